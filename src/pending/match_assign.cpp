@@ -32,8 +32,6 @@ void RecordSnapOffenseSide() {}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 
-void PlayHistoryNotePlayer(int32_t, uint8_t) {}
-
 bool SetupOption92()
 {
     return false;

@@ -38,9 +38,6 @@ void RulesResultStep(const match::PlayResult& result);
 /// record is not the scrimmage's snap side, and no reader of another one exists.
 void RecordSnapOffenseSide();
 void PlayHistoryTell(const match::PlayResult& result);
-/// The play history's note of a player's play (his side and index) when he stops playing a pass in the air; the
-/// play history keeps no players yet, so nothing is noted.
-void PlayHistoryNotePlayer(int32_t side, uint8_t index);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
 /// settings are not built, so it is off.
 [[nodiscard]] bool SetupOption92();

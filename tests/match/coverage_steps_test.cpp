@@ -6,6 +6,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/player_commands.h"
 #include "match/assign/coverage/man_coverage.h"
+#include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/coverage/zone_coverage.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/engine/blocking/block_state.h"
@@ -316,6 +317,43 @@ TEST_F(Coverage, ADefenderPlayingThePassRunsToItsLandingAndPursuesOnceThePassIsO
     EXPECT_EQ(defender.script[0].Opcode(), 2) << "the pass is over: he pursues";
 }
 
+TEST_F(Coverage, AnUndercutterRunningAwayFromHisPointGoesToTheLandingOfAPassToATargetStraightDownTheField)
+{
+    // A pass thrown straight up the field comes down near (0, 9.9) for a target running straight up it at (0, 12); a
+    // defender just short of the landing undercuts. His undercut point lies behind him: what counts is the way he
+    // runs (up the field), not the way he faces.
+    FieldPlayer& target = *PlayerRecordAt(0, 3);
+    target.position = {0.0f, 12.0f, 0.0f};
+    target.movementDirection = core::kQuarterTurn;
+    target.heading = core::kQuarterTurn;
+    target.speed = 0.1f;
+    target.script = {};
+    target.script[0].bytes = {19, 160, 64, 0};
+    FieldPlayer& defender = *PlayerRecordAt(1, 6);
+    defender.strategy.codes.fill(kNoStrategy);
+    defender.position = {0.5f, 9.0f, 0.0f};
+    defender.movementDirection = core::kQuarterTurn;
+    defender.heading = Degrees(230.0f);
+    defender.speed = 0.1f;
+    defender.script = {};
+    defender.script[0].bytes = {24, 0, 0, 0};
+    BallRecord& ball = *CurrentBall();
+    BallSetState(ball, static_cast<int32_t>(BallState::Pass), 0);
+    ball.position = {0.0f, -5.0f, 2.0f};
+    ball.velocity = {0.0f, 0.25f, 0.08f};
+    ball.accel = {0.0f, 0.0f, -0.0029814816f};
+    ball.aimPoint = {0.0f, 15.0f, 1.3f};
+    ball.flags |= kBallInFlight;
+    BallSetTarget(&ball, &target);
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    ASSERT_EQ(BallReactStart(entity), 0);
+    ASSERT_EQ(BallReactUpdate(entity), 0);
+    const BallReactState& state = defender.work.ballReact;
+    ASSERT_EQ(state.type, 2) << "he undercuts";
+    EXPECT_EQ(state.undercut, 0) << "the landing itself, not a point short of it";
+    EXPECT_GT(state.point[1], 9.5f);
+}
+
 TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceivers)
 {
     ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
@@ -352,6 +390,51 @@ TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceiv
     EXPECT_EQ(other.work.manCover.receiver, receiver.Handle());
     EXPECT_EQ(defender.work.manCover.switchPartner, kNoEntity) << "the switch is resolved once";
     EXPECT_EQ(other.work.manCover.switchSide, 0);
+
+    // Both nearer the same receiver: the one on the smaller-x side takes the receiver heading for the smaller x,
+    // whatever split sides they were given.
+    receiver.position = {9.0f, kSpotY + 8.0f, 0.0f};
+    secondReceiver.position = {11.0f, kSpotY + 8.0f, 0.0f};
+    receiver.heading = core::kHalfTurn;  // his lead point is at x 4, the other's at 16
+    secondReceiver.heading = 0;
+    defender.position = {8.0f, kSpotY + 10.0f, 0.0f};
+    other.position = {9.5f, kSpotY + 14.0f, 0.0f};
+    defender.work.manCover.receiver = secondReceiver.Handle();
+    other.work.manCover.receiver = receiver.Handle();
+    defender.work.manCover.switchPartner = other.Handle();
+    defender.work.manCover.switchSide = 2;
+    other.work.manCover.switchPartner = defender.Handle();
+    other.work.manCover.switchSide = 1;
+    EXPECT_EQ(ManSwitchCheck(defender, nullptr), 1);
+    EXPECT_EQ(defender.work.manCover.receiver, receiver.Handle()) << "he stands at the smaller x";
+    EXPECT_EQ(other.work.manCover.receiver, secondReceiver.Handle());
+}
+
+TEST_F(Coverage, ATrailingDefenderKeepsHisLeverageOnASidelineReceiverOnEitherSide)
+{
+    // A receiver running straight up near the sideline with his man trailing a yard inside of him: the man runs up
+    // the field with him and does not drift toward the middle.
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    FieldPlayer& receiver = *PlayerRecordAt(0, 4);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    for (const float side : {1.0f, -1.0f}) {
+        receiver.position = {18.0f * side, kSpotY + 4.0f, 0.0f};
+        receiver.movementDirection = core::kQuarterTurn;
+        receiver.heading = core::kQuarterTurn;
+        receiver.speed = 0.12f;
+        defender.position = {17.0f * side, kSpotY + 7.0f, 0.0f};
+        defender.movementDirection = core::kQuarterTurn;
+        defender.heading = core::kQuarterTurn;
+        defender.speed = 0.12f;
+        defender.script[0].bytes = {22, 2, 0, 0};
+        defender.work.manCover = {};
+        defender.work.manCover.receiver = receiver.Handle();
+        defender.work.manCover.technique = 0;
+        ManTechniqueRun(defender, receiver);
+        const core::Angle move = defender.work.manCover.moveHeading & core::kAngleMask;
+        EXPECT_EQ(move, core::kQuarterTurn) << "side " << side;
+        EXPECT_EQ(defender.work.manCover.techniqueBytes[kManFacingLock], 1) << "he already runs that way";
+    }
 }
 
 TEST_F(Coverage, AFreeManDefenderSkipsAReceiverTwoTeammatesAlreadyCover)
@@ -844,6 +927,24 @@ TEST_F(Coverage, AQuarterbackSpyReChecksOnEveryUpdateAndHisCounterNeverWraps)
         EXPECT_LT(spy.work.zone.decisionCounter, 0) << "from " << start << ": the reload stays below zero";
         EXPECT_LE(spy.work.zone.decisionCounter, std::max(start - 2 + 7 - 56, static_cast<int>(INT16_MIN)));
     }
+}
+
+TEST_F(Coverage, AQuarterbackSpyStartsOnTheWayHeRunsAndTheWayHeFacesWithHisLastSpeedAndDepth)
+{
+    FieldPlayer& spy = *PlayerRecordAt(1, 6);
+    spy.script = {};
+    spy.script[0].bytes = {84, 0x2B, 0, 0};  // 5 yards and 3 sevenths
+    spy.work.zone = {};
+    spy.movementDirection = core::kQuarterTurn;
+    spy.heading = core::kQuarterTurn * 3;  // backpedalling, facing the line
+    spy.previous.speed = 0.6f;
+    AssignEntity entity = AssignEntityOf(spy);
+    ASSERT_EQ(QbSpyStart(entity), 0);
+    EXPECT_EQ(spy.work.zone.moveHeading, static_cast<int32_t>(core::kQuarterTurn));
+    EXPECT_EQ(spy.work.zone.facingHeading, static_cast<int32_t>(core::kQuarterTurn * 3));
+    EXPECT_FLOAT_EQ(spy.work.zone.zoneSpeed, 0.6f);
+    EXPECT_NEAR(spy.work.zone.spyDepth, 5.0f + 3.0f / 7.0f, 1e-5f);
+    EXPECT_EQ(spy.work.zone.spyEnable, 1);
 }
 
 TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)

@@ -10,6 +10,7 @@
 #include "match/assign/rush/rush_steps.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/pursuit.h"
+#include "match/engine/players/player_flags.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"
@@ -18,6 +19,7 @@
 
 #include "engine_fixture.h"
 
+#include <array>
 #include <cmath>
 
 namespace match {
@@ -85,6 +87,35 @@ TEST_F(PassRushSteps, AnEarlyRushAtThePasserKeepsItsPaceBetweenReaims)
         ASSERT_EQ(RushUpdate(entity), 0);
         EXPECT_FLOAT_EQ(rush.rushSpeed, kept) << "update " << update;
         EXPECT_NEAR(rusher_->request.speed, kept * 0.85f, 1e-5f) << "update " << update;
+    }
+}
+
+TEST_F(PassRushSteps, TheCloseInComesTwiceAsOftenOnAPasserOutOfThePocketOrAboutToCrossTheLine)
+{
+    // Rusher ratings 120: the close-in restarts at 21 - 240 / 32 = 14 updates' worth, halved to 7. The passer stands
+    // off to the rusher's side, so that no dive or reach is tried at the restart.
+    rusher_->heading = Degrees(0.0f);
+    passer_->position = {0.0f, -3.0f, 0.0f};
+    struct Case {
+        uint32_t flags;
+        float velocityY;  ///< yards a tick; 40 ticks of it carry him this far from the line
+        int8_t restart;
+        const char* what;
+    };
+    constexpr std::array<Case, 4> kCases = {{
+        {0, 0.0f, 14, "standing in the pocket"},
+        {kPlayerOutOfPocket, 0.0f, 7, "out of the pocket"},
+        {0, -0.12f, 7, "dropping back, 40 ticks on he is more than 6 yards behind the line"},
+        {0, -0.02f, 14, "drifting back, still within 6 yards of the line"},
+    }};
+    for (const Case& c : kCases) {
+        passer_->flags = c.flags;
+        passer_->motion.velocity = {0.0f, c.velocityY, 0.0f};
+        passer_->speed = c.velocityY == 0.0f ? 0.0f : 0.1f;  // a speed fraction above 0.46 either way it moves
+        rusher_->work.rush = {};
+        rusher_->work.rush.closeInCounter = 1;
+        RushCloseIn(*rusher_, passer_);
+        EXPECT_EQ(rusher_->work.rush.closeInCounter, c.restart) << c.what;
     }
 }
 

@@ -202,6 +202,7 @@ uint8_t ManCoverageStart(AssignEntity& entity)
     work.techniqueBytes[kPressActive] = 1;
     work.techniqueBytes[kUnderneath] = (command.bytes[2] & 0x2) != 0 ? 1 : 0;
     work.techniqueBytes[kPressStep] = 0;
+    work.techniqueBytes[kManReleaseFlag] = 0;
     work.facingHeading = defender->heading;
     work.moveHeading = defender->heading;
     work.technique = kTechniqueStart;
@@ -378,9 +379,11 @@ void CoverLateralOffset(FieldPlayer& defender, FieldPlayer& receiver, Vec2 aim, 
     const float ey = receiver.position.y - defender.position.y;
     const bool near = ex * ex + ey * ey <= 4.0f;
     const bool stands = receiver.speed < 0.02601626f;
+    // A receiver a little beyond the defender on his leverage side leaves him where he is, a yard's slack each way
+    // of the field, so that a mirrored play is covered as the mirror of the play.
     if (inside) {
         if (aim.x < x)
-            offset.x = aim.x - x + 1.0f;
+            offset.x = aim.x - x + 1.0f < -1.0f ? aim.x - x + 1.0f : 0.0f;
         else if (near && !tight)
             offset.x = aim.x - x - 1.0f;
         else

@@ -148,9 +148,9 @@ void ManTrail(FieldPlayer& defender, FieldPlayer& receiver)
     const Vec2 p = Ahead(receiver, 10.0f);
     Vec2 aim{};
     ManCushion(receiver, defender, &aim, p, work.technique == kSafetyBracket);
-    aim.x = p.x - defender.position.x;
+    // The cushion gives the offset's depth; the lateral rule takes the predicted point and gives its x.
     Vec2 offset = aim;
-    CoverLateralOffset(defender, receiver, aim, offset);
+    CoverLateralOffset(defender, receiver, p, offset);
     ClampCoverOffset(defender, offset);
     const Angle a = DirectionOf(offset);
     const Angle heading = ReceiverHeading(receiver);
@@ -176,7 +176,7 @@ void ManTrail(FieldPlayer& defender, FieldPlayer& receiver)
     if (near <= 2.0f && (comingBack || goingDeep))
         speed *= 0.85f;
     Steer(work, move, TrailFacing(defender, move), std::min(speed, 1.0f),
-          Within(move, defender.heading, AngleFromDegrees(15)));
+          Within(move, defender.movementDirection, AngleFromDegrees(15)));
 }
 
 /// A backpedal down the field while the ball is being tossed back or the receiver plays the ball.
@@ -232,7 +232,7 @@ void ManSideMirror(FieldPlayer& defender, FieldPlayer& receiver)
             (across > 0.0f) == Within(receiver.movementDirection, core::kHalfTurn, core::kQuarterTurn);
         if (towardDefender && std::fabs(across) > 1.0f)
             speed *= 0.85f;
-        Steer(work, g, g, std::min(speed, 1.0f), Within(g, defender.heading, AngleFromDegrees(15)));
+        Steer(work, g, g, std::min(speed, 1.0f), Within(g, defender.movementDirection, AngleFromDegrees(15)));
     } else {
         const Angle g = core::AngleBlend(heading, a, 0.2f);
         Steer(work, g, g, 0.5f, false);
@@ -328,7 +328,7 @@ void ManChase(FieldPlayer& defender, FieldPlayer& receiver)
     const Angle fromReceiver = AngleReduced(toReceiver + core::kHalfTurn);
     const float apart = Distance(receiver, defender);
     const bool comingAtHim = Within(receiver.movementDirection, fromReceiver, AngleFromDegrees(40)) && apart <= 7.0f &&
-                             !(Standing(receiver) && receiver.position.y - SpotY() >= 2.5f);
+                             !(Standing(receiver) && std::fabs(receiver.position.y - SpotY()) >= 2.5f);
     if (StutterRead(receiver) || comingAtHim || receiver.script[0].Opcode() == 52) {
         Steer(work, receiver.movementDirection, toReceiver, 0.5f, false);
         BackpedalWhileTossed(defender, receiver);
@@ -840,19 +840,20 @@ uint8_t ManSwitchCheck(FieldPlayer& defender, Vec2* aim)
     ManCoverWork& other = partner->work.manCover;
     work.switchPartner = kNoEntity;
     other.switchPartner = kNoEntity;
-    const uint8_t side = work.switchSide;
     work.switchSide = 0;
     other.switchSide = 0;
     const bool iNearerTheirs = Distance(defender, *theirs) < Distance(defender, *mine);
     const bool theyNearerMine = Distance(*partner, *mine) < Distance(*partner, *theirs);
     bool swap = iNearerTheirs && theyNearerMine;
     if (!swap && !(iNearerTheirs == theyNearerMine)) {
-        // Both nearer the same receiver: trade when the order across does not match the sides they hold.
+        // Both nearer the same receiver: trade when the order across of where the receivers are going does not
+        // match the order across of the two defenders.
         const core::SinCos fm = core::AngleSinCos(AngleReduced(mine->heading));
         const core::SinCos ft = core::AngleSinCos(AngleReduced(theirs->heading));
         const float leadMine = mine->position.x + 5.0f * fm.cos;
         const float leadTheirs = theirs->position.x + 5.0f * ft.cos;
-        swap = (side == 1) != (leadMine < leadTheirs);
+        const bool defenderOnSmallerSide = defender.position.x < partner->position.x;
+        swap = defenderOnSmallerSide != (leadMine < leadTheirs);
     }
     if (swap) {
         std::swap(work.receiver, other.receiver);

@@ -105,7 +105,7 @@ uint8_t QbSpyStart(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     ZoneWork& spy = player->work.zone;
-    spy.moveHeading = player->heading;
+    spy.moveHeading = player->movementDirection;
     spy.facingHeading = player->heading;
     spy.zoneSpeed = player->previous.speed;
     spy.spyDepth = OperandDistance(entity.script[0].bytes[1]);

@@ -17,13 +17,12 @@
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/people/anim_services.h"
-#include "pending/match_assign.h"
-#include "pending/match_cover.h"
 
 #include <algorithm>
 #include <climits>
@@ -54,6 +53,8 @@ constexpr int32_t kCatchableFlag = 12;
 constexpr int32_t kSlowedFlag = 13;
 constexpr Angle kDownField = core::kQuarterTurn;
 constexpr Angle kFacingLine = core::kQuarterTurn * 3;
+/// A target runs straight down the field within a hair of it, in binary-angle units.
+constexpr Angle kStraightDownFieldSlack = 35;
 
 enum ReactionType : uint8_t { kGoToBall = 0, kPlayReceiver = 1, kUndercut = 2, kOverTop = 3 };
 
@@ -475,8 +476,8 @@ Vec2 BallUndercut(FieldPlayer& player, const BallInfo& info, Vec2& second)
     state.undercut = 1;
     state.reread = 0;
     point = {info.landing.x - v.x * 1.5f, info.landing.y - v.y * 1.5f};
-    if (core::AngleDistance(Bearing(Where(player), point), Masked(player.heading)) > Degrees(100)) {
-        if (core::AngleDistance(Masked(target->heading), kDownField) <= 35) {
+    if (core::AngleDistance(Bearing(Where(player), point), Masked(player.movementDirection)) > Degrees(100)) {
+        if (core::AngleDistance(Masked(target->movementDirection), kDownField) <= kStraightDownFieldSlack) {
             point = info.landing;
             state.undercut = 0;
         } else if (Within(target->movementDirection, player.movementDirection, Degrees(30)) &&
@@ -535,6 +536,24 @@ Vec2 BallOverTop(FieldPlayer& player, const BallInfo& info, Vec2& second)
     return point;
 }
 
+/// The facing of a defender who jumps the catch: back along the ball's flight, turned at most some 134 degrees from
+/// where he looks. One beyond the aim point who faces down the field while the ball still flies turns from the way to
+/// the aim point instead.
+Angle JumpFacing(const FieldPlayer& player, const BallInfo& info)
+{
+    const Vec2 aim{info.aim.x, info.aim.y};
+    const Angle facing = Masked(Bearing(aim, {info.position.x, info.position.y}));
+    Angle from = Masked(player.heading);
+    const BallRecord* ball = CurrentBall();
+    const bool flies = ball != nullptr && (ball->flags & kBallInFlight) != 0;
+    if (Within(from, kDownField, Degrees(45)) && player.position.y > aim.y && flies)
+        from = Bearing(Where(player), aim);
+    if (core::AngleDistance(facing, from) <= Degrees(135))
+        return facing;
+    constexpr Angle kMostTurn = 0x5F49F5;
+    return Masked(from + (Masked(facing - from) < core::kHalfTurn ? kMostTurn : -kMostTurn));
+}
+
 void BallReactSteer(FieldPlayer& player, Vec2 point, FieldPlayer* target, const BallInfo& info)
 {
     BallReactState& state = player.work.ballReact;
@@ -574,24 +593,24 @@ void BallReactSteer(FieldPlayer& player, Vec2 point, FieldPlayer* target, const 
         speed /= 3.0f;
     state.move = Bearing(Where(player), point);
     if (state.jump != 0) {
-        Angle facing = Masked(Bearing({info.aim.x, info.aim.y}, {info.position.x, info.position.y}));
-        if (core::AngleDistance(facing, Masked(player.heading)) > Degrees(135)) {
-            const Angle apart = Masked(facing - player.heading);
-            facing = Masked(player.heading + (apart < core::kHalfTurn ? 0x5F49F5 : -0x5F49F5));
-        }
-        state.facing = facing;
+        state.facing = JumpFacing(player, info);
     } else {
-        bool watch = false;
-        if (target != nullptr) {
-            watch = ((tp < tt - 2.5f) || (tp < 12.0f && tt < 12.0f) || target->position.y < player.position.y - 1.5f) &&
-                    distance <= 7.0f;
-            watch = watch ||
-                    (player.position.y > kDeepY && distance <= 4.0f && std::fabs(point.x - player.position.x) < 2.0f);
+        bool watch =
+            target != nullptr &&
+            ((tp < tt - 2.5f) || (tp < 12.0f && tt < 12.0f) || target->position.y < player.position.y - 1.5f) &&
+            distance <= 7.0f;
+        watch =
+            watch || (player.position.y > kDeepY && distance <= 4.0f && std::fabs(point.x - player.position.x) < 2.0f);
+        if (watch && target != nullptr) {
             const float apart = Distance(Where(player), Where(*target));
-            if (watch && Within(player.movementDirection, kDownField, Degrees(40)) && speed > 0.9f && apart <= 5.0f &&
+            if (Within(player.movementDirection, kDownField, Degrees(40)) && speed > 0.9f && apart <= 5.0f &&
                 player.position.y - target->position.y < 5.0f && Within(player.heading, kDownField, Degrees(40)))
                 watch = false;
             if (apart > 10.0f)
+                watch = false;
+            // A target who runs away from the line to the defender takes the defender's eyes off the ball.
+            if (!Within(target->movementDirection, Bearing(Where(*target), Where(player)), Degrees(30)) &&
+                player.position.y < kDeepY)
                 watch = false;
         }
         if (watch) {
@@ -831,7 +850,7 @@ uint8_t BallReactUpdate(AssignEntity& entity)
     BallReactState& state = player->work.ballReact;
     if (BallStateNumber(CurrentBall()) != static_cast<int32_t>(BallState::Pass)) {
         AssignReplace(AssignKind::Player, player->script.data(), {{kPursuitCommand, 0, 0, 0}}, entity);
-        pending::PlayHistoryNotePlayer(player->team, player->index);
+        PlayHistoryTellTarget(*player);
         return 1;
     }
     if ((player->flags & kPlayerUserSteered) != 0)
@@ -839,7 +858,7 @@ uint8_t BallReactUpdate(AssignEntity& entity)
     const BallInfo info = ReadBall();
     if (std::fabs(info.aim.x) > 29.6667f && std::fabs(player->position.x) > 24.6667f &&
         (info.aim.x > 0.0f) == (player->position.x > 0.0f)) {
-        pending::PlayHistoryNotePlayer(player->team, player->index);
+        PlayHistoryTellTarget(*player);
         return 1;
     }
     state.reread = static_cast<int16_t>(state.reread - 2);

@@ -21,9 +21,11 @@
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
+#include "match/steps/line/pass_rush.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 
@@ -124,12 +126,15 @@ struct ZoneRules {
     bool read4LookTest;  ///< read 4 also needs the ball in his look
     bool backpedalTurn;  ///< a standing defender more than 10 degrees off turns with a backpedal
     bool stopReversing;
-    bool facesLine;  ///< the curl-flat's facing is always toward the line
+    bool facesLine;       ///< the curl-flat's facing is always toward the line
+    bool standsInStance;  ///< a standing defender already facing his way holds his stance with a request
 };
 
-constexpr ZoneRules kFlatRules{37, false, 5, false, true, true, false};
-constexpr ZoneRules kHookRules{kHookCommand, true, 6, true, true, true, false};
-constexpr ZoneRules kCurlFlatRules{39, false, 5, false, true, false, true};
+constexpr ZoneRules kFlatRules{37, false, 5, false, true, true, false, false};
+constexpr ZoneRules kHookRules{kHookCommand, true, 6, true, true, true, false, true};
+constexpr ZoneRules kCurlFlatRules{39, false, 5, false, true, false, true, false};
+/// The deep zone's request follows the flat's rules for a standing defender, and never stops a reversing one.
+constexpr ZoneRules kDeepRules{40, false, 5, false, true, false, false, false};
 
 /// The defending side has the ball after a turnover: he blocks.
 bool TurnedOverToDefence(FieldPlayer& defender, AssignEntity& entity)
@@ -239,8 +244,7 @@ uint8_t RushConversion(FieldPlayer& defender, AssignEntity& entity, int32_t read
 }
 
 /// The request of the zone commands: mode 3 with the stored headings, backpedalling into a turn when standing.
-void ZoneRequest(FieldPlayer& defender, int32_t& facing, int32_t& move, float speed, bool backpedalTurn,
-                 bool stopReversing)
+void ZoneRequest(FieldPlayer& defender, int32_t& facing, int32_t& move, float speed, const ZoneRules& rules)
 {
     PlayerPlayState& state = PlayStateOf(defender);
     if (speed != 0.0f) {
@@ -251,18 +255,18 @@ void ZoneRequest(FieldPlayer& defender, int32_t& facing, int32_t& move, float sp
             defender.speed * kSpeedFraction > 0.05f && Within(move, facing, Degrees(10)) &&
             core::AngleDistance(Masked(defender.movementDirection), Masked(defender.heading)) > Degrees(165) &&
             core::AngleDistance(Masked(defender.movementDirection), Masked(facing)) > Degrees(165);
-        if (stopReversing && backward)
+        if (rules.stopReversing && backward)
             speed = 0.0f;
         RequestSteer(defender, kSteerMode, move, facing, speed);
         return;
     }
     if (Within(defender.heading, facing, Degrees(10))) {
         const uint16_t pending = defender.CurrentAnimId();
-        if (pending == kStanceAnimA || pending == kStanceAnimB)
+        if (rules.standsInStance && (pending == kStanceAnimA || pending == kStanceAnimB))
             RequestSteer(defender, kSteerMode, move, facing, 0.0f);
         return;
     }
-    if (backpedalTurn) {
+    if (rules.backpedalTurn) {
         move = Masked(facing - core::kHalfTurn);
         RequestSteer(defender, kSteerMode, move, facing, 0.5f);
     }
@@ -370,8 +374,7 @@ uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
                 return rush;
         }
     }
-    ZoneRequest(*defender, zone.facingHeading, zone.moveHeading, zone.zoneSpeed, rules.backpedalTurn,
-                rules.stopReversing);
+    ZoneRequest(*defender, zone.facingHeading, zone.moveHeading, zone.zoneSpeed, rules);
     return 0;
 }
 
@@ -772,9 +775,27 @@ uint8_t DeepZoneUpdate(AssignEntity& entity)
     }
     if (zone.runReadFlag != 0 && decision)
         zone.zoneSpeed *= 0.5f;
-    ZoneRequest(*defender, zone.facingHeading, zone.moveHeading, zone.zoneSpeed, true, false);
+    ZoneRequest(*defender, zone.facingHeading, zone.moveHeading, zone.zoneSpeed, kDeepRules);
     return 0;
 }
+
+namespace {
+
+/// A pass thrown near the spy's man: he may stay on the passer rather than play the ball, the more likely the better
+/// he covers, and always when it is falling to a receiver near his depth.
+bool SpyKeepsMirror(const FieldPlayer& spy, const BallRecord& ball)
+{
+    core::Vec3T aim{};
+    (void)BallAimPoint(&ball, aim);
+    const int32_t chance = spy.RatingOf(Rating::ManCoverage) / 32 + 8;
+    if (std::fabs(aim.x - ScrimBallSpot().x) > 8.0f)
+        return core::RandomInRange(core::RandomStream::Game, 32) < chance;
+    if (std::fabs(spy.position.y - aim.y) <= 12.0f && core::RandomInRange(core::RandomStream::Game, 100) < chance)
+        return true;
+    return ball.velocity.z < 0.0f;
+}
+
+}  // namespace
 
 void ClearSpyFlags(FieldPlayer& player)
 {
@@ -792,6 +813,7 @@ uint8_t SpyUpdate(AssignEntity& entity)
     if (spy == nullptr)
         return 1;
     ZoneWork& work = spy->work.zone;
+    PlayHistoryTellTarget(*spy);
     work.elapsed = static_cast<uint16_t>(work.elapsed + 2);
     if (TurnedOverToDefence(*spy, entity))
         return 0;
@@ -836,10 +858,12 @@ uint8_t SpyUpdate(AssignEntity& entity)
     if (check) {
         result = ReleasedBackUncovered(*spy, nullptr) ? 1 : 0;
         const int32_t read = static_cast<int32_t>(CoverageRead(*spy, work.rushPushFlag != 0));
-        if (read == 4 && ball != nullptr && BallStateNumber(ball) == static_cast<int32_t>(BallState::Pass)) {
-            const FieldEntity* target = BallTargetOf(ball);
-            if (target != nullptr && std::fabs(target->position.x - spy->position.x) <= 12.0f &&
-                BallInLookCone(*spy, core::kQuarterTurn)) {
+        if (read == 4) {
+            // A pass in flight to a receiver near him may leave him on the passer; anything else he goes to play.
+            const bool flying = ball != nullptr && BallStateNumber(ball) == static_cast<int32_t>(BallState::Pass);
+            const FieldEntity* target = flying ? BallTargetOf(ball) : nullptr;
+            const bool near = target != nullptr && std::fabs(target->position.x - spy->position.x) <= 12.0f;
+            if (!(near && SpyKeepsMirror(*spy, *ball)) && BallInLookCone(*spy, core::kQuarterTurn)) {
                 AssignReplace(AssignKind::Player, spy->script.data(), {{kBallInAirCommand, kPursueRunner, 0, 0}},
                               entity);
                 return 1;
@@ -893,6 +917,8 @@ uint8_t ZoneJam(FieldPlayer& defender, FieldPlayer& receiver)
     receiver.request.mode = 0;
     AssignEntity receiverEntity = AssignEntityOf(receiver);
     AssignEntity defenderEntity = AssignEntityOf(defender);
+    // His leg goes back behind the jam as what is left of it, so that he runs on from where the jam leaves him.
+    (void)MoveLegInterrupt(receiverEntity);
     const AssignmentCommand receiverHead = receiver.script[0];
     const AssignmentCommand defenderHead = defender.script[0];
     AssignReplaceHead(AssignKind::Player, receiver.script.data(), {{kPressCommand, 0, 0, 0}}, receiverEntity);

@@ -91,7 +91,6 @@ enum BallStateCode : int32_t {
 
 constexpr float kReferenceSpeed = 0.17723578f;
 constexpr float kRunPace = 0.46f;
-constexpr uint32_t kFlagHolderDown = 1u << 15;
 constexpr uint32_t kFlagClosing = 1u << 16;
 constexpr int32_t kEngaged = 4;
 constexpr int32_t kQuarterbackSlot = 0;
@@ -313,8 +312,8 @@ void RushTryShed(FieldPlayer& player, FieldPlayer* target, float distance)
         chance = (distance <= 4.0f || PlayInfoRunHole() > 5) && holder ? 43 : 0;
     } else if (target != nullptr) {
         const bool nearerCentre = std::fabs(player.position.x) < std::fabs(target->position.x);
-        chance = (target->flags & kFlagHolderDown) != 0 && nearerCentre ? 43 : 50;
-        if (BallInLookCone(player, 0) && nearerCentre)
+        chance = (target->flags & kPlayerOutOfPocket) != 0 && nearerCentre ? 43 : 50;
+        if (CrossesLineAhead(*target) && nearerCentre)
             chance = 95;
     } else {
         chance = 50;
@@ -852,7 +851,8 @@ void RushCloseIn(FieldPlayer& player, FieldPlayer* target)
         return;
     }
     int32_t restart = 21 - (player.RatingOf(Rating::Tackle) + player.RatingOf(Rating::Awareness)) / 32;
-    if (target != nullptr && ((target->flags & kFlagHolderDown) != 0 || BallInLookCone(player, 0)))
+    // A target out of the pocket, or one about to cross the line, is closed on twice as often.
+    if (target != nullptr && ((target->flags & kPlayerOutOfPocket) != 0 || CrossesLineAhead(*target)))
         restart /= 2;
     rush.closeInCounter = static_cast<int8_t>(restart);
     // The dive and the reach need a target who is still up; the shed does not, since a rusher with nobody to chase
