@@ -850,7 +850,7 @@ uint8_t BallReactUpdate(AssignEntity& entity)
     BallReactState& state = player->work.ballReact;
     if (BallStateNumber(CurrentBall()) != static_cast<int32_t>(BallState::Pass)) {
         AssignReplace(AssignKind::Player, player->script.data(), {{kPursuitCommand, 0, 0, 0}}, entity);
-        PlayHistoryTellTarget(*player);
+        PlayHistoryNoteCarrier(*player);
         return 1;
     }
     if ((player->flags & kPlayerUserSteered) != 0)
@@ -858,7 +858,7 @@ uint8_t BallReactUpdate(AssignEntity& entity)
     const BallInfo info = ReadBall();
     if (std::fabs(info.aim.x) > 29.6667f && std::fabs(player->position.x) > 24.6667f &&
         (info.aim.x > 0.0f) == (player->position.x > 0.0f)) {
-        PlayHistoryTellTarget(*player);
+        PlayHistoryNoteCarrier(*player);
         return 1;
     }
     state.reread = static_cast<int16_t>(state.reread - 2);

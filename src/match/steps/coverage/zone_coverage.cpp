@@ -813,7 +813,7 @@ uint8_t SpyUpdate(AssignEntity& entity)
     if (spy == nullptr)
         return 1;
     ZoneWork& work = spy->work.zone;
-    PlayHistoryTellTarget(*spy);
+    PlayHistoryNoteCarrier(*spy);
     work.elapsed = static_cast<uint16_t>(work.elapsed + 2);
     if (TurnedOverToDefence(*spy, entity))
         return 0;
