@@ -158,6 +158,12 @@ uint8_t FormationStanceCheck(AssignEntity& entity)
     return 0;
 }
 
+bool SideSteersAnother(const FieldPlayer& player)
+{
+    const uint8_t sideController = pending::PlayerControlFirstController(player.team);
+    return sideController != kNoController && player.controller != sideController;
+}
+
 uint8_t GetUpCheck(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
@@ -167,9 +173,7 @@ uint8_t GetUpCheck(AssignEntity& entity)
     // whose side's controller steers somebody else.
     const bool defender = player->team != ScrimOffenseSide();
     const bool live = Phase() == PlayPhase::DuringPlay;
-    const uint8_t sideController = pending::PlayerControlFirstController(player->team);
-    const bool otherSteered =
-        Phase() == PlayPhase::PrePlay && sideController != kNoController && player->controller != sideController;
+    const bool otherSteered = Phase() == PlayPhase::PrePlay && SideSteersAnother(*player);
     if (!defender && !live && !otherSteered)
         return 0;
     return CheckInputUnlessHolder(entity);
