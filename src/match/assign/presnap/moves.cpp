@@ -872,8 +872,6 @@ uint8_t StanceUpdate(AssignEntity& entity)
         state.speedFactor = static_cast<float>(left ? off : -off) / duration;
         return 0;
     }
-    if (state.timer <= 0)
-        return 0;
     state.timer -= static_cast<int32_t>(MatchTimeStep());
     if (state.timer <= 0)
         return 1;
