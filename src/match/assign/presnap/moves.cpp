@@ -195,9 +195,8 @@ bool TargetBehind(const FieldPlayer& player, const MoveByState& move)
 namespace {
 
 /// Where a leg's runner heads: at the leg's end point, or on along its bearing. A bearing move heads at its end
-/// point so that a back who has run his path waits there for the hand-off, and a man in motion stops where his
-/// defender's alignment expects him; run on along the bearing, both leave the spots that the hand-off and the
-/// defence's set are built on.
+/// point, so that a back who has run his path waits there for the hand-off instead of running on out of the
+/// quarterback's reach, and a pre-snap move ends on its spot, where the other side's set expects the man.
 enum class LegSteer : uint8_t { AtEnd, OnBearing };
 
 uint8_t MoveByStep(AssignEntity& entity, LegSteer steer)
