@@ -118,6 +118,11 @@ bool UserBallAction(match::FieldPlayer&)
 
 namespace pending {
 
+uint8_t CatchStyleFor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
 bool PostPlaySequenceTick(match::FieldPlayer&)
 {
     return false;

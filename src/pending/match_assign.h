@@ -109,6 +109,9 @@ namespace pending {
 
 namespace pending {
 
+/// The catch style that the physical engine writes into byte 2 of the catch command 23 for the player; the engine does
+/// not choose one yet, and command 23 reads none: the plain style 0.
+[[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
 /// The scripted post-play sequence of the engine; not declared yet: no sequence.
 [[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
 /// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player with the

@@ -86,7 +86,7 @@ int32_t Draw(int32_t high)
 }
 
 /// The rule for animation 42: variants of the person's side, first-rank by pose, second-rank otherwise.
-uint16_t GetUpMatch(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& links)
+uint16_t GetUpVariantMatch(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& links)
 {
     int32_t firstBest = -1;
     int32_t secondBest = -1;
@@ -121,6 +121,24 @@ uint16_t GetUpMatch(const anim::BlendSourceList& sources, const std::array<uint8
     return secondBest >= 0 ? static_cast<uint16_t>(secondBest) : 0;
 }
 
+/// The rule for animation 99: the variant of the person's pose and side with the best score; -1 when none has both.
+int32_t GetUpVariantExact(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& links)
+{
+    int32_t best = -1;
+    int32_t bestScore = -1;
+    for (uint16_t i = 0; i < sources.count; ++i) {
+        const std::array<uint8_t, 4>& a = DataAt(sources, i).attributes;
+        if (a[0] != links[0] || a[1] != links[1])
+            continue;
+        const int32_t score = Draw(9) + (a[2] == links[2] ? 10 : 0);
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -130,22 +148,10 @@ void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTra
     if (person == nullptr || code != anim::HandlerCode::Queued || sources.count == 0)
         return;
     if (animId == kAnimGetUpSlow) {
-        StartVariant(sources, GetUpMatch(sources, person->links), animId, list, tracks, owner);
+        StartVariant(sources, GetUpVariantMatch(sources, person->links), animId, list, tracks, owner);
         return;
     }
-    int32_t best = -1;
-    int32_t bestScore = -1;
-    for (uint16_t i = 0; i < sources.count; ++i) {
-        const std::array<uint8_t, 4>& a = DataAt(sources, i).attributes;
-        if (a[0] != person->links[0] || a[1] != person->links[1])
-            continue;
-        const int32_t score = Draw(9) + (a[2] == person->links[2] ? 10 : 0);
-        if (score > bestScore) {
-            bestScore = score;
-            best = i;
-        }
-    }
-    if (best >= 0) {
+    if (const int32_t best = GetUpVariantExact(sources, person->links); best >= 0) {
         StartVariant(sources, static_cast<uint16_t>(best), animId, list, tracks, owner);
         return;
     }
@@ -158,9 +164,7 @@ void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTra
         StartVariant(sources, 0, animId, list, tracks, owner);
         return;
     }
-    const auto& e = slow.entries[GetUpMatch(slow, person->links)];
-    (void)anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(e.slot), static_cast<int16_t>(e.entry), 1.0f, animId,
-                               owner);
+    StartVariant(slow, GetUpVariantMatch(slow, person->links), animId, list, tracks, owner);
 }
 
 void StaggerVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,

@@ -23,6 +23,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/collision.h"
 #include "match/world/contact/interaction.h"
+#include "pending/match.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>
@@ -157,6 +158,12 @@ uint8_t FormationStanceCheck(AssignEntity& entity)
     return 0;
 }
 
+bool SideSteersAnother(const FieldPlayer& player)
+{
+    const uint8_t sideController = pending::PlayerControlFirstController(player.team);
+    return sideController != kNoController && player.controller != sideController;
+}
+
 uint8_t GetUpCheck(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
@@ -166,7 +173,7 @@ uint8_t GetUpCheck(AssignEntity& entity)
     // whose side's controller steers somebody else.
     const bool defender = player->team != ScrimOffenseSide();
     const bool live = Phase() == PlayPhase::DuringPlay;
-    const bool otherSteered = Phase() == PlayPhase::PrePlay && player->controller == kNoController;
+    const bool otherSteered = Phase() == PlayPhase::PrePlay && SideSteersAnother(*player);
     if (!defender && !live && !otherSteered)
         return 0;
     return CheckInputUnlessHolder(entity);
@@ -488,14 +495,22 @@ uint8_t HoldBeforeGetUpUpdate(AssignEntity& entity)
 
 // ---- The builders of reactions.
 
-bool ReactionAllowed(FieldPlayer& player)
+namespace {
+
+/// A head command that a reaction must not cut into.
+bool HeadTakesNoReaction(const FieldPlayer& player)
 {
-    if (Phase() != PlayPhase::DuringPlay)
-        return false;
     constexpr std::array<uint8_t, 19> kBusy = {5,  10, 11, 15, 16, 17, 25, 26, 27, 32,
                                                34, 35, 36, 43, 51, 96, 97, 98, 99};
     const uint8_t head = player.script[0].Opcode();
-    return std::find(kBusy.begin(), kBusy.end(), head) == kBusy.end();
+    return std::find(kBusy.begin(), kBusy.end(), head) != kBusy.end();
+}
+
+}  // namespace
+
+bool ReactionAllowed(FieldPlayer& player)
+{
+    return Phase() == PlayPhase::DuringPlay && !HeadTakesNoReaction(player);
 }
 
 bool EngagedPushInteraction(FieldPlayer& player)
@@ -537,7 +552,8 @@ uint8_t AssignPushOpcode5(FieldPlayer& player, uint8_t code)
 
 bool HitReactionAllowed(FieldPlayer& player)
 {
-    if (!ReactionAllowed(player))
+    // The busy commands only: the ball's state below, in the air or kicked, is what times a hit reaction.
+    if (HeadTakesNoReaction(player))
         return false;
     const uint8_t head = player.script[0].Opcode();
     constexpr uint8_t kOpAnimation = 28;

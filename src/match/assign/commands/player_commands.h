@@ -21,6 +21,8 @@ uint8_t LineUpCheck(AssignEntity& entity);
 uint8_t Reaction68Start(AssignEntity& entity);
 /// Stance (9).
 uint8_t StanceAnimStart(AssignEntity& entity);
+/// Whether a controller plays the player's side and steers somebody other than him.
+[[nodiscard]] bool SideSteersAnother(const FieldPlayer& player);
 /// Get up (11).
 uint8_t GetUpStart(AssignEntity& entity);
 uint8_t GetUpUpdate(AssignEntity& entity);

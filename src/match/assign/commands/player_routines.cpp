@@ -703,6 +703,8 @@ void QueueGetUp(FieldPlayer& player, int32_t mode)
         pose = kDrillGetUpPose;
     } else {
         pose = SceneCelebrationClass(player, ball);
+        // Class 0 is no scene at all: a man in pose 0 who leads none would have his scene step ended, which for a
+        // man without a scene queues this same get-up again, for ever.
         if (pose != 0 && pose == player.posture) {
             SceneEntityEnd(player, true);
             return;
@@ -749,9 +751,15 @@ bool CanTakeContactReaction(FieldPlayer& player)
 
 void StartAnimation165(FieldPlayer& player, uint8_t link0, uint8_t link1)
 {
+    // The man stays on the side he lay on: a mirrored fall gives a mirrored rise.
+    const bool mirrored = (player.CurrentAnimId() & kAnimMirroredBit) != 0;
     player.links[0] = link0;
     player.links[1] = link1;
     StartAnim(player, kAnimScene165);
+    if (mirrored)
+        for (anim::AnimTrack& track : player.Tracks())
+            if (track.animId == kAnimScene165 && track.state == anim::TrackState::Active)
+                track.flags ^= anim::kTrackMirrored;
 }
 
 void StartAnimation167(FieldPlayer& player)

@@ -3,6 +3,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/player_commands.h"
 #include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/contact/field_injuries.h"
@@ -367,7 +368,7 @@ bool TryDive(FieldPlayer& player, uint8_t variant)
                 Degrees(66.0f) &&
             DistanceTo(player, *holder) < 4.0f) {
             type = core::AngleDistance(player.heading, holder->heading) < Degrees(25.0f) ? 5 : 3;
-            if (PlayBallRole() != PlayKind::Scrimmage && CurrentPlayKindVariant() == 0 && !ScrimFlag(0))
+            if (CurrentPlayKind() != PlayKind::Scrimmage && CurrentPlayKindVariant() == 0 && !ScrimFlag(0))
                 type = 4;
         }
         if (variant == 0)
@@ -614,7 +615,7 @@ uint8_t KnockDownCheck(AssignEntity& entity)
         return 0;
     const bool defender = player->team != ScrimOffenseSide();
     const PlayPhase phase = CurrentPlayPhase();
-    const bool otherSteered = phase == PlayPhase::PrePlay && player->controller == kNoController;
+    const bool otherSteered = phase == PlayPhase::PrePlay && SideSteersAnother(*player);
     if (defender || phase == PlayPhase::DuringPlay || otherSteered)
         return CheckInputUnlessHolder(entity);
     return 0;

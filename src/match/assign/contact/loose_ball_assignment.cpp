@@ -116,15 +116,13 @@ void AssignFieldLooseBall(int32_t ballIndex)
             FieldPlayer* player = PlayerRecordAt(side, i);
             if (player == nullptr)
                 continue;
-            if (ball.state == kBallGrounded && side == snapDefense) {
-                const uint8_t opcode = player == noted ? kOpRecoverBall : kOpFieldBall;
-                GiveLooseBallCommand(*player, {{opcode, index, 0, 0}}, 0);
-                continue;
-            }
-            int32_t delay = LooseBallDelay(*player, landing, kind == PlayKind::KickBehind && side == snapDefense);
+            const bool recovery = ball.state == kBallGrounded && side == snapDefense;
+            const uint8_t opcode = recovery && player == noted ? kOpRecoverBall : kOpFieldBall;
+            int32_t delay =
+                recovery ? 0 : LooseBallDelay(*player, landing, kind == PlayKind::KickBehind && side == snapDefense);
             if (ball.target == player->Handle())
                 delay = 1;
-            GiveLooseBallCommand(*player, {{kOpFieldBall, index, 0, 0}}, delay);
+            GiveLooseBallCommand(*player, {{opcode, index, 0, 0}}, delay);
         }
     }
 }

@@ -9,6 +9,8 @@
 #include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/contact/knock_downs.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/interaction_update.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/catch_search.h"
 #include "match/engine/passing/catch_state.h"
@@ -44,9 +46,6 @@ constexpr uint32_t kFlagReleaseBall = 1u << 12;
 constexpr uint32_t kEntityInjuredOnField = 0x80000;
 constexpr uint8_t kOpRunBlock = 33;
 constexpr uint8_t kOpFieldKick = 23;
-/// The catch style of command 23's byte 2. The command fields its ball by byte 1 alone and reads no style, so the
-/// byte is written plain.
-constexpr uint8_t kPlainCatchStyle = 0;
 constexpr uint8_t kOpHoldBall = 49;
 constexpr uint16_t kAnimIdle = 82;
 constexpr uint16_t kAnimStand = 74;
@@ -167,7 +166,7 @@ uint8_t WaitThenBlockUpdate(AssignEntity& entity)
         return 1;
     BallRecord* ball = CurrentBall();
     if (ball != nullptr && ball->state == kBallPass && ball->target == player->Handle()) {
-        Replace(*player, {{kOpFieldKick, CurrentBallIndex(), kPlainCatchStyle, 0}});
+        Replace(*player, {{kOpFieldKick, CurrentBallIndex(), pending::CatchStyleFor(*player), 0}});
         return 1;
     }
     FieldEntity* holder = CurrentBallHolder();
@@ -303,6 +302,19 @@ uint8_t AfterPlayReactionUpdate(AssignEntity& entity)
         break;
     }
     return 0;
+}
+
+void PostPlayStartAnim(FieldPlayer& player, uint16_t animation, uint8_t s0, uint8_t s1, uint8_t s2)
+{
+    if (animation != kAnimIdle)
+        player.links = {s0, s1, s2, 0xFF};
+    AfterPlayState& state = player.work.afterPlay;
+    if (PendingAnim(player) != animation) {
+        StartAnim(player, animation);
+        player.flags &= ~kFlagAnimEnded;
+        RequestSteerMode(player, 0);
+    }
+    state.track = anim::AnimTrackFind(player.trackList, player.Tracks(), animation, 0);
 }
 
 bool PostPlayKeepBall(uint8_t choice, FieldPlayer& player, bool& becameHead)
@@ -666,8 +678,13 @@ uint8_t FieldBallStart(AssignEntity& entity)
     state.firstFielder = kUnknownFielder;
     state.tableIndex = kNoRow;
     state.plan.variant = 255;
-    if (player->kind == EntityKind::Player)
-        EndBlockingAction(*player);
+    if (player->kind == EntityKind::Player) {
+        SetPlayerBlockMode(*player, BlockMode::None);
+        if (player->team == ScrimOffenseSide())
+            ReleaseContact(*player);
+        else if (FieldPlayer* partner = AsPlayer(EntityFromHandle(player->engagement.opponent)))
+            ReleaseContact(*partner);
+    }
     return 0;
 }
 
@@ -676,7 +693,7 @@ uint8_t FieldBallUpdate(AssignEntity& entity)
     FieldPlayer* player = AssignPlayer(entity);
     if (player == nullptr)
         return 1;
-    if (pending::PracticeDrillActive() && Phase() == PlayPhase::GameEnd)
+    if (pending::PracticeDrillActive() && Phase() == PlayPhase::DrillBallPlacement)
         return 0;
     (void)QueueAfterPlayReaction(*player, 1);
     FieldBallState& state = player->work.fieldBall;

@@ -595,12 +595,30 @@ uint8_t TacklerInterrupt(AssignEntity& entity)
 
 namespace {
 
-/// The paired-block animations, in the order the contact time is looked for: the blocks and sheds, then the range of
-/// the block pair animations.
-constexpr std::array<uint16_t, 39> kPairedBlockAnims = [] {
-    std::array<uint16_t, 39> ids{108, 49, 50, 66, 59, 106, 57, 51, 58, 53, 107};
-    for (uint16_t at = 11, id = 190; id <= 217; ++at, ++id)
-        ids[at] = id;
+/// The paired-block animations, in the order the contact time is looked for: the engagement moves and the engaged
+/// push, the releases with the range of the block pair animations, then the wider block pairs, the block clips
+/// and the two sheds, which the block classes play on both men.
+constexpr std::array<uint16_t, 11> kEngagementPairAnims = {108, 49, 50, 66, 59, 106, 57, 51, 58, 53, 107};
+constexpr uint16_t kFirstRangedPairAnim = 190;
+constexpr uint16_t kLastRangedPairAnim = 217;
+constexpr uint16_t kFirstWidePairAnim = 222;
+constexpr uint16_t kLastWidePairAnim = 263;
+constexpr std::array<uint16_t, 14> kBlockClassPairAnims = {146, 147, 148, 149, 150, 151, 168,
+                                                           169, 170, 173, 273, 274, 158, 161};
+constexpr size_t kPairedBlockAnimCount = kEngagementPairAnims.size() +
+                                         (kLastRangedPairAnim - kFirstRangedPairAnim + 1) +
+                                         (kLastWidePairAnim - kFirstWidePairAnim + 1) + kBlockClassPairAnims.size();
+constexpr std::array<uint16_t, kPairedBlockAnimCount> kPairedBlockAnims = [] {
+    std::array<uint16_t, kPairedBlockAnimCount> ids{};
+    size_t at = 0;
+    for (const uint16_t id : kEngagementPairAnims)
+        ids[at++] = id;
+    for (uint16_t id = kFirstRangedPairAnim; id <= kLastRangedPairAnim; ++id)
+        ids[at++] = id;
+    for (uint16_t id = kFirstWidePairAnim; id <= kLastWidePairAnim; ++id)
+        ids[at++] = id;
+    for (const uint16_t id : kBlockClassPairAnims)
+        ids[at++] = id;
     return ids;
 }();
 

@@ -1,5 +1,6 @@
 #include "match/assign/presnap/moves.h"
 
+#include "anim/script.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
@@ -16,6 +17,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/collision.h"
@@ -126,7 +128,7 @@ core::Vec2T Unit(core::Angle angle)
     return {core::AngleCos(angle), core::AngleSin(angle)};
 }
 
-/// Every other person a walker may run into: the players of both sides and the referees.
+/// Every other person a walker may run into: the players of both sides, the referees and the sideline staff.
 template <typename Visit>
 void ForEachObstacle(const FieldPlayer& mover, Visit visit)
 {
@@ -137,6 +139,10 @@ void ForEachObstacle(const FieldPlayer& mover, Visit visit)
     for (uint8_t index = 0; index < kRefereeCount; ++index)
         if (FieldEntity* official = EntityFromRef({EntityKind::Referee, kRefereeTeam, index}))
             visit(*official);
+    if (const StaffRoster* staff = GetStaffRoster())
+        for (int32_t index = 0; index < staff->Total(); ++index)
+            if (StaffCharacter* member = staff->MemberAt(index).first)
+                visit(member->Entity());
 }
 
 FieldPlayer* PlayerOrNull(AssignEntity& entity)
@@ -188,7 +194,9 @@ bool TargetBehind(const FieldPlayer& player, const MoveByState& move)
 
 namespace {
 
-/// Where a leg's runner heads: at the leg's end point, or on along its bearing.
+/// Where a leg's runner heads: at the leg's end point, or on along its bearing. A bearing move heads at its end
+/// point, so that a back who has run his path waits there for the hand-off instead of running on out of the
+/// quarterback's reach, and a pre-snap move ends on its spot, where the other side's set expects the man.
 enum class LegSteer : uint8_t { AtEnd, OnBearing };
 
 uint8_t MoveByStep(AssignEntity& entity, LegSteer steer)
@@ -563,9 +571,12 @@ uint8_t EncodeMoveFromTarget(FieldPlayer& player)
     const MoveByState& move = player.work.moveBy;
     const core::Vec2T to = {move.target[0] - player.position.x, move.target[1] - player.position.y};
     head.bytes[1] = static_cast<uint8_t>(std::clamp(core::Vec2Length(to) * 8.0f, 0.0f, 255.0f));
-    // Half a step of the seven-bit direction rounds it to the nearest.
-    const core::Angle direction = (core::AngleAtan2(to.y, to.x) + (1 << 16)) & core::kAngleMask;
-    head.bytes[2] = static_cast<uint8_t>(direction >> 17);
+    // The move's start turns a stored direction by half a turn when the field has turned since the set-up; the
+    // stored bytes carry that half turn too, so that the restarted leg heads where this one does.
+    core::Angle direction = core::AngleAtan2(to.y, to.x);
+    if (ScrimEndsChangedThisPlay())
+        direction += core::kHalfTurn;
+    head.bytes[2] = static_cast<uint8_t>((direction & core::kAngleMask) >> 17);
     return head.bytes[2];
 }
 
@@ -594,6 +605,16 @@ void PlaceAtSpot(FieldPlayer& player)
 
 namespace {
 
+/// Starts a huddle-break animation, played a little quicker than it was made, as the men hurry out of the huddle.
+void StartBreakAnim(FieldPlayer& player, uint16_t animation)
+{
+    constexpr float kBreakRate = 1.3f;
+    StartAnim(player, animation);
+    for (anim::AnimTrack& track : player.Tracks())
+        if (track.animId == animation && track.state == anim::TrackState::Active)
+            anim::AnimCursorSetSpeed(track.cursor, 1.0f / kBreakRate);
+}
+
 /// The huddle-break animation toward the spot, when the stance allows one; whether it started.
 bool LineUpBreakAnim(FieldPlayer& player)
 {
@@ -603,7 +624,7 @@ bool LineUpBreakAnim(FieldPlayer& player)
     player.links = {0xFF, 0xFF, 0xFF, 0xFF};
     if (pending == kAnimStance86) {
         player.links[0] = right ? 3 : 6;
-        StartAnim(player, kAnimBreak88);
+        StartBreakAnim(player, kAnimBreak88);
         return true;
     }
     if (pending == kAnimStance85) {
@@ -612,7 +633,7 @@ bool LineUpBreakAnim(FieldPlayer& player)
         player.links[2] = player.playingPosition == 4 ? 3 : 5;
         if (std::fabs(walker.target[1] - ScrimBallSpot().y) <= 2.0f)
             player.links[1] = 9;
-        StartAnim(player, kAnimBreak110);
+        StartBreakAnim(player, kAnimBreak110);
         return true;
     }
     return false;
@@ -850,8 +871,6 @@ uint8_t StanceUpdate(AssignEntity& entity)
         state.speedFactor = static_cast<float>(left ? off : -off) / duration;
         return 0;
     }
-    if (state.timer <= 0)
-        return 0;
     state.timer -= static_cast<int32_t>(MatchTimeStep());
     if (state.timer <= 0)
         return 1;
