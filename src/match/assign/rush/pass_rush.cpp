@@ -206,7 +206,7 @@ bool RushBeatChance(const FieldPlayer* target, FieldPlayer& player)
 
 void CpuBigHitAttempt(FieldPlayer& player)
 {
-    if (PctlSideController(ScrimDefenseSide()) != kNoSideController)
+    if (PctlSideController(ScrimSnapDefenseSide()) != kNoSideController)
         return;
     FieldPlayer* holder = AsPlayer(CurrentBallHolder());
     if (holder == nullptr)
@@ -338,7 +338,7 @@ bool KickCrossesGoalLine(FieldPlayer& player, int32_t ballIndex)
     if (ballIndex < 0 || ballIndex >= kBallCount)
         return false;
     const BallRecord& ball = BallAt(static_cast<uint8_t>(ballIndex));
-    if (ball.state != kBallStateKicked || static_cast<int32_t>(player.team) != ScrimDefenseSide())
+    if (ball.state != kBallStateKicked || static_cast<int32_t>(player.team) != ScrimSnapDefenseSide())
         return false;
     const float ax = ball.aimPoint.x;
     const float ay = ball.aimPoint.y;
