@@ -14,6 +14,7 @@
 #include "match/people/players_block.h"
 #include "match/steps/snap_kick/kick_fielding.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 
 #include "engine_fixture.h"
 
@@ -126,6 +127,24 @@ TEST_F(CatchSearch, ABallThatCannotArriveInTheTimeLimitOrIsStillCarriedIsNotSear
     BallRecord& carried = Throw(0, 0.1f);
     carried.accel.z = 0.0f;
     EXPECT_EQ(FindCatchMove(*receiver_, carried, 0, 3, 17.0f, nullptr, CatchHeight::Any, nullptr), kNoCatchMove);
+}
+
+TEST_F(CatchSearch, ABallThatTheFlightStepsUnderItsOwnWeightIsFallingFreely)
+{
+    // The flight's own step, not a hand-set acceleration: whatever it leaves in the record is what the catch test
+    // reads, and a free pass must not look carried.
+    BallRecord& ball = *CurrentBall();
+    ball.position = {0.0f, 15.0f, 6.0f};
+    ball.velocity = {0.0f, kBallSpeed, 0.02f};
+    ball.aimPoint = {0.0f, 19.5f, kHandHeight};
+    ball.flags |= kBallInFlight;
+    ball.force = {};
+    BallApplyForceAt(ball, ball.position, {0.0f, 0.0f, -kBallWeight});
+    BallFreeStep(ball, 2.0f);
+    EXPECT_EQ(ball.accel.z, -kBallGravity);
+    EXPECT_FALSE(BallOutOfCatch(ball, *receiver_));
+    ball.accel.z -= 2.5e-7f;
+    EXPECT_TRUE(BallOutOfCatch(ball, *receiver_)) << "a pull beyond free fall is a ball being struck";
 }
 
 TEST_F(CatchSearch, AStandingChoiceIsCommittedOnlyAboveItsThreshold)

@@ -461,6 +461,27 @@ TEST_F(Coverage, AFreeManDefenderSkipsAReceiverTwoTeammatesAlreadyCover)
     EXPECT_EQ(ManFreeTarget(defender), PlayerRecordAt(0, 5));
 }
 
+TEST_F(Coverage, TheManCoverersOfAReceiverAreThoseWhoseCurrentCommandCoversHim)
+{
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    SortReceiversByX();  // 18 is number 2
+    FieldPlayer& receiver = *PlayerRecordAt(0, 4);
+    FieldPlayer& first = *PlayerRecordAt(1, 3);
+    first.script[0].bytes = {22, 2, 0, 0};
+    FieldPlayer& second = *PlayerRecordAt(1, 9);
+    second.script[0].bytes = {22, 2, 0, 0};
+    // One whose man command on him waits behind a route jump, and one on another receiver, do not count.
+    FieldPlayer& jumping = *PlayerRecordAt(1, 5);
+    jumping.script[0].bytes = {41, 4, 0, 0};
+    jumping.script[1].bytes = {22, 2, 0, 0};
+    PlayerRecordAt(1, 6)->script[0].bytes = {22, 1, 0, 0};
+    FieldPlayer* found = nullptr;
+    EXPECT_EQ(SafetyHelpCount(receiver, &found), 2);
+    EXPECT_EQ(found, &first) << "the first of them in index order";
+    EXPECT_EQ(SafetyHelpCount(*PlayerRecordAt(0, 1), &found), 0);
+    EXPECT_EQ(found, nullptr);
+}
+
 TEST_F(Coverage, AManDefenderJamsHisReceiverAtTheLineThroughAPressTurnOncePerCooldown)
 {
     RegisterBlockState();

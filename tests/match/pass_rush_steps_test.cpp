@@ -7,6 +7,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
 #include "match/assign/commands/steer_requests.h"
+#include "match/assign/rush/pass_rush.h"
 #include "match/assign/rush/rush_steps.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/pursuit.h"
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace match {
 namespace {
@@ -221,6 +223,44 @@ TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
         const int32_t turn = static_cast<int32_t>(static_cast<uint32_t>(heading - intercept) << 8) >> 8;
         EXPECT_EQ(turn > 0 ? 1 : (turn < 0 ? -1 : 0), c.sign) << static_cast<int>(c.technique);
     }
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(PassRushSteps, AKickComingDownNearTheRusherIsHisOnlyWhileItCrossesTheGoalLineInsideTheField)
+{
+    BallRecord& ball = *CurrentBall();
+    BallSetState(ball, static_cast<int32_t>(BallState::Punt), 0);
+    struct Case {
+        core::Vec3T position, velocity, aim, rusher;
+        bool his;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {{0, -20, 8}, {0, -0.4f, 0}, {0, -40, 0}, {1, -41, 0}, true, "coming down short of the goal line"},
+        {{0, -20, 8}, {0, -0.4f, 0}, {0, -34, 0}, {1, -35, 0}, false, "aim not deep enough"},
+        {{0, -20, 8}, {0, -0.4f, 0}, {0, -55, 0}, {1, -54, 0}, false, "aim beyond the end line band"},
+        {{0, -20, 8}, {0, -0.4f, 0}, {0, -40, 0}, {4, -40, 0}, false, "rusher 4 yards off"},
+        {{0, -20, 8}, {0, 0.4f, 0}, {0, -40, 0}, {1, -41, 0}, false, "ball moving up the field"},
+        {{20, -20, 8}, {0.3f, -0.4f, 0}, {25, -40, 0}, {25, -41, 0}, false, "crossing the goal line out of bounds"},
+    };
+    for (const Case& c : cases) {
+        ball.position = c.position;
+        ball.velocity = c.velocity;
+        ball.aimPoint = c.aim;
+        rusher_->position = c.rusher;
+        EXPECT_EQ(KickCrossesGoalLine(*rusher_, CurrentBallIndex()), c.his) << c.what;
+    }
+    ball.aimPoint = {0, -40, 0};
+    rusher_->position = {1, -41, 0};
+    ball.position = {0, -20, 8};
+    ball.velocity = {0, -0.4f, 0};
+    passer_->position = {0, -44.5f, 0};
+    EXPECT_FALSE(KickCrossesGoalLine(*rusher_, CurrentBallIndex())) << "an offense player within 5 yards of the aim";
 }
 
 }  // namespace

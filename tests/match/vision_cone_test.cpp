@@ -65,6 +65,17 @@ TEST_F(VisionConeTest, TheConeWidensWithTheLoadedAwarenessOfAQuarterback)
         EXPECT_NEAR(WidthFor(c.awareness, c.position), c.degrees, 0.01f) << c.awareness << " at " << int{c.position};
 }
 
+TEST_F(VisionConeTest, RunningAcrossTheFieldNarrowsTheFloorByHisVelocityNotHisFrameStep)
+{
+    // Nearly full speed sideways (0.95 of his top speed a tick): the floor drops to 20 - 9.5 degrees, either way.
+    passer_->ratings[static_cast<size_t>(Rating::Speed)] = 255;
+    for (const float sign : {1.0f, -1.0f}) {
+        passer_->motion.velocity = {sign * 0.95f * 0.17723578f, 0.0f, 0.0f};
+        passer_->previousPosition = passer_->position;
+        EXPECT_NEAR(WidthFor(191, 0), 10.0f, 0.01f) << "running toward " << sign << " x";
+    }
+}
+
 TEST_F(VisionConeTest, AThrowOutsideTheConeLosesAccuracyByQuarterWidths)
 {
     (void)WidthFor(255, 0);

@@ -383,10 +383,12 @@ struct LooseBallWatch {
     int32_t looseTakenUp = 0;  ///< of those, fumbled or muffed balls, which wait out the pick-up delay
     int64_t longest = 0;       ///< the most frames a ball lay before it was taken up or its play ended
     int64_t lyingSince = -1;
+    int64_t lastFrame = -1;
     bool fumbledOrMuffed = false;
 
     void Frame(int64_t frame)
     {
+        lastFrame = frame;
         const BallRecord* ball = CurrentBall();
         const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
         const bool lying = live && ball != nullptr && ball->state == static_cast<int32_t>(BallState::Dead) &&
@@ -438,7 +440,9 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
         const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
         ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
         EXPECT_LT(watch.longest, kMostLyingFrames) << "a ball lay " << watch.longest << " frames; seed " << seed;
-        if (watch.lyingSince >= 0)
+        // A match cut off by the frame limit may stop a few frames after a ball came loose: only a ball that had
+        // already lain too long when the match stopped is one nobody went for.
+        if (watch.lyingSince >= 0 && watch.lastFrame - watch.lyingSince >= kMostLyingFrames)
             ADD_FAILURE() << "a ball still lies since frame " << watch.lyingSince << "; " << outcome.stopReason;
         loose += watch.loose;
         takenUp += watch.takenUp;

@@ -179,8 +179,7 @@ void HookZoneChase(FieldPlayer& player)
         zone.chaseState = 2;
         return;
     }
-    const Vec2 v = Velocity(*holder);
-    const Vec2 lead{holder->position.x + 25.0f * v.x, holder->position.y + 25.0f * v.y};
+    const Vec2 lead = EntityPredictPosition(*holder, 25.0f);
     zone.moveHeading = core::AngleAtan2(lead.y - player.position.y, lead.x - player.position.x) & core::kAngleMask;
     zone.zoneSpeed = 0.8f;
     if (zone.chaseTicks > 20)

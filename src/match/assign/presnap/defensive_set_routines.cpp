@@ -152,10 +152,10 @@ void EnterStance(FieldPlayer& player, uint8_t kind)
     player.work.align.stanceKind = kind;
     player.links[0] = player.position.x > ScrimBallSpot().x ? 2 : 3;
     player.links[1] = core::RandomInRange(core::RandomStream::Game, 100) < 80 ? 2 : 5;
-    if (StartAnim(player, kAnimSetStance)) {
-        const float period = 0.9f + core::RandomUnit(core::RandomStream::Game) / 3.0f - 1.0f / 6.0f;
-        SetAnimRate(player, kAnimSetStance, 1.0f / period);
-    }
+    StartAnim(player, kAnimSetStance);
+    // The rate is drawn whether or not the stance started, so the stream moves the same way for every defender.
+    const float period = 0.9f + core::RandomUnit(core::RandomStream::Game) / 3.0f - 1.0f / 6.0f;
+    SetAnimRate(player, kAnimSetStance, 1.0f / period);
 }
 
 void ShuffleStep(int32_t direction, FieldPlayer& player, AlignWork& scratch, float strength)

@@ -181,7 +181,7 @@ bool RushManSwitch(RushSteering& steering, FieldPlayer& player)
     const PlayRecord* defensePlay = TeamPlayList(ScrimDefenseSide());
     const int32_t code = defensePlay != nullptr ? defensePlay->typeCode : 0;
     const int32_t allowed = code == 31 || code == 33 || code == 34 ? 2 : 1;
-    if (CountDefendersCovering(key, nullptr) >= allowed)
+    if (SafetyHelpCount(*key, nullptr) >= allowed)
         return false;
     const int32_t izif = player.RatingOf(Rating::ManCoverage);
     const int32_t chance = (izif * 85 - 85) / 254 - 50;
@@ -201,12 +201,12 @@ bool RushBeatChance(const FieldPlayer* target, FieldPlayer& player)
     else if (target->playingPosition == 0)
         base = BallInLookCone(player, Degrees(120)) ? 105 : 80;
     const int32_t roll = core::RandomInRange(core::RandomStream::Game, 100);
-    return roll < player.RatingOf(Rating::Awareness) * base / 255;
+    return roll <= player.RatingOf(Rating::Awareness) * base / 255;
 }
 
 void CpuBigHitAttempt(FieldPlayer& player)
 {
-    if (PctlSideController(ScrimDefenseSide()) != kNoSideController)
+    if (PctlSideController(ScrimSnapDefenseSide()) != kNoSideController)
         return;
     FieldPlayer* holder = AsPlayer(CurrentBallHolder());
     if (holder == nullptr)
@@ -284,7 +284,8 @@ bool RushPace(FieldPlayer& player, RushSteering& steering, float x)
         if (static_cast<float>(core::RandomInRange(core::RandomStream::Game, 250)) < std::min(distance, 50.0f))
             steering.giveUp = 1;
     }
-    const bool farAcross = std::fabs(player.position.x - x) > 30.0f && !ScrimFlag(0) && ScrimDown() != 0;
+    // Coverage far across the field from a kick that is away gives up the chase.
+    const bool farAcross = std::fabs(player.position.x - x) > 30.0f && ScrimFlag(0) && ScrimDown() != 0;
     bool passAway = false;
     if (steering.giveUp != 0 || BallStateNow() == kBallStateDead || farAcross) {
         if (steering.secondSpeed == -1.0f) {
@@ -337,7 +338,7 @@ bool KickCrossesGoalLine(FieldPlayer& player, int32_t ballIndex)
     if (ballIndex < 0 || ballIndex >= kBallCount)
         return false;
     const BallRecord& ball = BallAt(static_cast<uint8_t>(ballIndex));
-    if (ball.state != kBallStateKicked || static_cast<int32_t>(player.team) != ScrimDefenseSide())
+    if (ball.state != kBallStateKicked || static_cast<int32_t>(player.team) != ScrimSnapDefenseSide())
         return false;
     const float ax = ball.aimPoint.x;
     const float ay = ball.aimPoint.y;
@@ -392,8 +393,8 @@ void RushAvoidTraffic(FieldPlayer& player, RushSteering& steering)
     const bool obstacleEngaged = IsPlayerEngaged(obstacle);
     if (obstacle->team == player.team && !obstacleEngaged && distance >= 1.5f)
         return;
-    float aimX = obstacle->position.x + 15.0f * (obstacle->position.x - obstacle->previousPosition.x);
-    float aimY = obstacle->position.y + 15.0f * (obstacle->position.y - obstacle->previousPosition.y);
+    float aimX = obstacle->position.x + 15.0f * obstacle->motion.velocity.x;
+    float aimY = obstacle->position.y + 15.0f * obstacle->motion.velocity.y;
     core::Angle pairHalfWidth = 0;
     if (obstacleEngaged) {
         if (const FieldEntity* partner = EntityFromHandle(obstacle->engagement.opponent)) {
@@ -452,10 +453,10 @@ bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& ste
             else if (mate->position.x > px)
                 right = true;
             if (mateToPoint <= 15.0f) {
-                if (mate->position.x < px)
-                    leftNear = true;
-                else if (mate->position.x > px)
+                if (mate->position.x > px)
                     rightNear = true;
+                else
+                    leftNear = true;
             }
         }
     }
@@ -525,7 +526,8 @@ int32_t RushLaneDirection(FieldPlayer& player, FieldEntity* target, RushSteering
 void RushAroundBlocker(RushSteering& steering, FieldPlayer& blocker, FieldPlayer& player, Vec2& vector, float& speed,
                        Vec2 point, float distance)
 {
-    if (IsFreeMoveAnim(blocker.CurrentAnimId()) && distance < 10.0f) {
+    const bool freeMove = IsFreeMoveAnim(blocker.CurrentAnimId());
+    if (freeMove && distance < 10.0f) {
         core::Angle bend = std::min(core::AngleDistance(steering.direction, blocker.request.direction), Degrees(65));
         if (player.position.y < point.y)
             bend /= 2;
@@ -544,7 +546,7 @@ void RushAroundBlocker(RushSteering& steering, FieldPlayer& blocker, FieldPlayer
         vector = {core::AngleCos(steering.direction) * speed, core::AngleSin(steering.direction) * speed};
         return;
     }
-    if (blocker.script[0].Opcode() == kOpScramble && ScrambleInProgress(blocker) != 0)
+    if (!freeMove && blocker.script[0].Opcode() == kOpScramble && ScrambleInProgress(blocker) != 0)
         steering.direction = ScrambleDirection(blocker);
 }
 

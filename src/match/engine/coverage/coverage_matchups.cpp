@@ -508,6 +508,26 @@ int32_t CountDefendersCovering(const FieldPlayer* receiver, FieldPlayer** first)
     return count;
 }
 
+int32_t SafetyHelpCount(const FieldPlayer& player, FieldPlayer** first)
+{
+    if (first != nullptr)
+        *first = nullptr;
+    const int32_t number = ReceiverSlotOf(player);
+    if (number == 0)
+        return 0;
+    int32_t count = 0;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* defender = Defence(index);
+        if (defender == nullptr || defender->script[0].Opcode() != kManCoverageCommand ||
+            defender->script[0].bytes[1] != number)
+            continue;
+        if (count == 0 && first != nullptr)
+            *first = defender;
+        ++count;
+    }
+    return count;
+}
+
 void ResetCoverageAssignments()
 {
     if (matchups == nullptr)

@@ -97,6 +97,9 @@ void SetSecondaryManTarget(const FieldPlayer& defender, const FieldPlayer* recei
 [[nodiscard]] FieldPlayer* DefenderCoveringReceiver(const FieldPlayer& receiver);
 [[nodiscard]] bool IsHelpDefender(const FieldPlayer& defender);
 int32_t CountDefendersCovering(const FieldPlayer* receiver, FieldPlayer** first);
+/// The defenders of the side without the ball who are in man coverage (command 22) on the player right now, by
+/// the receiver number of their current command; the first of them goes to first (cleared first) when given.
+int32_t SafetyHelpCount(const FieldPlayer& player, FieldPlayer** first);
 void ResetCoverageAssignments();
 void ToggleCoverageFlags();
 [[nodiscard]] uint8_t CoverageToggleA();

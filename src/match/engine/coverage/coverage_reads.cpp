@@ -40,8 +40,6 @@ constexpr int32_t kSpecialPassToss = 3;
 constexpr uint16_t kPocketAnimA = 34;
 constexpr uint16_t kPocketAnimB = 86;
 constexpr float kGoalLineRunCheckY = 43.0f;
-// The fall per tick squared that the ball flight gives a ball under its own weight alone.
-constexpr float kGravity = kBallWeight * kBallForceToAccel;
 constexpr core::Angle kLookCone60 = 0x2AAAAA;
 constexpr core::Angle kLookCone90 = 0x400000;
 constexpr core::Angle kLookCone100 = 0x471C71;

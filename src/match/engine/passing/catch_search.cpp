@@ -22,8 +22,6 @@ namespace {
 
 using core::Angle;
 
-// The fall per tick squared that the ball flight gives a ball under its own weight alone.
-constexpr float kGravity = kBallWeight * kBallForceToAccel;
 /// The difference from free fall beyond which the ball is being carried or struck, not falling.
 constexpr float kFreeFallSlack = 1.1920929e-7f;
 constexpr float kCatchRange = 12.0f;
@@ -171,7 +169,7 @@ bool MoveFits(const SearchContext& c, const CatchMoveRecord& move, float a, bool
     const BallRecord& ball = c.ball;
     const float ct = fit.ct;
     fit.ballAt = {ball.position.x + ct * ball.velocity.x, ball.position.y + ct * ball.velocity.y};
-    const float bz = ball.position.z + ball.velocity.z * ct - 0.5f * kGravity * ct * ct;
+    const float bz = ball.position.z + ball.velocity.z * ct - 0.5f * kBallGravity * ct * ct;
     float hands = move.catchOffset[2] * c.player.scale;
     if (move.jumpHeight > kJumpCatchHeight) {
         if (move.type == 4 || move.type == 7)
@@ -200,7 +198,7 @@ bool MoveFits(const SearchContext& c, const CatchMoveRecord& move, float a, bool
         fit.fallback = true;
     }
     const float horizontal = std::hypot(ball.velocity.x, ball.velocity.y);
-    const Angle fall = Direction(horizontal, ball.velocity.z - ct * kGravity);
+    const Angle fall = Direction(horizontal, ball.velocity.z - ct * kBallGravity);
     if (core::AngleDistance(fall, move.descentAngle & core::kAngleMask) > move.descentWindow)
         return false;
     float v = dz > 0.0f ? 0.35f - dz + (dz < 0.05f ? 0.11666667f : 0.0f) : (dz + 0.35f) * 0.5f;
@@ -251,7 +249,7 @@ float ScoreCopy(const SearchContext& c, const CatchMoveRecord& copy, const MoveF
 
 bool BallOutOfCatch(const BallRecord& ball, const FieldPlayer& player)
 {
-    if (std::fabs(ball.accel.z + kGravity) > kFreeFallSlack)
+    if (std::fabs(ball.accel.z + kBallGravity) > kFreeFallSlack)
         return true;
     core::Vec3T aim{};
     if (!BallAimPoint(&ball, aim))

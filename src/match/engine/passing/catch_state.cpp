@@ -366,8 +366,6 @@ std::array<uint8_t, 2> EncodeAnimOperand(CatchMoveRef ref, int32_t ballIndex)
 namespace {
 
 constexpr uint8_t kCatchCommand = 28;
-// The fall per tick squared that the ball flight gives a ball under its own weight alone.
-constexpr float kGravity = kBallWeight * kBallForceToAccel;
 constexpr float kSpeedToFraction = 5.6422014f;
 constexpr float kMovingFraction = 0.46f;
 constexpr float kJumpFactor = 0.0043137255f;
@@ -419,7 +417,7 @@ bool HandsMeetBall(const FieldPlayer& player, const CatchMoveRecord& move, const
     if (move.type != 4)
         return false;
     const float j = 1.1f - static_cast<float>(player.RatingOf(Rating::Jumping)) * kJumpFactor;
-    const float h = ball.velocity.z * t + ball.position.z - 0.5f * kGravity * t * t;
+    const float h = ball.velocity.z * t + ball.position.z - 0.5f * kBallGravity * t * t;
     float hands = player.scale * move.catchOffset[2];
     if (move.jumpHeight > kJumpCatchHeight)
         hands += (move.jumpHeight - kJumpCatchHeight) * j * 0.5f;

@@ -23,8 +23,6 @@ namespace {
 
 using core::Angle;
 
-// The fall per tick squared that the ball flight gives a ball under its own weight alone.
-constexpr float kGravity = kBallWeight * kBallForceToAccel;
 constexpr float kHandHeightSlack = 0.03f;
 constexpr int32_t kMaxTurn = 3262236;  ///< 70 degrees
 constexpr float kSidelineCatchX = 25.066666f;
@@ -88,12 +86,13 @@ float CatchTimingSolution(FieldPlayer& player, CatchMoveRef ref, const BallRecor
     BallGetPosition(&ball, b);
     BallGetVelocity(&ball, v);
     BallGetAccel(&ball, a);
-    const float zc = b.z + v.z * tc - 0.5f * kGravity * tc * tc;
+    const float zc = b.z + v.z * tc - 0.5f * kBallGravity * tc * tc;
 
     float t = tc;
     if (v.y != 0.0f && v.z != 0.0f && std::fabs(zc - k.z) > kHandHeightSlack) {
         const float target = zc > k.z ? k.z + kHandHeightSlack : k.z - kHandHeightSlack;
-        float later = (v.z + std::sqrt(std::max(0.0f, v.z * v.z + 2.0f * kGravity * (b.z - target)))) / kGravity;
+        float later =
+            (v.z + std::sqrt(std::max(0.0f, v.z * v.z + 2.0f * kBallGravity * (b.z - target)))) / kBallGravity;
         if (move->diveFlag != 1)
             later = std::min(later, (1.15f + 0.25f * f) * tc);
         later = std::max(later, (0.95f - 0.15f * f) * tc);

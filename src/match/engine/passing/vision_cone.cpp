@@ -656,7 +656,8 @@ void UpdateConeWidth(bool rateLimited)
     const float speedRating =
         looker->kind == EntityKind::Player ? static_cast<float>(looker->RatingOf(Rating::Speed)) : kDefaultLookerSpeed;
     const float top = (speedRating / 255.0f * 0.7f + 0.3f) * kReferenceTopSpeed;
-    const float h = top > 0.0f ? std::fabs(looker->position.x - looker->previousPosition.x) / top : 0.0f;
+    // His velocity across the field, a tick's travel like the top speed (a frame's step covers two ticks).
+    const float h = top > 0.0f ? std::fabs(looker->motion.velocity.x) / top : 0.0f;
     const float low = 20.0f - 10.0f * h;
     const auto t = static_cast<int32_t>((1.0f - static_cast<float>(a) / 255.0f) * 20.0f);
     const float cap = std::max(130.0f - 25.0f * static_cast<float>(t), low);

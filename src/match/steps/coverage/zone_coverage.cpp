@@ -573,7 +573,7 @@ void FollowOne(FieldPlayer& player, FieldPlayer& receiver, float reach, FieldPoi
     float lead = 0.0f;
     const bool threatening = ReceiverSpeedEdge(nullptr, lead, receiver, player);
     aim.followed = &receiver;
-    aim.point.x = receiver.position.x + std::clamp(player.position.x - receiver.position.x, -reach, reach);
+    ZoneEdgeX(player, receiver, {receiver.position.x, receiver.position.y}, aim.point.x, reach);
     aim.point.y =
         MateNear(receiver) ? receiver.position.y - 1.0f : OverTheTopDepth(player, receiver, 1.0f, 2.0f * lead, 1.0f);
     zone.zoneSpeed = FollowSpeed(player, receiver, aim.point, threatening, spot);

@@ -210,28 +210,6 @@ bool RushDropFlag(const FieldPlayer& player)
     return (back->position.x - spotX) * (player.position.x - spotX) > 0.0f;
 }
 
-/// A kicked ball the rusher can get to first: no offense player near its aim, the rusher within 4 yards of it,
-/// and a flight that stays on the field.
-bool PassReachable(const FieldPlayer& player)
-{
-    constexpr float kSideline = 26.666666f;
-    const BallRecord* ball = CurrentBall();
-    if (ball == nullptr || ball->state != kBallKicked || static_cast<int32_t>(player.team) != ScrimDefenseSide())
-        return false;
-    core::Vec3T aim{};
-    if (!BallAimPoint(ball, aim) || Distance(player.position, aim) > 4.0f)
-        return false;
-    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-        const FieldPlayer* other = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index);
-        if (other != nullptr && Distance(other->position, aim) < 5.0f)
-            return false;
-    }
-    if (std::fabs(aim.x) >= kSideline || std::fabs(aim.y) >= 50.0f)
-        return false;
-    // The straight flight from the ball to its aim stays between the sidelines.
-    return std::fabs(ball->position.x) < kSideline;
-}
-
 /// The dive at the target; true when a dive started.
 bool RushTryDive(FieldPlayer& player, FieldPlayer& target, float distance)
 {
@@ -790,7 +768,7 @@ uint8_t RushUpdate(AssignEntity& entity)
     int32_t turnB = rush.rushHeading;
     if (ReactionUpdate(*player, turnA, turnB) != 0)
         return 0;
-    if (PassReachable(*player))
+    if (KickCrossesGoalLine(*player, CurrentBallIndex()))
         PassDefence(*player, rush, aim);
     else
         RequestRush(*player, rush, aim);

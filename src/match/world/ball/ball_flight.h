@@ -9,9 +9,11 @@
 
 namespace match {
 
-inline constexpr float kBallGravity = 1.0f / 335.4037f;
 inline constexpr float kBallWeight = 0.875f;
 inline constexpr float kBallForceToAccel = 0.0034074076f;
+/// The free fall of a ball under its own weight alone: the acceleration the flight step gives it, to the bit, so
+/// that a test of "is the ball falling freely" and the flight's own predictions read one value.
+inline constexpr float kBallGravity = kBallWeight * kBallForceToAccel;
 inline constexpr float kBallMassPerGravity = 293.47824f;
 inline constexpr float kBallRadius = 0.11052426f;
 inline constexpr float kBallHalfLength = 0.16666667f;
