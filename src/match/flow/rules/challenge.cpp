@@ -18,6 +18,8 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_by_play.h"
+#include "match/people/play_summary.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/events/event_list.h"
@@ -57,7 +59,15 @@ constexpr int32_t kLuckyRange = 1000;
 constexpr int32_t kNoEvent = 0;
 
 /// The database id of the player in each slot of the field, by side and index.
-using FieldPlayerIdTable = std::array<std::array<uint16_t, kPlayersPerSide>, 2>;
+/// Who stands in a slot of the field: the database id that his statistics go to, and the role and name that the
+/// play-by-play tells him by.
+struct FieldPlayerIdentity {
+    uint16_t playerId = kNoPlayerId;
+    uint8_t playingPosition = 0;
+    std::array<char, kNameRoom> firstName{};
+    std::array<char, kNameRoom> lastName{};
+};
+using FieldPlayerIdTable = std::array<std::array<FieldPlayerIdentity, kPlayersPerSide>, 2>;
 
 /// The challenge state of the match, cleared as the challenge module starts.
 struct ChallengeState {
@@ -96,11 +106,11 @@ struct ChallengeState {
     int32_t snapGameClock = 0;
     int32_t eventPlayClock = 0;
     int32_t eventGameClock = 0;
-    int32_t snapDriveTime = 0;
+    DriveLogState snapDrives{};
     int32_t snapScoringCount = 0;
     PlayResult result{};
     std::vector<IGStateEvent> events;
-    /// The database ids of the players on the field at the snap, by side and index.
+    /// The players on the field at the snap, by side and index.
     FieldPlayerIdTable snapPlayers{};
 };
 ChallengeState challenge;
@@ -257,16 +267,45 @@ void TakeBackScores()
         ScoringLogRemoveLast();
 }
 
+void RepostEvent(const IGStateEvent& saved)
+{
+    if (IGStateEvent* event = IGStateNewEvent()) {
+        *event = saved;
+        IGStatePostEvent();
+    }
+}
+
+/// The play's lines are told again as the review ruled it: from its events up to the ruled one, which stands for
+/// what the ruling became, with the result that the reversal gives. The lines of the overturned play would tell of
+/// a fumble, a catch or a spot that no longer stands. A pass ruled incomplete was never caught.
+void RetellCorrectedPlay(bool touchdown, bool turnoverOnDowns)
+{
+    const auto ruled = std::ranges::find_if(
+        challenge.events, [](const IGStateEvent& event) { return RuledEventStandsFor(event.code).has_value(); });
+    const bool incomplete =
+        ruled != challenge.events.end() && RuledEventStandsFor(ruled->code) == EventCode::Incomplete;
+    IGStateClearEvents();
+    for (auto event = challenge.events.begin(); event != ruled; ++event)
+        if (!incomplete || event->code != static_cast<uint16_t>(EventCode::Completion))
+            RepostEvent(*event);
+    if (ruled != challenge.events.end()) {
+        IGStateEvent told = *ruled;
+        told.code = static_cast<uint16_t>(*RuledEventStandsFor(ruled->code));
+        RepostEvent(told);
+    }
+    PlayResult corrected{};
+    corrected.resultType = static_cast<int8_t>(touchdown ? PlayResultType::Touchdown : PlayResultType::Normal);
+    corrected.flags = turnoverOnDowns ? kResultTurnoverOnDowns : 0;
+    PlayByPlayRetell(PlaySummaryBuild(corrected));
+}
+
 /// The corrected result, applied over the snap's situation: the play is credited again up to the event, and the
-/// ball goes where the kind puts it.
+/// ball goes where the kind puts it. The drive log is already as the snap found it, so the overturned play's entries
+/// are gone with any drive that its crediting ended or began.
 void ApplyCorrectedResult(int32_t downBefore)
 {
     for (const IGStateEvent& saved : challenge.events)
-        if (IGStateEvent* event = IGStateNewEvent()) {
-            *event = saved;
-            IGStatePostEvent();
-        }
-    DriveLogRemoveLast();
+        RepostEvent(saved);
     (void)CreditPlayStopping(challenge.result);
     int32_t down = NextDown(ScrimDown());
     FieldPoint spot = challenge.eventPlace;
@@ -298,7 +337,11 @@ void ApplyCorrectedResult(int32_t downBefore)
         ScrimSetLineToGain(LineToGainFrom(spot.y));
     }
     ScrimSetBallSpot(spot.x, spot.y);
-    if (down > (touchdown ? kDownTry : 4)) {
+    const bool turnoverOnDowns = down > (touchdown ? kDownTry : 4);
+    // Told while the event's offense still has the ball, whose carrier the lines name.
+    RetellCorrectedPlay(touchdown, turnoverOnDowns);
+    IGStateClearEvents();
+    if (turnoverOnDowns) {
         ChangeOfPossession(CameraRefresh::Yes, nullptr);
         ClockStopTimer(ClockTimer::GameClock);
         down = 1;
@@ -401,7 +444,7 @@ FieldPlayerIdTable FieldPlayerIds()
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index)
             if (const FieldPlayer* player = PlayerRecordAt(side, index))
-                ids[side][index] = player->playerId;
+                ids[side][index] = {player->playerId, player->playingPosition, player->firstName, player->lastName};
     return ids;
 }
 
@@ -409,8 +452,13 @@ void SetFieldPlayerIds(const FieldPlayerIdTable& ids)
 {
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index)
-            if (FieldPlayer* player = PlayerRecordAt(side, index))
-                player->playerId = ids[side][index];
+            if (FieldPlayer* player = PlayerRecordAt(side, index)) {
+                const FieldPlayerIdentity& who = ids[side][index];
+                player->playerId = who.playerId;
+                player->playingPosition = who.playingPosition;
+                player->firstName = who.firstName;
+                player->lastName = who.lastName;
+            }
 }
 
 /// The ruling is reversed: the snap's situation comes back and the play is credited again up to the event.
@@ -424,7 +472,7 @@ void ReverseRuling()
     StatUndo();
     ClockSetTimer(ClockTimer::PlayClock, challenge.snapPlayClock);
     ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
-    DriveLogSetStartTime(challenge.snapDriveTime);
+    DriveLogRestore(challenge.snapDrives);
     TakeBackScores();
     GameInfoCopyScore(franchise::MatchSide::Home, ScrimScore(0));
     GameInfoCopyScore(franchise::MatchSide::Away, ScrimScore(1));
@@ -723,7 +771,7 @@ void ChallengeOnSnap()
     challenge.snapGameClock = ClockTimerCount(ClockTimer::GameClock);
     challenge.eventPlayClock = challenge.snapPlayClock;
     challenge.eventGameClock = challenge.snapGameClock;
-    challenge.snapDriveTime = DriveLogStartTime();
+    challenge.snapDrives = DriveLogSave();
     challenge.snapScoringCount = ScoringLogCount();
     challenge.eventsSaved = false;
     challenge.eventKind = kNoEvent;

@@ -78,6 +78,8 @@
 #include "franchise/staff/owner/owner_match_state.h"
 #include "tdb/query.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -106,6 +108,12 @@ struct MatchRun {
     BetweenPlaysClock betweenPlays = BetweenPlaysClock::AsGameOption;
     /// The play-by-play lines of the match, as they are written.
     std::vector<std::string>* playByPlayLines = nullptr;
+    /// Where the lines of the play told last begin and how many there are, so that a review's retelling replaces
+    /// them where they stand; and where its retold lines go in.
+    size_t playStart = 0;
+    size_t playCount = 0;
+    bool playTelling = false;
+    std::optional<size_t> retoldAt;
     /// Whether the match made the angle tables (a program that made them already keeps them).
     bool ownAngleTables = false;
     /// Why a start step that reads a data item refused it.
@@ -120,11 +128,45 @@ struct StartStep {
     bool (*start)();
 };
 
-void KeepPlayByPlayLine(std::string_view line)
+void KeepPlayByPlayLine(PlayByPlayNote note, std::string_view line)
 {
+    if (run.playByPlayLines == nullptr)
+        return;
+    std::vector<std::string>& lines = *run.playByPlayLines;
+    switch (note) {
+    case PlayByPlayNote::PlayTold:
+        run.playStart = lines.size();
+        run.playCount = 0;
+        run.playTelling = true;
+        run.retoldAt.reset();
+        return;
+    case PlayByPlayNote::PlayRetold: {
+        const size_t start = std::min(run.playStart, lines.size());
+        const size_t end = std::min(start + run.playCount, lines.size());
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start),
+                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+        run.playCount = 0;
+        run.playTelling = true;
+        run.retoldAt = start;
+        return;
+    }
+    case PlayByPlayNote::PeriodTold:
+        run.playTelling = false;
+        run.retoldAt.reset();
+        return;
+    case PlayByPlayNote::Line:
+        break;
+    }
     // The log opens with a blank line, which tells nothing.
-    if (run.playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
-        run.playByPlayLines->emplace_back(line);
+    if (line.find_first_not_of(' ') == std::string_view::npos)
+        return;
+    if (run.retoldAt) {
+        lines.emplace(lines.begin() + static_cast<std::ptrdiff_t>((*run.retoldAt)++), line);
+    } else {
+        lines.emplace_back(line);
+    }
+    if (run.playTelling)
+        ++run.playCount;
 }
 
 /// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
@@ -451,6 +493,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
     run.playByPlayLines = &outcome.playByPlay;
+    run.playStart = 0;
+    run.playCount = 0;
+    run.playTelling = false;
+    run.retoldAt.reset();
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
     run.startFault.clear();
