@@ -48,6 +48,14 @@ TEST_F(HotRoutes, AnAudibleKeepsTenCommandsAndEndsAfterTheMarkedOne)
     EXPECT_EQ((*stored)[2][0], 32) << "the mark is cleared";
     EXPECT_EQ((*stored)[3][0], 0) << "and the script ends after it";
     EXPECT_EQ(DefenseHotRouteScriptOf(players_[5]), nullptr);
+
+    // A mark on the tenth command ends the script there: nothing past the ten is zeroed, not the next slot's first.
+    AudibleStore(players_[5], script.data(), kScriptCommands);
+    script[2][0] &= 0x7F;
+    script[9][0] |= 0x80;
+    AudibleStore(players_[4], script.data(), static_cast<int32_t>(script.size()));
+    EXPECT_EQ((*stored)[9][0], 39);
+    EXPECT_EQ((*DefenseHotRouteScriptOf(players_[5]))[0][0], 30);
 }
 
 TEST_F(HotRoutes, AHotRouteSetAgainChangesItsKindAndASixthIsIgnored)
