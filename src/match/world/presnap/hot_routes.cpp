@@ -525,7 +525,7 @@ bool HotRouteManTarget(const FieldPlayer& defender, FieldPlayer*& receiver)
     return true;
 }
 
-bool AudibleBuild(int32_t type, const FieldPlayer& defender, BlitzFollow follow, StoredScript& out)
+bool HotRouteBuildType(int32_t type, const FieldPlayer& defender, BlitzFollow follow, StoredScript& out)
 {
     if (type < 0 || type > kLastAudibleType)
         return false;
