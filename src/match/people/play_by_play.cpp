@@ -533,6 +533,43 @@ void SetPlayByPlaySink(PlayByPlaySink sink)
     log.sink = sink;
 }
 
+void PlayByPlayTranscript::Note(PlayByPlayNote note, std::string_view line)
+{
+    switch (note) {
+    case PlayByPlayNote::PlayTold:
+        playStart_ = lines_.size();
+        playCount_ = 0;
+        inPlay_ = true;
+        retoldAt_.reset();
+        return;
+    case PlayByPlayNote::PlayRetold: {
+        const size_t start = std::min(playStart_, lines_.size());
+        const size_t end = std::min(start + playCount_, lines_.size());
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(start),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(end));
+        playCount_ = 0;
+        inPlay_ = true;
+        retoldAt_ = start;
+        return;
+    }
+    case PlayByPlayNote::PeriodTold:
+        inPlay_ = false;
+        retoldAt_.reset();
+        return;
+    case PlayByPlayNote::Line:
+        break;
+    }
+    // The log opens with a blank line, which tells nothing.
+    if (line.find_first_not_of(' ') == std::string_view::npos)
+        return;
+    if (retoldAt_)
+        lines_.emplace(lines_.begin() + static_cast<std::ptrdiff_t>((*retoldAt_)++), line);
+    else
+        lines_.emplace_back(line);
+    if (inPlay_)
+        ++playCount_;
+}
+
 void PlayByPlayInit()
 {
     if (pending::PracticeDrillActive())

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace match {
 
@@ -31,6 +34,21 @@ enum class PlayByPlayNote : uint8_t { PlayTold, PlayRetold, PeriodTold, Line };
 /// Told every line as it is written, so that a match without a screen keeps its whole play-by-play.
 using PlayByPlaySink = void (*)(PlayByPlayNote note, std::string_view line);
 void SetPlayByPlaySink(PlayByPlaySink sink);
+
+/// The whole play-by-play of a match as a sink hears it: each play's lines in order, with a play that a review
+/// retells replaced in place by its new lines, and the period lines where they were written.
+class PlayByPlayTranscript {
+public:
+    explicit PlayByPlayTranscript(std::vector<std::string>& lines) : lines_(lines) {}
+    void Note(PlayByPlayNote note, std::string_view line);
+
+private:
+    std::vector<std::string>& lines_;
+    size_t playStart_ = 0;
+    size_t playCount_ = 0;
+    bool inPlay_ = false;
+    std::optional<size_t> retoldAt_;
+};
 
 void PlayByPlayInit();
 void PlayByPlayRelease();

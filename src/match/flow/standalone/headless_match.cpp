@@ -79,8 +79,6 @@
 #include "franchise/staff/owner/owner_match_state.h"
 #include "tdb/query.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -107,14 +105,8 @@ struct MatchRun {
     /// The quarter length that the clock starts with, from the game option of the match.
     int32_t quarterLength = kModuleQuarterLength;
     BetweenPlaysClock betweenPlays = BetweenPlaysClock::AsGameOption;
-    /// The play-by-play lines of the match, as they are written.
-    std::vector<std::string>* playByPlayLines = nullptr;
-    /// Where the lines of the play told last begin and how many there are, so that a review's retelling replaces
-    /// them where they stand; and where its retold lines go in.
-    size_t playStart = 0;
-    size_t playCount = 0;
-    bool playTelling = false;
-    std::optional<size_t> retoldAt;
+    /// The play-by-play lines of the match, as they are written and retold.
+    std::optional<PlayByPlayTranscript> transcript;
     /// Whether the match made the angle tables (a program that made them already keeps them).
     bool ownAngleTables = false;
     /// Why a start step that reads a data item refused it.
@@ -131,43 +123,8 @@ struct StartStep {
 
 void KeepPlayByPlayLine(PlayByPlayNote note, std::string_view line)
 {
-    if (run.playByPlayLines == nullptr)
-        return;
-    std::vector<std::string>& lines = *run.playByPlayLines;
-    switch (note) {
-    case PlayByPlayNote::PlayTold:
-        run.playStart = lines.size();
-        run.playCount = 0;
-        run.playTelling = true;
-        run.retoldAt.reset();
-        return;
-    case PlayByPlayNote::PlayRetold: {
-        const size_t start = std::min(run.playStart, lines.size());
-        const size_t end = std::min(start + run.playCount, lines.size());
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start),
-                    lines.begin() + static_cast<std::ptrdiff_t>(end));
-        run.playCount = 0;
-        run.playTelling = true;
-        run.retoldAt = start;
-        return;
-    }
-    case PlayByPlayNote::PeriodTold:
-        run.playTelling = false;
-        run.retoldAt.reset();
-        return;
-    case PlayByPlayNote::Line:
-        break;
-    }
-    // The log opens with a blank line, which tells nothing.
-    if (line.find_first_not_of(' ') == std::string_view::npos)
-        return;
-    if (run.retoldAt) {
-        lines.emplace(lines.begin() + static_cast<std::ptrdiff_t>((*run.retoldAt)++), line);
-    } else {
-        lines.emplace_back(line);
-    }
-    if (run.playTelling)
-        ++run.playCount;
+    if (run.transcript)
+        run.transcript->Note(note, line);
 }
 
 /// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
@@ -453,7 +410,7 @@ void TearDown()
     TeamDbClear();
     PlayByPlayRelease();
     SetPlayByPlaySink(nullptr);
-    run.playByPlayLines = nullptr;
+    run.transcript.reset();
     // What the franchise answered during the match (its game mode, its week) was kept for the match alone.
     franchise::ResetGameStateCaches();
     franchise::SetInGameRunning(run.inGameBefore);
@@ -496,11 +453,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     run.betweenPlays = options.betweenPlays;
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
-    run.playByPlayLines = &outcome.playByPlay;
-    run.playStart = 0;
-    run.playCount = 0;
-    run.playTelling = false;
-    run.retoldAt.reset();
+    run.transcript.emplace(outcome.playByPlay);
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
     run.startFault.clear();
