@@ -642,6 +642,7 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     IGStateClearEvents();
     Post(EventCode::Snap, {255, 0}, 5.0f);
     Post(EventCode::HandOff, kHalfback, 4.0f);
+    ScrimSetTackler(PlayerRecordAt(kLinebacker.side, kLinebacker.index));
     RecordChallengeableEvent(54, PlayerRecordAt(kHalfback.side, kHalfback.index), 0, 9, 0, 5);
     Post(EventCode::Fumble, kLinebacker, 9.0f);
     Post(EventCode::Tackled, kHalfback, 9.0f, kLinebacker);
@@ -687,6 +688,8 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     EXPECT_EQ(stat(halfback, "guya"_cc), 29) << "the second run is credited to the tackle's spot";
     EXPECT_EQ(stat(halfback, "gufu"_cc), 0);
     EXPECT_EQ(Value({kLinebacker, "glff"_cc, 0}), 0);
+    EXPECT_EQ(Value({kLinebacker, "gdta"_cc, 0}), 2) << "his tackles of both runs";
+    EXPECT_EQ(stat(halfback, "gdta"_cc), 0) << "the halfback never tackled the man who took the ball";
     EXPECT_EQ(Value({kLinebacker, "glfr"_cc, 0}), 0);
     EXPECT_EQ(Value({kHalfback, "tsfl"_cc, 0, true}), 0);
     EXPECT_EQ(Value({kLinebacker, "tsta"_cc, 0, true}), 0);
@@ -699,8 +702,8 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     std::string opponent;
     ASSERT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &opponent, TeamDbTeamId(1)),
               tdb::DbResult::Ok);
-    EXPECT_EQ(PlayByPlayLines(),
-              (std::vector<std::string>{"Hal Back rush up the middle", "goes down at the " + opponent + " 41"}));
+    EXPECT_EQ(PlayByPlayLines(), (std::vector<std::string>{"Hal Back rush up the middle",
+                                                           "tackled by Lin Backer at the " + opponent + " 41"}));
     EXPECT_EQ(PlayerRecordAt(kHalfback.side, kHalfback.index)->playerId, Id(kReceiver)) << "the current men return";
 }
 

@@ -540,6 +540,10 @@ void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, 
         if (kind == 42 || kind == 43 || kind == 46 || kind == 47)
             if (const FieldEntity* holder = CurrentBallHolder())
                 event->detailA = holder->Handle();
+        // A disputed tackle names its tackler, as the tackle's own event does: a review that rules the runner down
+        // there credits the play up to this event, and the tackle that follows it is no longer read.
+        if (kind == 44 || kind == 45 || kind == 54)
+            event->detailA = ScrimTacklerRef();
         IGStatePostEvent();
     }
     const int32_t replayId = kind == 44 || kind == 45                                             ? 32
