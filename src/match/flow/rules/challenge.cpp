@@ -775,7 +775,6 @@ void ChallengeOnSnap()
     challenge.snapGameClock = ClockTimerCount(ClockTimer::GameClock);
     challenge.eventPlayClock = challenge.snapPlayClock;
     challenge.eventGameClock = challenge.snapGameClock;
-    challenge.snapDrives = DriveLogSave();
     challenge.snapScoringCount = ScoringLogCount();
     challenge.eventsSaved = false;
     challenge.eventKind = kNoEvent;
@@ -786,6 +785,11 @@ void ChallengeOnSnap()
     ScrimSetFlag(ScrimBit::ChallengeableRecorded, false);
     challenge.possible = true;
     ++challenge.playCount;
+}
+
+void ChallengeNoteDriveLog()
+{
+    challenge.snapDrives = DriveLogSave();
 }
 
 void ChallengeSnapDraw()
