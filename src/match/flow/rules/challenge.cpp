@@ -58,7 +58,6 @@ constexpr int32_t kLuckyChance = 400;
 constexpr int32_t kLuckyRange = 1000;
 constexpr int32_t kNoEvent = 0;
 
-/// The database id of the player in each slot of the field, by side and index.
 /// Who stands in a slot of the field: the database id that his statistics go to, and the role and name that the
 /// play-by-play tells him by.
 struct FieldPlayerIdentity {
@@ -67,7 +66,7 @@ struct FieldPlayerIdentity {
     std::array<char, kNameRoom> firstName{};
     std::array<char, kNameRoom> lastName{};
 };
-using FieldPlayerIdTable = std::array<std::array<FieldPlayerIdentity, kPlayersPerSide>, 2>;
+using FieldPlayerIdentityTable = std::array<std::array<FieldPlayerIdentity, kPlayersPerSide>, 2>;
 
 /// The challenge state of the match, cleared as the challenge module starts.
 struct ChallengeState {
@@ -111,7 +110,7 @@ struct ChallengeState {
     PlayResult result{};
     std::vector<IGStateEvent> events;
     /// The players on the field at the snap, by side and index.
-    FieldPlayerIdTable snapPlayers{};
+    FieldPlayerIdentityTable snapPlayers{};
 };
 ChallengeState challenge;
 ReviewHooks reviewHooks;
@@ -438,9 +437,9 @@ void ReviewStartReplay()
     challenge.reviewState = 4;
 }
 
-FieldPlayerIdTable FieldPlayerIds()
+FieldPlayerIdentityTable FieldPlayerIdentities()
 {
-    FieldPlayerIdTable ids{};
+    FieldPlayerIdentityTable ids{};
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index)
             if (const FieldPlayer* player = PlayerRecordAt(side, index))
@@ -448,7 +447,7 @@ FieldPlayerIdTable FieldPlayerIds()
     return ids;
 }
 
-void SetFieldPlayerIds(const FieldPlayerIdTable& ids)
+void SetFieldPlayerIdentities(const FieldPlayerIdentityTable& ids)
 {
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index)
@@ -477,10 +476,10 @@ void ReverseRuling()
     GameInfoCopyScore(franchise::MatchSide::Home, ScrimScore(0));
     GameInfoCopyScore(franchise::MatchSide::Away, ScrimScore(1));
     // The corrected result is credited to the players who were on the field at the snap.
-    const FieldPlayerIdTable current = FieldPlayerIds();
-    SetFieldPlayerIds(challenge.snapPlayers);
+    const FieldPlayerIdentityTable current = FieldPlayerIdentities();
+    SetFieldPlayerIdentities(challenge.snapPlayers);
     ApplyCorrectedResult(downBefore);
-    SetFieldPlayerIds(current);
+    SetFieldPlayerIdentities(current);
 }
 
 void FinishReview()
@@ -795,7 +794,7 @@ void ChallengeNoteDriveLog()
 void ChallengeSnapDraw()
 {
     challenge.lucky = core::RandomInRange(core::RandomStream::Game, kLuckyRange) < kLuckyChance;
-    challenge.snapPlayers = FieldPlayerIds();
+    challenge.snapPlayers = FieldPlayerIdentities();
     challenge.pending = false;
 }
 
