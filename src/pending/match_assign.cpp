@@ -213,4 +213,9 @@ void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
 
+uint32_t ScenePlayParticipant(int32_t)
+{
+    return 0;
+}
+
 }  // namespace pending

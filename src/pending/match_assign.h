@@ -165,5 +165,8 @@ namespace pending {
 void StaffLookAtStep(match::FieldEntity& staff);
 /// Ends the person's look-at request.
 void EndLookRequest(match::FieldEntity& person);
+/// The entity handle in play participant register 1..11, which the play's code fills; none (0) while no play
+/// code keeps them.
+[[nodiscard]] uint32_t ScenePlayParticipant(int32_t number);
 
 }  // namespace pending

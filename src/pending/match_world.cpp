@@ -147,4 +147,8 @@ bool EntityFigureVisible(const match::FieldEntity& person)
     return figure == nullptr || (figure->flags & kFigureVisible) != 0;
 }
 
+void HotRouteLibraryLoad() {}
+
+void HotRouteLibraryFree() {}
+
 }  // namespace pending

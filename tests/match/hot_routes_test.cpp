@@ -1,5 +1,7 @@
 // Audibles and hot routes: a stored audible keeps at most ten commands and ends after the one marked last, a hot
 // route set again only changes its kind, and a sixth user route of a play is ignored.
+#include "match/assign/presnap/presnap_motion.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/presnap/hot_routes.h"
@@ -48,6 +50,14 @@ TEST_F(HotRoutes, AnAudibleKeepsTenCommandsAndEndsAfterTheMarkedOne)
     EXPECT_EQ((*stored)[2][0], 32) << "the mark is cleared";
     EXPECT_EQ((*stored)[3][0], 0) << "and the script ends after it";
     EXPECT_EQ(DefenseHotRouteScriptOf(players_[5]), nullptr);
+
+    // A mark on the tenth command ends the script there: nothing past the ten is zeroed, not the next slot's first.
+    AudibleStore(players_[5], script.data(), kScriptCommands);
+    script[2][0] &= 0x7F;
+    script[9][0] |= 0x80;
+    AudibleStore(players_[4], script.data(), static_cast<int32_t>(script.size()));
+    EXPECT_EQ((*stored)[9][0], 39);
+    EXPECT_EQ((*DefenseHotRouteScriptOf(players_[5]))[0][0], 30);
 }
 
 TEST_F(HotRoutes, AHotRouteSetAgainChangesItsKindAndASixthIsIgnored)
@@ -87,20 +97,20 @@ TEST_F(HotRoutes, EachAudibleTypeBuildsItsCommandsAndEndsWithOpcodeZero)
     for (const Case& c : cases) {
         StoredScript script{};
         script.fill({7, 7, 7, 7});
-        ASSERT_TRUE(AudibleBuild(c.type, defender, BlitzFollow::Ignore, script)) << c.type;
+        ASSERT_TRUE(HotRouteBuildType(c.type, defender, BlitzFollow::Ignore, script)) << c.type;
         for (size_t i = 0; i < c.commands.size(); ++i)
             EXPECT_EQ(script[i], c.commands[i]) << "type " << c.type << ", command " << i;
         EXPECT_EQ(script[3][0], 0) << "type " << c.type << " ends with opcode 0";
     }
     StoredScript unused{};
-    EXPECT_FALSE(AudibleBuild(18, defender, BlitzFollow::Ignore, unused));
-    EXPECT_FALSE(AudibleBuild(-1, defender, BlitzFollow::Ignore, unused));
+    EXPECT_FALSE(HotRouteBuildType(18, defender, BlitzFollow::Ignore, unused));
+    EXPECT_FALSE(HotRouteBuildType(-1, defender, BlitzFollow::Ignore, unused));
 }
 
 TEST_F(HotRoutes, AManCoverageAudibleNamesItsReceiverAsTheDefendersTarget)
 {
     StoredScript script{};
-    ASSERT_TRUE(AudibleBuild(17, players_[3], BlitzFollow::Ignore, script));
+    ASSERT_TRUE(HotRouteBuildType(17, players_[3], BlitzFollow::Ignore, script));
     EXPECT_EQ(script[0], (CommandBytes{22, 0, 11, 0}));
     AudibleStore(players_[3], script.data(), kScriptCommands);
     FieldPlayer* receiver = &players_[0];
@@ -159,6 +169,26 @@ TEST_F(DefenseOverload, TheCodeCountsTheLinebackersAndBacksNearTheLineOnEachSide
         }
         EXPECT_EQ(DefenseOverloadCode(), c.code) << "case with " << c.spots.size() << " counted";
     }
+}
+
+TEST_F(HotRoutes, ASafetyShiftMovesTheDeepZoneOfAPlayWhoseLastCommandItIs)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(1, 1, 0, 0, 0);
+    PlaybookSelection* called = PlaybookSelectionOf(1, 0);
+    ASSERT_NE(called, nullptr);
+    constexpr uint8_t kFreeSafety = 17;
+    FieldPlayer& safety = *PlayerRecordAt(1, 9);
+    safety.playingPosition = kFreeSafety;
+    called->play.players[9].commands = {};
+    called->play.players[9].commands[0].bytes = {40 | 0x80, 3, 0, 0};  // a deep zone of kind 3, marked last
+    SafetyZoneShift(1);
+    const StoredScript* shifted = DefenseHotRouteScriptOf(safety);
+    ASSERT_NE(shifted, nullptr);
+    EXPECT_EQ((*shifted)[0], (CommandBytes{40, 1, 0, 0})) << "type 1 maps kind 3 to 1";
+    PlaybookBlockRelease();
+    ForgetPlayers();
 }
 
 }  // namespace

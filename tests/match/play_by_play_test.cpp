@@ -284,5 +284,25 @@ TEST_F(PlayByPlay, AQuarterChangeWritesItsSummaryLine)
     EXPECT_EQ(PlayByPlayLine(0), "timeout OWL");
 }
 
+TEST(PlayByPlayTranscript, ARetoldPlayReplacesItsOwnLinesWhereTheyStood)
+{
+    std::vector<std::string> lines;
+    PlayByPlayTranscript transcript(lines);
+    const auto tell = [&](PlayByPlayNote note, std::vector<std::string_view> told) {
+        transcript.Note(note, {});
+        for (const std::string_view line : told)
+            transcript.Note(PlayByPlayNote::Line, line);
+    };
+    transcript.Note(PlayByPlayNote::Line, " ");  // the log's opening blank
+    tell(PlayByPlayNote::PlayTold, {"first play"});
+    tell(PlayByPlayNote::PlayTold, {"FUMBLE", "recovered by him", "tackled"});
+    tell(PlayByPlayNote::PeriodTold, {"End of 1st quarter"});
+    tell(PlayByPlayNote::PlayRetold, {"rush up the middle", "goes down"});
+    EXPECT_EQ(lines, (std::vector<std::string>{"first play", "rush up the middle", "goes down", "End of 1st quarter"}));
+    tell(PlayByPlayNote::PlayRetold, {"rush again"});
+    tell(PlayByPlayNote::PlayTold, {"next play"});
+    EXPECT_EQ(lines, (std::vector<std::string>{"first play", "rush again", "End of 1st quarter", "next play"}));
+}
+
 }  // namespace
 }  // namespace match

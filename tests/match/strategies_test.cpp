@@ -41,6 +41,12 @@ TEST_F(Strategies, TheOtherChoiceReplacesAnInstructionInPlace)
     EXPECT_EQ(Used(), 1);
     EXPECT_EQ(StrategyEntryAt(0).code, 35);
     EXPECT_EQ(StrategyDurationOfPlayer(16, kPlayerId, 1, 35), 1);
+    // A choice for this play and the other held for the game stand side by side; each tells its own duration.
+    EXPECT_TRUE(StrategyAddPlayer(1, 2, kPlayerId + 1, 34));
+    EXPECT_TRUE(StrategyAddPlayer(1, 1, kPlayerId + 1, 35));
+    EXPECT_EQ(Used(), 3);
+    EXPECT_EQ(StrategyDurationOfPlayer(16, kPlayerId + 1, 1, 34), 2);
+    EXPECT_EQ(StrategyDurationOfPlayer(16, kPlayerId + 1, 1, 35), 1);
 }
 
 TEST_F(Strategies, AGameLongInstructionReplacesAPerPlayOne)

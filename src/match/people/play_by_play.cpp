@@ -470,53 +470,13 @@ void PenaltyLines(const PlayFacts& s)
     Line("%s %s %s", first.c_str(), last.c_str(), name.c_str());
 }
 
-}  // namespace
-
-void SetPlayByPlayContext(const PlayByPlayContext& context)
-{
-    log.context = context;
-}
-
-void SetPlayByPlaySink(PlayByPlaySink sink)
-{
-    log.sink = sink;
-}
-
-void PlayByPlayInit()
-{
-    if (pending::PracticeDrillActive())
-        return;
-    log.lines = {};
-    log.exists = true;
-    ResetCounters();
-    (void)PlayByPlayAdd(" ");
-}
-
-void PlayByPlayRelease()
-{
-    log.exists = false;
-    ResetCounters();
-}
-
-bool PlayByPlayAdd(std::string_view line)
-{
-    // A ninth line of a play is dropped: the write cursor never leaves the buffer.
-    if (!log.exists || pending::PracticeDrillActive() || log.writeCursor >= static_cast<int32_t>(kPlayByPlayLines))
-        return false;
-    std::array<char, kPlayByPlayLineRoom>& text = log.lines[static_cast<size_t>(log.writeCursor)];
-    text.fill('\0');
-    std::memcpy(text.data(), line.data(), std::min(line.size(), kPlayByPlayLineRoom - 1));
-    log.lastLine = log.writeCursor;
-    ++log.writeCursor;
-    if (log.sink != nullptr)
-        log.sink({text.data(), strnlen(text.data(), text.size())});
-    return true;
-}
-
-void PlayByPlayForPlay(const PlaySummary& summary)
+/// Writes a play's lines from its summary, after telling the sink whose lines they are.
+void TellPlay(const PlaySummary& summary, PlayByPlayNote note)
 {
     if (!log.exists)
         return;
+    if (log.sink != nullptr && !pending::PracticeDrillActive())
+        log.sink(note, {});
     const PlayFacts s = ReadSummary(summary);
     ResetCounters();
     log.lines = {};
@@ -561,10 +521,102 @@ void PlayByPlayForPlay(const PlaySummary& summary)
         PenaltyLines(s);
 }
 
+}  // namespace
+
+void SetPlayByPlayContext(const PlayByPlayContext& context)
+{
+    log.context = context;
+}
+
+void SetPlayByPlaySink(PlayByPlaySink sink)
+{
+    log.sink = sink;
+}
+
+void PlayByPlayTranscript::Note(PlayByPlayNote note, std::string_view line)
+{
+    switch (note) {
+    case PlayByPlayNote::PlayTold:
+        playStart_ = lines_.size();
+        playCount_ = 0;
+        inPlay_ = true;
+        retoldAt_.reset();
+        return;
+    case PlayByPlayNote::PlayRetold: {
+        const size_t start = std::min(playStart_, lines_.size());
+        const size_t end = std::min(start + playCount_, lines_.size());
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(start),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(end));
+        playCount_ = 0;
+        inPlay_ = true;
+        retoldAt_ = start;
+        return;
+    }
+    case PlayByPlayNote::PeriodTold:
+        inPlay_ = false;
+        retoldAt_.reset();
+        return;
+    case PlayByPlayNote::Line:
+        break;
+    }
+    // The log opens with a blank line, which tells nothing.
+    if (line.find_first_not_of(' ') == std::string_view::npos)
+        return;
+    if (retoldAt_)
+        lines_.emplace(lines_.begin() + static_cast<std::ptrdiff_t>((*retoldAt_)++), line);
+    else
+        lines_.emplace_back(line);
+    if (inPlay_)
+        ++playCount_;
+}
+
+void PlayByPlayInit()
+{
+    if (pending::PracticeDrillActive())
+        return;
+    log.lines = {};
+    log.exists = true;
+    ResetCounters();
+    (void)PlayByPlayAdd(" ");
+}
+
+void PlayByPlayRelease()
+{
+    log.exists = false;
+    ResetCounters();
+}
+
+bool PlayByPlayAdd(std::string_view line)
+{
+    // A ninth line of a play is dropped: the write cursor never leaves the buffer.
+    if (!log.exists || pending::PracticeDrillActive() || log.writeCursor >= static_cast<int32_t>(kPlayByPlayLines))
+        return false;
+    std::array<char, kPlayByPlayLineRoom>& text = log.lines[static_cast<size_t>(log.writeCursor)];
+    text.fill('\0');
+    std::memcpy(text.data(), line.data(), std::min(line.size(), kPlayByPlayLineRoom - 1));
+    log.lastLine = log.writeCursor;
+    ++log.writeCursor;
+    if (log.sink != nullptr)
+        log.sink(PlayByPlayNote::Line, {text.data(), strnlen(text.data(), text.size())});
+    return true;
+}
+
+void PlayByPlayForPlay(const PlaySummary& summary)
+{
+    TellPlay(summary, PlayByPlayNote::PlayTold);
+}
+
+void PlayByPlayRetell(const PlaySummary& summary)
+{
+    TellPlay(summary, PlayByPlayNote::PlayRetold);
+}
+
 void PbpPeriodLines(int32_t before, int32_t after, const std::array<int32_t, 2>& scores,
                     const std::array<bool, 2>& timeoutFlags)
 {
     ResetCounters();
+    if (log.sink != nullptr && log.exists && !pending::PracticeDrillActive())
+        log.sink(PlayByPlayNote::PeriodTold, {});
     if (timeoutFlags[0] || timeoutFlags[1]) {
         Line("timeout %s", ShortName(timeoutFlags[0] ? 0 : 1).c_str());
         return;

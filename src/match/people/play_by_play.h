@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace match {
 
@@ -25,9 +28,27 @@ struct PlayByPlayContext {
 };
 void SetPlayByPlayContext(const PlayByPlayContext& context);
 
+/// What a sink is told: a play's lines begin; the lines of the play told last are taken back and those that follow
+/// stand in their place; a period's summary line begins; or a line as it is written (the others carry no text).
+enum class PlayByPlayNote : uint8_t { PlayTold, PlayRetold, PeriodTold, Line };
 /// Told every line as it is written, so that a match without a screen keeps its whole play-by-play.
-using PlayByPlaySink = void (*)(std::string_view line);
+using PlayByPlaySink = void (*)(PlayByPlayNote note, std::string_view line);
 void SetPlayByPlaySink(PlayByPlaySink sink);
+
+/// The whole play-by-play of a match as a sink hears it: each play's lines in order, with a play that a review
+/// retells replaced in place by its new lines, and the period lines where they were written.
+class PlayByPlayTranscript {
+public:
+    explicit PlayByPlayTranscript(std::vector<std::string>& lines) : lines_(lines) {}
+    void Note(PlayByPlayNote note, std::string_view line);
+
+private:
+    std::vector<std::string>& lines_;
+    size_t playStart_ = 0;
+    size_t playCount_ = 0;
+    bool inPlay_ = false;
+    std::optional<size_t> retoldAt_;
+};
 
 void PlayByPlayInit();
 void PlayByPlayRelease();
@@ -35,6 +56,8 @@ void PlayByPlayRelease();
 bool PlayByPlayAdd(std::string_view line);
 /// Replaces the log with the lines of the play just ended, told from its summary.
 void PlayByPlayForPlay(const PlaySummary& summary);
+/// Replaces the lines of the play told last with those of its summary as a review corrected it.
+void PlayByPlayRetell(const PlaySummary& summary);
 /// The summary line at a change of quarter from `before` to `after`.
 void PbpPeriodLines(int32_t before, int32_t after, const std::array<int32_t, 2>& scores,
                     const std::array<bool, 2>& timeoutFlags);

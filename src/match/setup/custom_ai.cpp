@@ -28,10 +28,12 @@ constexpr int32_t kMaxRating = 255;
 /// The in-game rating by which a defender recognises routes he has seen.
 constexpr size_t kRecognitionRating = 17;
 
+/// A defender and the receiver he faced, keyed side x 11 + index, with the receiver's route type (not a kind: the
+/// commit counts it under each kind of the type).
 struct RoutePair {
     uint8_t defender = 0;
     uint8_t receiver = 0;
-    uint8_t kind = 0;
+    uint8_t routeType = 0;
 };
 
 struct CustomAiState {
@@ -270,7 +272,7 @@ void RouteMemoryCommit()
         const RoutePair& pair = ai.pairs[static_cast<size_t>(i)];
         RouteMemoryRecord* record = RouteMemoryFor(pair.defender);
         // The pair keeps the receiver's route type; its kinds index the record, and an unknown type has none.
-        for (const int32_t kind : RouteKindsForType(pair.kind)) {
+        for (const int32_t kind : RouteKindsForType(pair.routeType)) {
             if (record == nullptr || kind < 0 || kind >= kRouteKinds)
                 continue;
             auto& counters = record->counters[static_cast<size_t>(kind)];

@@ -2,14 +2,19 @@
 // match in the franchise's game tables, and a play taken back writes every value it changed back again.
 #include "match/flow/records/stat_credit.h"
 
+#include "match/camera/camera_block.h"
+#include "match/control/side_control.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/records/box_score.h"
 #include "match/flow/records/drive_log.h"
 #include "match/flow/records/scoring_log.h"
 #include "match/flow/records/stat_log.h"
 #include "match/flow/rules/challenge.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/match_state.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_by_play.h"
@@ -584,6 +589,122 @@ TEST_F(StatCredit, TheUndoLogKeepsOneEntryForEachStatAndStopsLoggingWhenFull)
     for (int32_t owner = 100; owner < 500; ++owner)
         StatLogNote(StatOwnerKind::Team, owner, "tsop"_cc, 0);
     EXPECT_EQ(StatLogCount(), 279u);
+}
+
+/// A match whose clock, play phases and challenges run, for a play that a review takes back.
+class OverturnedPlay : public StatCredit {
+protected:
+    void SetUp() override
+    {
+        StatCredit::SetUp();
+        ASSERT_NE(ClockInit(QuarterLengthFromOption(14), kModuleClockTick), nullptr);
+        ASSERT_NE(PlayInfoInit(), nullptr);
+        ASSERT_NE(CameraBlockRegister(0), nullptr);
+        ASSERT_NE(SideControlStart(), nullptr);
+        ASSERT_TRUE(GamePlayPhasesStart());
+        ChallengeInit();
+    }
+    void TearDown() override
+    {
+        GamePlayPhasesStop();
+        SideControlStop();
+        CameraBlockRelease();
+        PlayInfoRelease();
+        StatCredit::TearDown();
+    }
+
+    static void Post(EventCode code, Who subject, float y, Who second = {255, 0})
+    {
+        const float at[3] = {0.0f, y, 0.0f};
+        IGStatePostAt(static_cast<uint16_t>(code), at, code == EventCode::Snap ? 0 : Handle(second), 0,
+                      Handle(subject));
+    }
+};
+
+TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRecord)
+{
+    Name(kHalfback, "Hal", "Back");
+    Name(kLinebacker, "Lin", "Backer");
+    ClockSetQuarter(1);
+    ClockSetTimer(ClockTimer::GameClock, 600);
+    ClockTimeoutsSet(3, 3);
+    DriveCheck();
+    Play(Cases()[0]);  // a 25-yard run that stands, from -20 to 5
+    ScrimSetBallSpot(0, 5);
+    RulesSetDown(1);
+    ScrimSetLineToGain(15);
+
+    // The next run comes loose as the halfback is tackled at 9; the linebacker falls on it and is brought down.
+    ChallengeOnSnap();
+    ChallengeSnapDraw();
+    TeamTotalsSave();
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    IGStateClearEvents();
+    Post(EventCode::Snap, {255, 0}, 5.0f);
+    Post(EventCode::HandOff, kHalfback, 4.0f);
+    ScrimSetTackler(PlayerRecordAt(kLinebacker.side, kLinebacker.index));
+    RecordChallengeableEvent(54, PlayerRecordAt(kHalfback.side, kHalfback.index), 0, 9, 0, 5);
+    Post(EventCode::Fumble, kLinebacker, 9.0f);
+    Post(EventCode::Tackled, kHalfback, 9.0f, kLinebacker);
+    Post(EventCode::EndsChanged, {255, 0}, 0.0f);
+    ScrimSetOffenseSide(1);
+    Post(EventCode::Recovery, kLinebacker, -9.0f);
+    Post(EventCode::Tackled, kLinebacker, -15.0f, kHalfback);
+    Post(EventCode::PlayOver, {255, 0}, 0.0f);
+    // The play ends as the match ends it: summed up and offered for a challenge, then applied and credited.
+    SaveChallengeEvents();
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PlayResult result{};
+    result.down = 1;
+    result.spotY = -15;
+    (void)PlaySummaryBuild(result);
+    ChallengeAfterPlay(result);
+    (void)CreditPlay(result);
+    PlayByPlayForPlay(PlaySummaryGet());
+    ASSERT_FALSE(PlayByPlayLines().empty());
+    ASSERT_EQ(PlayByPlayLines().front(), "FUMBLE forced by Lin Backer");
+    DriveCheck();
+    // The sides change their men before the review: the halfback's slot is another man's now.
+    const int32_t halfback = Id(kHalfback);
+    PlayerRecordAt(kHalfback.side, kHalfback.index)->playerId = static_cast<uint16_t>(Id(kReceiver));
+    Name(kHalfback, "Sub", "Stitute");
+
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    ASSERT_TRUE(ComputerChallengeDue()) << "the side that lost the ball challenges the fumble";
+    SetPlayPhase(0, PlayPhase::ChallengeReview);
+    for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+
+    EXPECT_EQ(ScrimOffenseSide(), 0);
+    EXPECT_EQ(ScrimDown(), 2);
+    EXPECT_FLOAT_EQ(ScrimBallSpot().y, 9);
+    const auto stat = [](int32_t id, core::FourCc code) {
+        int32_t value = 0;
+        (void)franchise::StatGetGameValue(id, code, value);
+        return value;
+    };
+    EXPECT_EQ(stat(halfback, "guat"_cc), 2);
+    EXPECT_EQ(stat(halfback, "guya"_cc), 29) << "the second run is credited to the tackle's spot";
+    EXPECT_EQ(stat(halfback, "gufu"_cc), 0);
+    EXPECT_EQ(Value({kLinebacker, "glff"_cc, 0}), 0);
+    EXPECT_EQ(Value({kLinebacker, "gdta"_cc, 0}), 2) << "his tackles of both runs";
+    EXPECT_EQ(stat(halfback, "gdta"_cc), 0) << "the halfback never tackled the man who took the ball";
+    EXPECT_EQ(Value({kLinebacker, "glfr"_cc, 0}), 0);
+    EXPECT_EQ(Value({kHalfback, "tsfl"_cc, 0, true}), 0);
+    EXPECT_EQ(Value({kLinebacker, "tsta"_cc, 0, true}), 0);
+    // The drive goes on with both runs, as if the ball had never come loose.
+    DriveLogSelect(0);
+    EXPECT_EQ(DriveLogSide(), 0);
+    ASSERT_EQ(DriveLogCount(), 2);
+    EXPECT_EQ(DriveLogEntryField(1, DriveField::Player1), halfback);
+    EXPECT_EQ(DriveLogEntryField(1, DriveField::Yards), 4);
+    std::string opponent;
+    ASSERT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &opponent, TeamDbTeamId(1)),
+              tdb::DbResult::Ok);
+    EXPECT_EQ(PlayByPlayLines(), (std::vector<std::string>{"Hal Back rush up the middle",
+                                                           "tackled by Lin Backer at the " + opponent + " 41"}));
+    EXPECT_EQ(PlayerRecordAt(kHalfback.side, kHalfback.index)->playerId, Id(kReceiver)) << "the current men return";
 }
 
 }  // namespace

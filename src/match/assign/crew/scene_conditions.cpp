@@ -16,7 +16,9 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/play_result.h"
+#include "pending/match_assign.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -247,6 +249,18 @@ bool InRange(uint32_t code, uint32_t first, uint32_t last)
     return code >= first && code <= last;
 }
 
+/// The register number 1..11 of a play participant code 'PP01'..'PP11'; 0 for any other code.
+int32_t ParticipantNumber(uint32_t code)
+{
+    constexpr std::array<core::FourCc, 11> kParticipants = {"PP01"_cc, "PP02"_cc, "PP03"_cc, "PP04"_cc,
+                                                            "PP05"_cc, "PP06"_cc, "PP07"_cc, "PP08"_cc,
+                                                            "PP09"_cc, "PP10"_cc, "PP11"_cc};
+    for (size_t i = 0; i < kParticipants.size(); ++i)
+        if (Code(kParticipants[i]) == code)
+            return static_cast<int32_t>(i) + 1;
+    return 0;
+}
+
 }  // namespace
 
 int32_t SceneConditionValue(int32_t n)
@@ -382,9 +396,9 @@ bool RoleTestPlayer(uint32_t code, const FieldEntity* reference, const FieldPlay
     default:
         break;
     }
-    if (InRange(code, Code("PP01"_cc), Code("PP09"_cc)) || code == Code("PP10"_cc) || code == Code("PP11"_cc)) {
-        // The participants of the play code are not kept by this match: no candidate qualifies.
-        return false;
+    if (const int32_t participant = ParticipantNumber(code); participant > 0) {
+        const uint32_t handle = pending::ScenePlayParticipant(participant);
+        return handle != 0 && handle == candidate.Handle();
     }
     const bool teamMate = InRange(code, Code("TMK0"_cc), Code("TMK9"_cc)) || code == Code("TMKS"_cc);
     const bool opponent = InRange(code, Code("TMO0"_cc), Code("TMO9"_cc)) || code == Code("TMOS"_cc);

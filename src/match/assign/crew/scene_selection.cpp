@@ -574,7 +574,10 @@ bool ActorSlotSwapOfficials(SceneRequest& request)
         if (member == nullptr || member->kind != EntityKind::Referee || usable(*member))
             continue;
         uint32_t replacement = 0;
-        for (uint16_t i = 0; i < RefereeCount() && replacement == 0; ++i) {
+        // Only the first five officials stand in for one another in a scene.
+        constexpr uint16_t kSceneOfficials = 5;
+        const uint16_t officials = std::min(RefereeCount(), kSceneOfficials);
+        for (uint16_t i = 0; i < officials && replacement == 0; ++i) {
             RefereeRecord& official = RefereeAt(i);
             if (usable(official) && !AlreadyCast(request, official.Handle()))
                 replacement = official.Handle();

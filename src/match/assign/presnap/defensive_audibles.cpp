@@ -56,7 +56,7 @@ bool InGroup(const FieldPlayer& player, Group group)
 bool AssignmentHas(const FieldPlayer& player, std::initializer_list<uint8_t> opcodes)
 {
     for (const AssignmentCommand& command : PlayerAssignmentForPlay(player))
-        if (std::find(opcodes.begin(), opcodes.end(), command.Opcode()) != opcodes.end())
+        if (std::find(opcodes.begin(), opcodes.end(), command.Opcode() & kAssignOpcodeMask) != opcodes.end())
             return true;
     return false;
 }
@@ -69,11 +69,11 @@ float FormationX(FieldPlayer& player)
 }
 
 /// Builds and stores the defender's new script of that type; a blitz may lose its second byte.
-void ApplyType(FieldPlayer& defender, int32_t type, bool clearBlitzByte)
+void HotRouteApply(FieldPlayer& defender, int32_t type, bool clearBlitzByte)
 {
     AudibleSelect(defender.index);
     StoredScript script{};
-    if (!AudibleBuild(type, defender, BlitzFollow::Ignore, script))
+    if (!HotRouteBuildType(type, defender, BlitzFollow::Ignore, script))
         return;
     if (clearBlitzByte)
         for (CommandBytes& command : script)
@@ -127,7 +127,7 @@ void DoubleCoverReceiver(int32_t slot)
     if (receiver == nullptr || defender == nullptr)
         return;
     AudibleSetReceiverToAssign(receiver->index);
-    ApplyType(*defender, kTypeManInside, false);
+    HotRouteApply(*defender, kTypeManInside, false);
     AssignManCoverageTargets();
 }
 
@@ -142,7 +142,7 @@ void DoubleCoverBracket(int32_t slot, int32_t side)
     const bool left = receiver->position.x < ScrimBallSpot().x;
     const bool outside = left ? side != 1 : side == 1;
     AudibleSetReceiverToAssign(receiver->index);
-    ApplyType(*defender, outside ? kTypeManOutside : kTypeManInside, false);
+    HotRouteApply(*defender, outside ? kTypeManOutside : kTypeManInside, false);
     AudibleLockManTarget(*defender);
 }
 
@@ -165,7 +165,7 @@ void DefAudible(int32_t kind)
             }
         }
         if (chosen != nullptr)
-            ApplyType(*chosen, kTypeBlitz, false);
+            HotRouteApply(*chosen, kTypeBlitz, false);
     } else {
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
             FieldPlayer* player = PlayerRecordAt(side, index);
@@ -183,20 +183,20 @@ void DefAudible(int32_t kind)
                 if (kind == 4)
                     Reset(*player);
                 else if (kind == 0)
-                    ApplyType(*player, right ? kTypeLineRight : kTypeLineLeft, false);
+                    HotRouteApply(*player, right ? kTypeLineRight : kTypeLineLeft, false);
                 else if (kind == 1)
-                    ApplyType(*player, right ? kTypeLineLeft : kTypeLineRight, false);
+                    HotRouteApply(*player, right ? kTypeLineLeft : kTypeLineRight, false);
                 else
-                    ApplyType(*player, kind == 2 ? kTypeLineRight : kTypeLineLeft, false);
+                    HotRouteApply(*player, kind == 2 ? kTypeLineRight : kTypeLineLeft, false);
                 break;
             case 5:
                 if (InGroup(*player, Group::Linebackers))
-                    ApplyType(*player, kTypeBlitz, true);
+                    HotRouteApply(*player, kTypeBlitz, true);
                 break;
             case 6:
                 if (InGroup(*player, Group::Linebackers) &&
                     AssignmentHas(*player, {kOpHoldAlignment, kOpManCoverage, kOpPassRush}))
-                    ApplyType(*player, kTypeZoneDrop, false);
+                    HotRouteApply(*player, kTypeZoneDrop, false);
                 break;
             case 9:
                 if (InGroup(*player, Group::Linebackers))
@@ -221,8 +221,9 @@ void SafetyZoneShift(int32_t type)
         if (player == nullptr || (player->playingPosition != 17 && player->playingPosition != 18))
             continue;
         const auto assignment = PlayerAssignmentForPlay(*player);
-        const auto deep = std::find_if(assignment.begin(), assignment.end(),
-                                       [](const AssignmentCommand& c) { return c.Opcode() == kOpDeepZone; });
+        const auto deep = std::find_if(assignment.begin(), assignment.end(), [](const AssignmentCommand& c) {
+            return (c.Opcode() & kAssignOpcodeMask) == kOpDeepZone;
+        });
         if (deep == assignment.end())
             continue;
         AssignmentCommand zone = *deep;
@@ -234,7 +235,7 @@ void SafetyZoneShift(int32_t type)
         const uint8_t mapped = kSafetyShift[static_cast<size_t>(type)][kind];
         AudibleEditOn();
         if (mapped < kDeepZoneKinds)
-            ApplyType(*player, mapped, false);
+            HotRouteApply(*player, mapped, false);
         AudibleEditOff();
         (void)BuildCoverageList();  // the list itself is what is read; its count is not
     }

@@ -63,6 +63,12 @@ bool AtCandidateSpot(const MotionCandidate& candidate, bool motionSpot)
     return player != nullptr && MotionCandidateSpot(candidate, motionSpot, offsets) && PlayerAtSpot(offsets, *player);
 }
 
+/// Whether the candidate stands half a yard or more from his motion spot (mirrored with a flipped playbook).
+bool MotionSpotFree(const MotionCandidate& candidate)
+{
+    return !AtCandidateSpot(candidate, true);
+}
+
 /// The motion slot of the set whose first candidate is the player; -1 when none.
 int32_t SlotLedBy(const FieldPlayer& player, int32_t set)
 {
@@ -164,7 +170,7 @@ bool CpuMotionSearch(int32_t direction, int32_t level)
             FieldPlayer* player = PlayerRecordAt(side, i);
             const MotionSlot* candidates = SlotAt(slot, set);
             if (player == nullptr || (player->position.x < ballX) != (direction != 0) ||
-                !MotionCandidateAt(player->Handle(), slot, set) || AtCandidateSpot(candidates->candidates[0], true) ||
+                !MotionCandidateAt(player->Handle(), slot, set) || !MotionSpotFree(candidates->candidates[0]) ||
                 player->playingPosition != kTightEnd || !MotionReady(*player, set != 0) ||
                 set == block->startedDirection)
                 continue;
@@ -203,7 +209,7 @@ void MotionCycle(int32_t direction)
             for (int32_t set = 0; set < kMotionSets; ++set) {
                 const MotionSlot* candidates = SlotAt(slot, set);
                 if (candidates->count == 0 || candidates->candidates[0].person != player->Handle() ||
-                    !ActiveOrAbsent(player->Handle()) || AtCandidateSpot(candidates->candidates[0], true))
+                    !ActiveOrAbsent(player->Handle()) || !MotionSpotFree(candidates->candidates[0]))
                     continue;
                 block->man = player->Handle();
                 block->currentSlot = slot;
@@ -275,6 +281,7 @@ bool MotionStart(FieldPlayer& player, bool set)
     if (slot >= 0) {
         const MotionCandidate& lead = SlotAt(slot, wanted)->candidates[0];
         if (AtCandidateSpot(lead, false)) {
+            // The slot found becomes current with its set: the group that a later start sends back is this one.
             block->currentSet = wanted;
             block->currentSlot = slot;
             return MoveGroup(slot, wanted, true);

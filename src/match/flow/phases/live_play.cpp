@@ -184,6 +184,7 @@ public:
     {
         if (ScrimDown() == kDownKickOff)
             DriveEnd();
+        ChallengeNoteDriveLog();
         ScrimSetFlag(ScrimBit::BreakFlag, false);
         // A new play: nobody has been tried for a scene of it yet.
         SceneHistoryReset();

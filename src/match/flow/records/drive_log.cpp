@@ -12,18 +12,12 @@
 namespace match {
 namespace {
 
-constexpr int32_t kRecords = 3;
+constexpr auto kRecords = static_cast<int32_t>(kDriveRecords);
 constexpr int32_t kFirstQuarter = 1;
 constexpr int32_t kLastCountedQuarter = 5;
 constexpr int32_t kPenaltyKind = 8;
 
-struct DriveLog {
-    std::array<DriveRecord, kRecords> records{};
-    int32_t selection = 0;
-    std::array<int32_t, kRecords> turnoverTimes{};
-    int32_t possessionChanges = 0;
-};
-DriveLog drives;
+DriveLogState drives;
 
 DriveRecord& Selected()
 {
@@ -74,7 +68,7 @@ void ResetCurrent()
 
 void DriveLogClearAll()
 {
-    drives = DriveLog{};
+    drives = DriveLogState{};
     // The drive under way starts at no side, so that either side's first possession begins a drive.
     drives.records[0].side = kNoDriveSide;
 }
@@ -161,6 +155,16 @@ void DriveLogRemoveLast()
 {
     if (Selected().count > 0)
         --Selected().count;
+}
+
+const DriveLogState& DriveLogSave()
+{
+    return drives;
+}
+
+void DriveLogRestore(const DriveLogState& state)
+{
+    drives = state;
 }
 
 int32_t DriveLogStartTime()

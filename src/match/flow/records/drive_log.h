@@ -13,6 +13,8 @@ namespace match {
 struct EntityRef;
 
 inline constexpr int32_t kDriveEntries = 40;
+/// The drive under way and the last completed drive of each side.
+inline constexpr size_t kDriveRecords = 3;
 inline constexpr uint16_t kNoDriveSide = 65535;
 /// The y from which a play counts as in the red zone.
 inline constexpr float kRedZoneY = 30.0f;
@@ -39,6 +41,16 @@ struct DriveRecord {
     uint8_t startKind;  ///< 0 none, 1 and 2 from the audio, 3 interception return, 4 fumble return
 };
 
+/// The whole log: the drive under way, the last completed drive of each side, the record that readers select, the
+/// times of the last turnovers and the count of possession changes. A play taken back puts it back as the snap
+/// found it, since its crediting may have ended a drive and begun the other side's.
+struct DriveLogState {
+    std::array<DriveRecord, kDriveRecords> records{};
+    int32_t selection = 0;
+    std::array<int32_t, kDriveRecords> turnoverTimes{};
+    int32_t possessionChanges = 0;
+};
+
 /// The fields that DriveLogEntryField reads.
 enum class DriveField : int32_t {
     Kind = 0,
@@ -63,6 +75,8 @@ void DriveLogAdd(int32_t kind, int32_t startY, int32_t yards, EntityRef player1,
 [[nodiscard]] int32_t DriveLogEntryField(int32_t index, DriveField field);
 [[nodiscard]] int8_t DriveLogSide();
 void DriveLogRemoveLast();
+[[nodiscard]] const DriveLogState& DriveLogSave();
+void DriveLogRestore(const DriveLogState& state);
 [[nodiscard]] int32_t DriveLogStartTime();
 void DriveLogSetStartTime(int32_t time);
 void DriveLogSetStartValue(float value);

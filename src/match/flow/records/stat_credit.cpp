@@ -875,6 +875,12 @@ bool CreditStoppingMode()
     return credit.stopping;
 }
 
+std::optional<EventCode> RuledEventStandsFor(uint16_t code)
+{
+    const StoppingEvent* ruling = StoppingEventOf(code);
+    return ruling != nullptr ? std::optional<EventCode>(ruling->standsFor) : std::nullopt;
+}
+
 void DownStatsCredit(const PlayResult& result, int32_t playType)
 {
     const EntityRef team{EntityKind::Player, static_cast<uint8_t>(ScrimSnapOffenseSide()), 0};

@@ -5,7 +5,10 @@
 // scoring log's own walk; the team's down-and-distance statistics follow from the play result.
 #pragma once
 
+#include "match/world/events/event_list.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace match {
 
@@ -33,6 +36,8 @@ int32_t CreditPlay(const PlayResult& result);
 /// The challenge review's recrediting: its challengeable events stand for the events they rule on.
 int32_t CreditPlayStopping(const PlayResult& result);
 [[nodiscard]] bool CreditStoppingMode();
+/// The event that a challengeable event of that code stands for in the review's recrediting; none for other codes.
+[[nodiscard]] std::optional<EventCode> RuledEventStandsFor(uint16_t code);
 CreditedPlayType PlayStatsCredit();
 void DownStatsCredit(const PlayResult& result, int32_t playType);
 void CreditRun(EntityRef runner, float startY, float endY, float crossingX);

@@ -18,6 +18,8 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_by_play.h"
+#include "match/people/play_summary.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/events/event_list.h"
@@ -56,8 +58,15 @@ constexpr int32_t kLuckyChance = 400;
 constexpr int32_t kLuckyRange = 1000;
 constexpr int32_t kNoEvent = 0;
 
-/// The database id of the player in each slot of the field, by side and index.
-using FieldPlayerIdTable = std::array<std::array<uint16_t, kPlayersPerSide>, 2>;
+/// Who stands in a slot of the field: the database id that his statistics go to, and the role and name that the
+/// play-by-play tells him by.
+struct FieldPlayerIdentity {
+    uint16_t playerId = kNoPlayerId;
+    uint8_t playingPosition = 0;
+    std::array<char, kNameRoom> firstName{};
+    std::array<char, kNameRoom> lastName{};
+};
+using FieldPlayerIdentityTable = std::array<std::array<FieldPlayerIdentity, kPlayersPerSide>, 2>;
 
 /// The challenge state of the match, cleared as the challenge module starts.
 struct ChallengeState {
@@ -96,12 +105,12 @@ struct ChallengeState {
     int32_t snapGameClock = 0;
     int32_t eventPlayClock = 0;
     int32_t eventGameClock = 0;
-    int32_t snapDriveTime = 0;
+    DriveLogState snapDrives{};
     int32_t snapScoringCount = 0;
     PlayResult result{};
     std::vector<IGStateEvent> events;
-    /// The database ids of the players on the field at the snap, by side and index.
-    FieldPlayerIdTable snapPlayers{};
+    /// The players on the field at the snap, by side and index.
+    FieldPlayerIdentityTable snapPlayers{};
 };
 ChallengeState challenge;
 ReviewHooks reviewHooks;
@@ -257,16 +266,45 @@ void TakeBackScores()
         ScoringLogRemoveLast();
 }
 
+void RepostEvent(const IGStateEvent& saved)
+{
+    if (IGStateEvent* event = IGStateNewEvent()) {
+        *event = saved;
+        IGStatePostEvent();
+    }
+}
+
+/// The play's lines are told again as the review ruled it: from its events up to the ruled one, which stands for
+/// what the ruling became, with the result that the reversal gives. The lines of the overturned play would tell of
+/// a fumble, a catch or a spot that no longer stands. A pass ruled incomplete was never caught.
+void RetellCorrectedPlay(bool touchdown, bool turnoverOnDowns)
+{
+    const auto ruled = std::ranges::find_if(
+        challenge.events, [](const IGStateEvent& event) { return RuledEventStandsFor(event.code).has_value(); });
+    const bool incomplete =
+        ruled != challenge.events.end() && RuledEventStandsFor(ruled->code) == EventCode::Incomplete;
+    IGStateClearEvents();
+    for (auto event = challenge.events.begin(); event != ruled; ++event)
+        if (!incomplete || event->code != static_cast<uint16_t>(EventCode::Completion))
+            RepostEvent(*event);
+    if (ruled != challenge.events.end()) {
+        IGStateEvent told = *ruled;
+        told.code = static_cast<uint16_t>(*RuledEventStandsFor(ruled->code));
+        RepostEvent(told);
+    }
+    PlayResult corrected{};
+    corrected.resultType = static_cast<int8_t>(touchdown ? PlayResultType::Touchdown : PlayResultType::Normal);
+    corrected.flags = turnoverOnDowns ? kResultTurnoverOnDowns : 0;
+    PlayByPlayRetell(PlaySummaryBuild(corrected));
+}
+
 /// The corrected result, applied over the snap's situation: the play is credited again up to the event, and the
-/// ball goes where the kind puts it.
+/// ball goes where the kind puts it. The drive log is already as the snap found it, so the overturned play's entries
+/// are gone with any drive that its crediting ended or began.
 void ApplyCorrectedResult(int32_t downBefore)
 {
     for (const IGStateEvent& saved : challenge.events)
-        if (IGStateEvent* event = IGStateNewEvent()) {
-            *event = saved;
-            IGStatePostEvent();
-        }
-    DriveLogRemoveLast();
+        RepostEvent(saved);
     (void)CreditPlayStopping(challenge.result);
     int32_t down = NextDown(ScrimDown());
     FieldPoint spot = challenge.eventPlace;
@@ -298,7 +336,11 @@ void ApplyCorrectedResult(int32_t downBefore)
         ScrimSetLineToGain(LineToGainFrom(spot.y));
     }
     ScrimSetBallSpot(spot.x, spot.y);
-    if (down > (touchdown ? kDownTry : 4)) {
+    const bool turnoverOnDowns = down > (touchdown ? kDownTry : 4);
+    // Told while the event's offense still has the ball, whose carrier the lines name.
+    RetellCorrectedPlay(touchdown, turnoverOnDowns);
+    IGStateClearEvents();
+    if (turnoverOnDowns) {
         ChangeOfPossession(CameraRefresh::Yes, nullptr);
         ClockStopTimer(ClockTimer::GameClock);
         down = 1;
@@ -395,22 +437,27 @@ void ReviewStartReplay()
     challenge.reviewState = 4;
 }
 
-FieldPlayerIdTable FieldPlayerIds()
+FieldPlayerIdentityTable FieldPlayerIdentities()
 {
-    FieldPlayerIdTable ids{};
+    FieldPlayerIdentityTable ids{};
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index)
             if (const FieldPlayer* player = PlayerRecordAt(side, index))
-                ids[side][index] = player->playerId;
+                ids[side][index] = {player->playerId, player->playingPosition, player->firstName, player->lastName};
     return ids;
 }
 
-void SetFieldPlayerIds(const FieldPlayerIdTable& ids)
+void SetFieldPlayerIdentities(const FieldPlayerIdentityTable& ids)
 {
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index)
-            if (FieldPlayer* player = PlayerRecordAt(side, index))
-                player->playerId = ids[side][index];
+            if (FieldPlayer* player = PlayerRecordAt(side, index)) {
+                const FieldPlayerIdentity& who = ids[side][index];
+                player->playerId = who.playerId;
+                player->playingPosition = who.playingPosition;
+                player->firstName = who.firstName;
+                player->lastName = who.lastName;
+            }
 }
 
 /// The ruling is reversed: the snap's situation comes back and the play is credited again up to the event.
@@ -424,15 +471,15 @@ void ReverseRuling()
     StatUndo();
     ClockSetTimer(ClockTimer::PlayClock, challenge.snapPlayClock);
     ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
-    DriveLogSetStartTime(challenge.snapDriveTime);
+    DriveLogRestore(challenge.snapDrives);
     TakeBackScores();
     GameInfoCopyScore(franchise::MatchSide::Home, ScrimScore(0));
     GameInfoCopyScore(franchise::MatchSide::Away, ScrimScore(1));
     // The corrected result is credited to the players who were on the field at the snap.
-    const FieldPlayerIdTable current = FieldPlayerIds();
-    SetFieldPlayerIds(challenge.snapPlayers);
+    const FieldPlayerIdentityTable current = FieldPlayerIdentities();
+    SetFieldPlayerIdentities(challenge.snapPlayers);
     ApplyCorrectedResult(downBefore);
-    SetFieldPlayerIds(current);
+    SetFieldPlayerIdentities(current);
 }
 
 void FinishReview()
@@ -492,6 +539,10 @@ void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, 
         if (kind == 42 || kind == 43 || kind == 46 || kind == 47)
             if (const FieldEntity* holder = CurrentBallHolder())
                 event->detailA = holder->Handle();
+        // A disputed tackle names its tackler, as the tackle's own event does: a review that rules the runner down
+        // there credits the play up to this event, and the tackle that follows it is no longer read.
+        if (kind == 44 || kind == 45 || kind == 54)
+            event->detailA = ScrimTacklerRef();
         IGStatePostEvent();
     }
     const int32_t replayId = kind == 44 || kind == 45                                             ? 32
@@ -723,7 +774,6 @@ void ChallengeOnSnap()
     challenge.snapGameClock = ClockTimerCount(ClockTimer::GameClock);
     challenge.eventPlayClock = challenge.snapPlayClock;
     challenge.eventGameClock = challenge.snapGameClock;
-    challenge.snapDriveTime = DriveLogStartTime();
     challenge.snapScoringCount = ScoringLogCount();
     challenge.eventsSaved = false;
     challenge.eventKind = kNoEvent;
@@ -736,10 +786,15 @@ void ChallengeOnSnap()
     ++challenge.playCount;
 }
 
+void ChallengeNoteDriveLog()
+{
+    challenge.snapDrives = DriveLogSave();
+}
+
 void ChallengeSnapDraw()
 {
     challenge.lucky = core::RandomInRange(core::RandomStream::Game, kLuckyRange) < kLuckyChance;
-    challenge.snapPlayers = FieldPlayerIds();
+    challenge.snapPlayers = FieldPlayerIdentities();
     challenge.pending = false;
 }
 

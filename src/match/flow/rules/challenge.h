@@ -39,6 +39,9 @@ void ChallengeInit();
 void ChallengeOff();
 void ChallengeOnSnap();
 void ChallengeSnapDraw();
+/// Keeps the drive log as the play goes live, after the snap of a kick-off has ended the drive before it: a review
+/// that takes the play back puts the log back as it was then.
+void ChallengeNoteDriveLog();
 [[nodiscard]] bool ChallengeableContext();
 void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, float y, float spotX, float spotY);
 void SaveChallengeEvents();

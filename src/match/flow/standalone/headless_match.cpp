@@ -105,8 +105,8 @@ struct MatchRun {
     /// The quarter length that the clock starts with, from the game option of the match.
     int32_t quarterLength = kModuleQuarterLength;
     BetweenPlaysClock betweenPlays = BetweenPlaysClock::AsGameOption;
-    /// The play-by-play lines of the match, as they are written.
-    std::vector<std::string>* playByPlayLines = nullptr;
+    /// The play-by-play lines of the match, as they are written and retold.
+    std::optional<PlayByPlayTranscript> transcript;
     /// Whether the match made the angle tables (a program that made them already keeps them).
     bool ownAngleTables = false;
     /// Why a start step that reads a data item refused it.
@@ -121,11 +121,10 @@ struct StartStep {
     bool (*start)();
 };
 
-void KeepPlayByPlayLine(std::string_view line)
+void KeepPlayByPlayLine(PlayByPlayNote note, std::string_view line)
 {
-    // The log opens with a blank line, which tells nothing.
-    if (run.playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
-        run.playByPlayLines->emplace_back(line);
+    if (run.transcript)
+        run.transcript->Note(note, line);
 }
 
 /// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
@@ -411,7 +410,7 @@ void TearDown()
     TeamDbClear();
     PlayByPlayRelease();
     SetPlayByPlaySink(nullptr);
-    run.playByPlayLines = nullptr;
+    run.transcript.reset();
     // What the franchise answered during the match (its game mode, its week) was kept for the match alone.
     franchise::ResetGameStateCaches();
     franchise::SetInGameRunning(run.inGameBefore);
@@ -454,7 +453,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     run.betweenPlays = options.betweenPlays;
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
-    run.playByPlayLines = &outcome.playByPlay;
+    run.transcript.emplace(outcome.playByPlay);
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
     run.startFault.clear();

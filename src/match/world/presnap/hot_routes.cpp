@@ -16,6 +16,7 @@
 #include "match/world/match_services.h"
 
 #include "pending/match.h"
+#include "pending/match_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,13 @@ public:
             script_[static_cast<size_t>(count_++)] = command;
     }
     [[nodiscard]] int32_t Count() const { return count_; }
+    /// Writes on from that command, clearing the ones after it.
+    void Rewind(int32_t count)
+    {
+        for (int32_t i = count; i < count_; ++i)
+            script_[static_cast<size_t>(i)] = {};
+        count_ = std::min(count, count_);
+    }
     CommandBytes& At(int32_t index) { return script_[static_cast<size_t>(index)]; }
 
 private:
@@ -113,7 +121,7 @@ private:
     int32_t count_ = 0;
 };
 
-void ReleaseLeg(const FieldPlayer& player, ScriptWriter& writer)
+void HotRouteRelease(const FieldPlayer& player, ScriptWriter& writer)
 {
     float spot[2] = {};
     PlayerFormationSpot(player, spot);
@@ -334,6 +342,7 @@ bool HotRtModuleStart()
 
 void HotRtModuleStop()
 {
+    pending::HotRouteLibraryFree();
     hot = HotRouteModule{};
 }
 
@@ -525,7 +534,7 @@ bool HotRouteManTarget(const FieldPlayer& defender, FieldPlayer*& receiver)
     return true;
 }
 
-bool AudibleBuild(int32_t type, const FieldPlayer& defender, BlitzFollow follow, StoredScript& out)
+bool HotRouteBuildType(int32_t type, const FieldPlayer& defender, BlitzFollow follow, StoredScript& out)
 {
     if (type < 0 || type > kLastAudibleType)
         return false;
@@ -578,6 +587,7 @@ bool AudibleBuild(int32_t type, const FieldPlayer& defender, BlitzFollow follow,
 void HotRouteBlockInit()
 {
     HotRoutesClear();
+    pending::HotRouteLibraryLoad();
 }
 
 void HotRoutesClear()
@@ -691,9 +701,11 @@ void HotRoutesComputer()
         HotRouteEntry& entry = hot.routes->routes[hot.routes->computerRoutes++];
         entry.player = player->Handle();
         ScriptWriter writer(entry.script);
-        ReleaseLeg(*player, writer);
+        HotRouteRelease(*player, writer);
         writer.At(0)[1] = imbalance.length;
-        // The entry takes the route's commands from its second on, as far as its ten commands reach.
+        // From its second command on the entry takes the route's commands, as far as its ten commands reach: the
+        // lengthened first command is the whole of the release that goes before them.
+        writer.Rewind(1);
         for (const AssignmentCommand& command : player->script) {
             const uint8_t opcode = command.Opcode() & kAssignOpcodeMask;
             if (std::ranges::find(kCarriedOpcodes, opcode) != kCarriedOpcodes.end())

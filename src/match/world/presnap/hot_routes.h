@@ -74,7 +74,7 @@ void AudiblesCancelSafeties();
 enum class BlitzFollow : uint8_t { Ignore, FollowAudible };
 /// The audible of a type 0-17 built for the defender, ending with opcode 0; false for another type. Types 16 and 17
 /// also make the receiver to assign the defender's man target.
-bool AudibleBuild(int32_t type, const FieldPlayer& defender, BlitzFollow follow, StoredScript& out);
+bool HotRouteBuildType(int32_t type, const FieldPlayer& defender, BlitzFollow follow, StoredScript& out);
 /// The offense player that the next man-coverage audible covers.
 void AudibleSetReceiverToAssign(uint8_t receiver);
 /// Fixes the defender's man target so that the coverers of his receiver no longer count him.

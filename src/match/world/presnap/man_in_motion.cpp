@@ -197,6 +197,17 @@ void PassPlayMotionRoute(FieldPlayer& man, bool nearAndAcross)
 
 }  // namespace
 
+bool PlayListAnyReceiverByte()
+{
+    const PlayRecord* play = TeamPlayList(ScrimOffenseSide());
+    if (play == nullptr)
+        return false;
+    for (size_t n = 0; n < kReceiverSlots; ++n)
+        if (play->ReceiverSpot(n) != 0)
+            return true;
+    return false;
+}
+
 bool CpuMotionSnapCheck()
 {
     const int32_t offense = ScrimOffenseSide();

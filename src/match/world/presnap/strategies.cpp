@@ -223,8 +223,10 @@ int32_t StrategyDurationOfPlayer(int32_t role, int32_t playerId, int32_t side, i
         if (!Used(entry) || entry.side != side || (entry.code != code && entry.code != (code ^ 1)))
             continue;
         if (entry.target == 0 && entry.playerId == playerId) {
+            // His entry of the other choice marks the bucket as his but yields no duration of its own.
             bucketSet = true;
-            playerDuration = entry.code == code ? entry.duration : kNoDuration;
+            if (entry.code == code)
+                playerDuration = entry.duration;
         } else if (entry.target == 1 && entry.code == code &&
                    (entry.group == StrategyGroupOfRole(role) || entry.group == ExtraGroupOfRole(role))) {
             groupDuration = entry.duration;
