@@ -11,6 +11,9 @@
 #include "match/world/ball/ball_flight.h"
 #include "match/world/ball/ball_rules.h"
 
+#include "franchise/staff/owner/owner_match_state.h"
+
+#include "pending/match_scene.h"
 #include "pending/match_world.h"
 
 #include <cstring>
@@ -29,6 +32,8 @@ constexpr std::array<float, kBallCount> kStartX = {26.6667f, 31.6667f, -31.6667f
 constexpr float kStartY = 20.0f;
 constexpr float kStillEpsilon = 1.1920929e-7f;
 constexpr int32_t kNoVibration = 255;
+/// The owner's stadium upgrade of slot 3 roofs the field, so no rain or snow reaches the balls.
+constexpr franchise::MatchUpgrade kRoofUpgrade = franchise::MatchUpgrade::HeatedGrass;
 
 struct BallModule {
     BallArray* block = nullptr;  ///< the owner of the block 'ball'
@@ -82,8 +87,12 @@ void InitRecord(BallRecord& ball, uint8_t index, CldWorld set)
     ball.spin = core::QuatIdentity();
     ball.gripFactor = 1;
     ball.bounceFactor = 1;
-    if (CldObject* object = CldWorldAdd(set, static_cast<uint8_t>(CldKind::Ball), index))
-        ball.collisionObject = static_cast<uint32_t>(object - set.objects);
+    CldObject* object = CldWorldAdd(set, static_cast<uint8_t>(CldKind::Ball), index);
+    if (object == nullptr)
+        return;
+    ball.collisionObject = static_cast<uint32_t>(object - set.objects);
+    if (PrecipitationKindOf() != PrecipitationKind::None && franchise::OwnerModeUpgradeFlag(kRoofUpgrade) == 0)
+        pending::PrecipitationAddCollider(static_cast<int32_t>(CldKind::Ball), CldCurrentPrims(set, *object));
 }
 
 void BlockInit(void* data)
@@ -121,11 +130,12 @@ std::span<const std::byte> SetBytes(const BallArray& array)
     return {reinterpret_cast<const std::byte*>(&array.collisionSet), sizeof(array.collisionSet)};
 }
 
+/// The header and every ball's fields but the render object; the collision set is derived from the balls each tick
+/// and is compared, not summed.
 uint32_t Checksum(const BallArray& array)
 {
     const std::array<std::byte, 2> header = {std::byte{array.count}, std::byte{array.current}};
     uint32_t crc = core::Crc32(header);
-    crc = core::Crc32(SetBytes(array), crc);
     for (uint8_t i = 0; i < array.count; ++i)
         crc = core::Crc32(RecordState(array.balls[i]), crc);
     return crc;
