@@ -97,6 +97,14 @@ void StartReplay()
     work.replayStarted = true;
 }
 
+/// The frame channels of the replay's objects; the front end's attract playback has none.
+void StartReplayFrames()
+{
+    if (IsMainFERunning())
+        return;
+    match::BallsRegisterReplayChannel();
+}
+
 void StopReplay()
 {
     if (!work.replayStarted)
@@ -168,6 +176,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::Prop, StartProps, match::PropStop},
     {M::Ramhold, StartBigHits, Nothing},
     {M::Replay, StartReplay, StopReplay},
+    {M::ReplayFrame, StartReplayFrames, Nothing},
     {M::SideAvoid, match::SideAvoidReset, Nothing},
     {M::Sub, match::SubstitutionsInit, match::SubstitutionsShutdown},
     {M::TeamDb, StartTeams, match::TeamDbClear},

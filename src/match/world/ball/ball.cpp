@@ -13,9 +13,11 @@
 
 #include "franchise/staff/owner/owner_match_state.h"
 
+#include "pending/match_replay.h"
 #include "pending/match_scene.h"
 #include "pending/match_world.h"
 
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -42,7 +44,53 @@ struct BallModule {
 };
 BallModule module;
 
+/// What a replay frame keeps of a ball's render object: its flags, position and orientation, a word each.
+constexpr unsigned kFrameWordBits = 32;
+constexpr uint32_t kBallFrameBits = 8 * kFrameWordBits;
+
 void NothingTicks(BallRecord&, float) {}
+
+void WriteFrameWord(core::BitStreamT& stream, uint32_t word)
+{
+    core::BitStreamWrite(stream, word, kFrameWordBits);
+}
+
+uint32_t ReadFrameWord(core::BitStreamT& stream)
+{
+    return static_cast<uint32_t>(core::BitStreamRead(stream, kFrameWordBits));
+}
+
+/// Saves every ball's render object into the frame, in index order; a ball without one saves an empty object, so
+/// that every frame holds the same bits.
+void BallsFrameWrite(core::BitStreamT& stream, bool)
+{
+    for (uint8_t i = 0; i < kBallCount; ++i) {
+        const BallDrawObject* drawn = module.block != nullptr ? BallRenderObject(&module.block->balls[i]) : nullptr;
+        const BallDrawObject object = drawn != nullptr ? *drawn : BallDrawObject{};
+        WriteFrameWord(stream, object.flags);
+        for (const float value : {object.position.x, object.position.y, object.position.z, object.orientation.x,
+                                  object.orientation.y, object.orientation.z, object.orientation.w})
+            WriteFrameWord(stream, std::bit_cast<uint32_t>(value));
+    }
+}
+
+/// Loads every ball's render object back from the frame.
+void BallsFrameRead(core::BitStreamT& stream, int32_t)
+{
+    for (uint8_t i = 0; i < kBallCount; ++i) {
+        BallDrawObject object;
+        object.flags = ReadFrameWord(stream);
+        for (float* value : {&object.position.x, &object.position.y, &object.position.z, &object.orientation.x,
+                             &object.orientation.y, &object.orientation.z, &object.orientation.w})
+            *value = std::bit_cast<float>(ReadFrameWord(stream));
+        BallDrawObject* drawn = module.block != nullptr ? BallRenderObject(&module.block->balls[i]) : nullptr;
+        if (drawn == nullptr)
+            continue;
+        drawn->flags = object.flags;
+        drawn->position = object.position;
+        drawn->orientation = object.orientation;
+    }
+}
 
 /// A spotted ball arms the play clock for the next snap.
 void SpottedEnter(BallRecord&)
@@ -331,8 +379,7 @@ bool BallsSetRenderFlag(bool on)
 
 void BallsRegisterReplayChannel()
 {
-    // The balls' frames are their render objects, which drawing records itself once the channels exist; the
-    // headless match needs no frames of them.
+    pending::ReplayRegisterChannel("Balls", BallsFrameWrite, BallsFrameRead, kBallCount * kBallFrameBits);
 }
 
 BallDrawObject* BallRenderObject(const BallRecord* ball)
