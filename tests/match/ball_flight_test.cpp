@@ -5,12 +5,14 @@
 #include "match/flow/phases/play_end.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "world_fixture.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace match {
 namespace {
@@ -189,6 +191,56 @@ TEST_F(BallFlight, ADropThatIsNotBalancedOnASidePointRestsOnAFaceOfTheHull)
         }
         EXPECT_EQ(grounded, 3) << drop;
     }
+}
+
+struct PostedSound {
+    uint16_t id = 0;
+    Vec3T position;
+    bool placed = false;
+    int32_t loudness = 0;
+};
+std::vector<PostedSound> postedSounds;
+
+void KeepSound(uint16_t id, const Vec3T* position, EntityHandle, int32_t p1, int32_t, int32_t)
+{
+    postedSounds.push_back({id, position != nullptr ? *position : Vec3T{}, position != nullptr, p1});
+}
+
+TEST_F(BallFlight, ABounceSoundsWhereTheBallMeetsTheGroundAsLoudAsItsImpulse)
+{
+    constexpr uint16_t kBounceSound = 7;
+    postedSounds.clear();
+    SoundHooks hooks;
+    hooks.postEvent = KeepSound;
+    SetSoundHooks(hooks);
+    PlaceInAir({2, 5, 1});
+    while (postedSounds.empty()) {
+        Frame(2);
+        ASSERT_LT(ball_->position.z, 2.0f) << "the ball never came down";
+    }
+    SetSoundHooks({});
+    const PostedSound& sound = postedSounds.front();
+    EXPECT_EQ(sound.id, kBounceSound);
+    ASSERT_TRUE(sound.placed);
+    EXPECT_NEAR(sound.position.x, 2, 1e-3f);
+    EXPECT_NEAR(sound.position.y, 5, 1e-3f);
+    EXPECT_LT(sound.position.z, kBallHalfLength);
+    // The upward impulse is (1 + e) times the fall it stops, give or take the scatter's 2.5 %, in 16.16; the impulse
+    // goes on the ball as a force of the next frame, so the fall is still the ball's speed.
+    const float restitution = ball_->contactIndex == 0 || ball_->contactIndex == 5 ? 0.2975f : 0.35f;
+    const float impulse = (1 + restitution) * -ball_->velocity.z * 293.47824f * 65536;
+    EXPECT_NEAR(static_cast<float>(sound.loudness), impulse, 0.03f * impulse);
+}
+
+TEST_F(BallFlight, AnEndOverEndFlightTurnsOnFromTheBallsRoll)
+{
+    // A ball rolled about its x axis alone: its first Euler angle is that roll, and the flight's turn starts there.
+    constexpr core::Angle kRoll = 0x240000;
+    ball_->orientation = core::QuatFromEuler(0, 0, kRoll);
+    BallSetFlightMode(*ball_, static_cast<int32_t>(BallFlightMode::EndOverEnd), 0.1f, 1.0f);
+    EXPECT_NEAR(static_cast<float>(ball_->spinAngle & core::kAngleMask), static_cast<float>(kRoll), 64.0f);
+    BallSetFlightMode(*ball_, static_cast<int32_t>(BallFlightMode::Spiral), 0.1f, 1.0f);
+    EXPECT_EQ(ball_->spinAngle, 0) << "a spiral starts its turn afresh";
 }
 
 TEST_F(BallFlight, AFrameOfNoTicksLeavesASlidingBallWhereItWas)
