@@ -258,7 +258,8 @@ void GroundContact(BallRecord& ball, float ticks)
     if (!still) {
         if (const auto handler = BallStateTableRow(ball.state).groundContact)
             handler(ball, ticks);
-        BallSyncRenderOne(ball);
+        // The early render sync: drawing keeps the pose the ball had as it met the ground.
+        BallMarkContactPose(ball);
         ball.flags |= kBallGroundHandled;
     }
     BallFindContact(ball);
