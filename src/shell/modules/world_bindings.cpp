@@ -3,7 +3,6 @@
 #include "core/resource/resource_loading.h"
 #include "core/state/record_log.h"
 #include "franchise/data/game_state.h"
-#include "match/engine/environment.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/crowd.h"
 #include "match/setup/custom_ai.h"
@@ -58,8 +57,6 @@ void StartBalls()
         return;
     }
     match::BallModuleStart();
-    if (match::HasGameWeather())
-        match::BallsApplyWeather();
 }
 
 void StartCollisions()
