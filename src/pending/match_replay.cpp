@@ -2,7 +2,7 @@
 
 namespace pending {
 
-void ReplayRegisterChannel(std::string_view, ReplayChannelWriter, ReplayChannelReader, uint8_t) {}
+void ReplayRegisterChannel(std::string_view, ReplayChannelWriter, ReplayChannelReader, uint32_t) {}
 
 void ReviewReplayStart(const match::PlayResult&, int32_t) {}
 

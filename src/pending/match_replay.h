@@ -1,5 +1,5 @@
-// Stand-in for the replay recorder's data channels, which are not built: a channel registered here is never written
-// or read, so a replay has no recorded sounds.
+// Stand-in for the replay's frame channels, which are not built: a channel registered here is never written or read,
+// so a replay has no recorded sounds and no ball poses.
 #pragma once
 
 #include "core/containers/bit_stream.h"
@@ -15,10 +15,10 @@ namespace pending {
 
 using ReplayChannelWriter = void (*)(core::BitStreamT& stream, bool store);
 using ReplayChannelReader = void (*)(core::BitStreamT& stream, int32_t frame);
-/// Registers a data channel of the replay recorder: its name, how a frame is written and read back, and how many
-/// frames it spans.
+/// Registers a frame channel of the replay: its name, how a frame is written and read back, and its bits in each
+/// frame.
 void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
-                           uint8_t frames);
+                           uint32_t bitsPerFrame);
 
 /// The review's showing of the play: the two head skivors' replay marks, the play's result handed to the replay and
 /// its playback started under a side's controller. The replay's playback is not built, so nothing plays.

@@ -17,6 +17,8 @@ void StadiumPiecesUpdate(float) {}
 
 void SceneParticlesUpdate(float) {}
 
+void PrecipitationAddCollider(int32_t, const void*) {}
+
 void StadiumPiecesRelease() {}
 
 bool StadiumFlyersEnabled()

@@ -1,7 +1,7 @@
 // Stand-ins for the stadium scene that the match's set-up drives, which the scene code will own: its pieces and
-// particle system, the two switches that let objects fly over the stadium, and those flying objects. No stadium scene
-// is built, so the updates do nothing, the switches are only kept, and a flying object made stays active and is
-// remembered for whoever asks what was made.
+// particle system, the precipitation effect's colliders, the two switches that let objects fly over the stadium, and
+// those flying objects. No stadium scene is built, so the updates do nothing, the switches are only kept, and a flying
+// object made stays active and is remembered for whoever asks what was made.
 #pragma once
 
 #include "core/math/vector.h"
@@ -14,6 +14,9 @@ namespace pending {
 /// The per-frame work of the stadium scene's pieces and of its particle system, at that time scale.
 void StadiumPiecesUpdate(float timeScale);
 void SceneParticlesUpdate(float timeScale);
+/// Lets the rain or snow of the precipitation effect meet a ball's collision primitives; there is no effect yet, so
+/// nothing is kept.
+void PrecipitationAddCollider(int32_t kind, const void* primitives);
 /// The stadium scene's pieces let go of their data from the stadium data file.
 void StadiumPiecesRelease();
 /// Whether both of the stadium scene's switches for flying objects are on.

@@ -1,14 +1,18 @@
 // The balls on their own: a throw reaches its target in the flight time it was given, the landing prediction agrees
-// with the stepped flight and with closed-form ballistics, a dropped ball comes to rest on its side, and mirroring
-// the play frame twice in mid-flight gives back the ball and its collision object.
+// with the stepped flight and with closed-form ballistics, a dropped ball comes to rest on its hull, a frame of no
+// ticks and a contact at no relative speed leave the ball finite, and mirroring the play frame twice in mid-flight
+// gives back the ball and its collision object.
 #include "match/flow/phases/play_end.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "world_fixture.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace match {
 namespace {
@@ -26,11 +30,12 @@ protected:
         ASSERT_NE(ball_, nullptr);
     }
 
-    /// One frame of the live play's ball stages.
+    /// One frame of the live play's ball stages; a frame of no ticks does not step the balls.
     void Frame(float ticks)
     {
         BallsApplyForces(ticks);
-        BallsStep(ticks);
+        if (ticks != 0)
+            BallsStep(ticks);
         BallsResolveContacts(ticks);
         BallsSyncRender();
     }
@@ -150,6 +155,123 @@ TEST_F(BallFlight, ADroppedBallComesToRestOnItsSide)
     EXPECT_TRUE(BallIsAtRest(*ball_));
     EXPECT_GE(ball_->contactIndex, 1);
     EXPECT_LE(ball_->contactIndex, 4);
+}
+
+TEST_F(BallFlight, ADropThatIsNotBalancedOnASidePointRestsOnAFaceOfTheHull)
+{
+    // The six contact points span a double pyramid; a face is a tip and two neighbouring side points, and a ball lying
+    // on one has its centre at the distance of that face: 1 / sqrt(2 / r^2 + 1 / h^2), some 0.0708 yard.
+    const float faceHeight = 1 / std::sqrt(2 / (kBallRadius * kBallRadius) + 1 / (kBallHalfLength * kBallHalfLength));
+    constexpr float kDegree = 46603.38f;
+    struct Drop {
+        float rollDegrees;  ///< about the long axis, which lies flat
+        float tiltDegrees;  ///< of the long axis out of the flat
+    };
+    const QuatT flat = ball_->orientation;
+    for (const Drop d : {Drop{11, 0}, Drop{33, 0}, Drop{66, 0}, Drop{0, 5}, Drop{22, 30}}) {
+        PlaceInAir({0, 0, 3});
+        ball_->orientation = core::QuatMul(core::QuatFromEuler(0, static_cast<int32_t>(d.tiltDegrees * kDegree),
+                                                               static_cast<int32_t>(d.rollDegrees * kDegree)),
+                                           flat);
+        ball_->spin = core::QuatIdentity();
+        for (int32_t frame = 0; frame < 900; ++frame)
+            Frame(2);
+        const std::string drop = "roll " + std::to_string(d.rollDegrees) + ", tilt " + std::to_string(d.tiltDegrees);
+        EXPECT_TRUE(BallIsAtRest(*ball_)) << drop;
+        EXPECT_NEAR(ball_->contactPoint.z, 0, 1e-6f) << drop;
+        EXPECT_NEAR(ball_->position.z, faceHeight, 1.5e-3f) << drop;
+        // Three of the six points stand on the ground: a tip and the two side points beside it.
+        int32_t grounded = 0;
+        for (const Vec3T local : {Vec3T{0, 0, kBallHalfLength}, Vec3T{-kBallRadius, 0, 0}, Vec3T{0, kBallRadius, 0},
+                                  Vec3T{kBallRadius, 0, 0}, Vec3T{0, -kBallRadius, 0}, Vec3T{0, 0, -kBallHalfLength}}) {
+            Vec3T turned{};
+            core::QuatRotateAdd(turned, local, ball_->orientation);
+            if (ball_->position.z + turned.z < 3e-3f)
+                ++grounded;
+        }
+        EXPECT_EQ(grounded, 3) << drop;
+    }
+}
+
+struct PostedSound {
+    uint16_t id = 0;
+    Vec3T position;
+    bool placed = false;
+    int32_t loudness = 0;
+};
+std::vector<PostedSound> postedSounds;
+
+void KeepSound(uint16_t id, const Vec3T* position, EntityHandle, int32_t p1, int32_t, int32_t)
+{
+    postedSounds.push_back({id, position != nullptr ? *position : Vec3T{}, position != nullptr, p1});
+}
+
+TEST_F(BallFlight, ABounceSoundsWhereTheBallMeetsTheGroundAsLoudAsItsImpulse)
+{
+    constexpr uint16_t kBounceSound = 7;
+    postedSounds.clear();
+    SoundHooks hooks;
+    hooks.postEvent = KeepSound;
+    SetSoundHooks(hooks);
+    PlaceInAir({2, 5, 1});
+    while (postedSounds.empty()) {
+        Frame(2);
+        ASSERT_LT(ball_->position.z, 2.0f) << "the ball never came down";
+    }
+    SetSoundHooks({});
+    const PostedSound& sound = postedSounds.front();
+    EXPECT_EQ(sound.id, kBounceSound);
+    ASSERT_TRUE(sound.placed);
+    EXPECT_NEAR(sound.position.x, 2, 1e-3f);
+    EXPECT_NEAR(sound.position.y, 5, 1e-3f);
+    EXPECT_LT(sound.position.z, kBallHalfLength);
+    // The upward impulse is (1 + e) times the fall it stops, give or take the scatter's 2.5 %, in 16.16; the impulse
+    // goes on the ball as a force of the next frame, so the fall is still the ball's speed.
+    const float restitution = ball_->contactIndex == 0 || ball_->contactIndex == 5 ? 0.2975f : 0.35f;
+    const float impulse = (1 + restitution) * -ball_->velocity.z * 293.47824f * 65536;
+    EXPECT_NEAR(static_cast<float>(sound.loudness), impulse, 0.03f * impulse);
+}
+
+TEST_F(BallFlight, AFrameOfNoTicksLeavesASlidingBallWhereItWas)
+{
+    // Friction is an impulse spread over the frame's ticks; a frame of none spreads it over nothing.
+    BallPutStateNumber(ball_, static_cast<int32_t>(BallState::Free));
+    BallPlaceAtRest(*ball_, 0, -core::kQuarterTurn, -core::kQuarterTurn);
+    ball_->prevPosition = {ball_->position.x - 0.1f, ball_->position.y - 0.1f, ball_->position.z};
+    ball_->velocity = {0.1f, 0.1f, 0};
+    const Vec3T before = ball_->position;
+    Frame(0);
+    for (const float f : {ball_->force.x, ball_->force.y, ball_->force.z, ball_->torque.x, ball_->torque.y})
+        EXPECT_TRUE(std::isfinite(f));
+    EXPECT_EQ(std::memcmp(&ball_->position, &before, sizeof(Vec3T)), 0);
+    Frame(2);
+    EXPECT_TRUE(std::isfinite(ball_->position.x) && std::isfinite(ball_->position.y));
+    EXPECT_GT(ball_->position.y, before.y);
+}
+
+TEST_F(BallFlight, AContactKeepsTheBallFiniteAndWithinItsSpeedLimits)
+{
+    struct Case {
+        Vec3T ball;
+        Vec3T surface;
+        Vec3T normal;
+        bool randomise;
+    };
+    // No relative speed at all, a slow glance that the deflection randomises, and a fast ball into a moving part.
+    for (const Case& c :
+         {Case{{0.1f, 0, 0}, {0.1f, 0, 0}, {0, 1, 0}, false}, Case{{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, true},
+          Case{{0, 0.01f, -0.01f}, {0, 0, 0}, {0, 0, 1}, true},
+          Case{{0, -0.9f, 0.3f}, {0, 0.05f, 0}, {0, 1, 0}, false}}) {
+        ball_->velocity = c.ball;
+        BallDeflect(c.normal, c.surface, *ball_, 0.08f, c.randomise);
+        const Vec3T v = ball_->velocity;
+        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+        EXPECT_LE(core::Vec3Length(core::Vec3Sub(v, c.surface)), 0.2f + 1e-6f);
+        EXPECT_LE(std::abs(v.x), 0.17f);
+        EXPECT_LE(std::abs(v.y), 0.17f);
+        EXPECT_LE(v.z, 0.05f);
+        EXPECT_GE(v.z, -0.2f);
+    }
 }
 
 TEST_F(BallFlight, APuntThatStopsOnTheGroundDiesAtItsSixtiethStillUpdate)

@@ -1,6 +1,8 @@
 #include "shell/modules/world_bindings.h"
 
+#include "core/resource/resource_loading.h"
 #include "core/state/record_log.h"
+#include "franchise/data/game_state.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/crowd.h"
 #include "match/setup/custom_ai.h"
@@ -20,6 +22,7 @@
 #include "office/people/actor_slots.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
+#include "shell/input/pads.h"
 
 #include <algorithm>
 #include <string>
@@ -31,6 +34,8 @@ using M = ModuleId;
 
 /// The record logs of a match: its in-play event list and room for the logs of the rules.
 constexpr size_t kMatchRecordLogs = 8;
+/// The last pad, which a new replay recorder switches off outside an online match.
+constexpr int32_t kRecorderPad = kPadCount - 1;
 /// The value the collision layer starts with.
 constexpr int32_t kCollisionStart = 100;
 
@@ -86,14 +91,26 @@ void StartReplay()
         return;
     if (!match::ReplayModuleStart())
         LogNote("the replay recorder could not be made");
+    else if (!franchise::IsOnlineMatchMode())
+        PadSetProperty(kRecorderPad, PadProperty::Enabled, {.number = 0});
     office::ActorPoolInit();
     work.replayStarted = true;
+}
+
+/// The frame channels of the replay's objects; the front end's attract playback has none.
+void StartReplayFrames()
+{
+    if (IsMainFERunning())
+        return;
+    match::BallsRegisterReplayChannel();
 }
 
 void StopReplay()
 {
     if (!work.replayStarted)
         return;
+    // Loads into the actor pool may still be on their way, and the pool is freed with the recorder.
+    (void)core::ResWaitIdle(core::ResWaitMode::Wait);
     match::ReplayModuleStop();
     office::ActorPoolFreeAll();
     work.replayStarted = false;
@@ -159,6 +176,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::Prop, StartProps, match::PropStop},
     {M::Ramhold, StartBigHits, Nothing},
     {M::Replay, StartReplay, StopReplay},
+    {M::ReplayFrame, StartReplayFrames, Nothing},
     {M::SideAvoid, match::SideAvoidReset, Nothing},
     {M::Sub, match::SubstitutionsInit, match::SubstitutionsShutdown},
     {M::TeamDb, StartTeams, match::TeamDbClear},

@@ -24,6 +24,7 @@
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
+#include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/contact/collision.h"
@@ -623,6 +624,29 @@ TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRun
     EXPECT_EQ(GetStaffRoster(), nullptr);
     ASSERT_EQ(tdb::DbExec("update SEAI set SEWN = ?"_q, week + 1), tdb::DbResult::Ok);
     EXPECT_EQ(franchise::GetSeasonWeekNumber(), week + 1) << "the next week is read afresh";
+}
+
+TEST_F(HeadlessMatchTest, EachSnapStartsAReplayRecordingWhoseEventsTheRulesRead)
+{
+    // The play's yards read the replay's events, so a match without a window records them as a watched one does:
+    // from the snap on, the recorder records and holds the snap's event at the ball.
+    constexpr int32_t kSnapEvent = 1;
+    HeadlessMatchOptions options = ShortMatch(5, 3000);
+    int32_t liveFrames = 0;
+    int32_t recordedFrames = 0;
+    options.observer = [&](int64_t) {
+        if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+            return;
+        ++liveFrames;
+        const ReplayRecorder* recorder = CurrentReplayRecorder();
+        if (ReplayRecorder::IsRecording(recorder) && HasReplayEvent(recorder, kSnapEvent))
+            ++recordedFrames;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GE(outcome.plays, 1) << outcome.stopReason;
+    EXPECT_GT(liveFrames, 0);
+    EXPECT_EQ(recordedFrames, liveFrames) << "some live frames had no recording of their snap";
+    EXPECT_EQ(CurrentReplayRecorder(), nullptr) << "the recorder goes with the match";
 }
 
 TEST_F(HeadlessMatchTest, AMatchIsPlayedInItsGameDaysWeatherAtItsSkillLevelWithItsCelebrationsAndGivesThemBack)

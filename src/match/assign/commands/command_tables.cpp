@@ -39,8 +39,6 @@
 #include <array>
 
 namespace match {
-namespace {}  // namespace
-
 namespace {
 
 constexpr AssignHandlerRow kNoCommand = {.start = AssignReturnFalse,
@@ -87,8 +85,7 @@ constexpr Row R(Slot<AssignHandler, AssignReturnFalse> start, Slot<AssignHandler
     return {start.handler, interrupt.handler, update.handler, check.handler, event.handler, prepare};
 }
 
-// The player rows, from the command routines and the step handlers. The ball in the air (24), fielding a loose ball
-// (57) and the catch window (87) hold the shared answers in their own slots until their handlers land.
+// The player rows, from the command routines and the step handlers.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};

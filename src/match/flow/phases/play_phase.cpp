@@ -195,7 +195,8 @@ void FrameServices(float steps)
     if (OutsideSetPieces(phase))
         PlayersCollisionStage();
     BallsApplyForces(steps);
-    BallsStep(steps);
+    if (steps != 0)
+        BallsStep(steps);
     BallsResolveContacts(steps);
     if (OutsideSetPieces(phase) && !phases.drill)
         OfficialsCollisionStage();

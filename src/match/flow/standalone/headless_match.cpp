@@ -48,6 +48,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
+#include "match/replay/replay_recorder.h"
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
@@ -268,6 +269,9 @@ const StartStep kStartSteps[] = {
          return GetMotivationState() != nullptr;
      }},
     {"the critical moments", [] { return CritInit(); }},
+    // The replay's events are read by the rules, for a play's yards and the scenes after it: the recorder keeps them
+    // as it does in a watched match, though no frames are captured.
+    {"the replay recorder", [] { return ReplayModuleStart(); }},
     // The post-play sequence of scenes and the instant replay; a headless match has no actor slots to start with it.
     {"the celebrations", [] { return CelebrationRegister() != nullptr; }},
     {"the substitutions",
@@ -377,6 +381,7 @@ void TearDown()
 {
     StaffRosterDestroy();
     CelebrationStop();
+    ReplayModuleStop();
     SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();

@@ -11,8 +11,13 @@
 #include "match/world/ball/ball_flight.h"
 #include "match/world/ball/ball_rules.h"
 
+#include "franchise/staff/owner/owner_match_state.h"
+
+#include "pending/match_replay.h"
+#include "pending/match_scene.h"
 #include "pending/match_world.h"
 
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -29,6 +34,8 @@ constexpr std::array<float, kBallCount> kStartX = {26.6667f, 31.6667f, -31.6667f
 constexpr float kStartY = 20.0f;
 constexpr float kStillEpsilon = 1.1920929e-7f;
 constexpr int32_t kNoVibration = 255;
+/// The owner's stadium upgrade of slot 3 roofs the field, so no rain or snow reaches the balls.
+constexpr franchise::MatchUpgrade kRoofUpgrade = franchise::MatchUpgrade::HeatedGrass;
 
 struct BallModule {
     BallArray* block = nullptr;  ///< the owner of the block 'ball'
@@ -37,7 +44,53 @@ struct BallModule {
 };
 BallModule module;
 
+/// What a replay frame keeps of a ball's render object: its flags, position and orientation, a word each.
+constexpr unsigned kFrameWordBits = 32;
+constexpr uint32_t kBallFrameBits = 8 * kFrameWordBits;
+
 void NothingTicks(BallRecord&, float) {}
+
+void WriteFrameWord(core::BitStreamT& stream, uint32_t word)
+{
+    core::BitStreamWrite(stream, word, kFrameWordBits);
+}
+
+uint32_t ReadFrameWord(core::BitStreamT& stream)
+{
+    return static_cast<uint32_t>(core::BitStreamRead(stream, kFrameWordBits));
+}
+
+/// Saves every ball's render object into the frame, in index order; a ball without one saves an empty object, so
+/// that every frame holds the same bits.
+void BallsFrameWrite(core::BitStreamT& stream, bool)
+{
+    for (uint8_t i = 0; i < kBallCount; ++i) {
+        const BallDrawObject* drawn = module.block != nullptr ? BallRenderObject(&module.block->balls[i]) : nullptr;
+        const BallDrawObject object = drawn != nullptr ? *drawn : BallDrawObject{};
+        WriteFrameWord(stream, object.flags);
+        for (const float value : {object.position.x, object.position.y, object.position.z, object.orientation.x,
+                                  object.orientation.y, object.orientation.z, object.orientation.w})
+            WriteFrameWord(stream, std::bit_cast<uint32_t>(value));
+    }
+}
+
+/// Loads every ball's render object back from the frame.
+void BallsFrameRead(core::BitStreamT& stream, int32_t)
+{
+    for (uint8_t i = 0; i < kBallCount; ++i) {
+        BallDrawObject object;
+        object.flags = ReadFrameWord(stream);
+        for (float* value : {&object.position.x, &object.position.y, &object.position.z, &object.orientation.x,
+                             &object.orientation.y, &object.orientation.z, &object.orientation.w})
+            *value = std::bit_cast<float>(ReadFrameWord(stream));
+        BallDrawObject* drawn = module.block != nullptr ? BallRenderObject(&module.block->balls[i]) : nullptr;
+        if (drawn == nullptr)
+            continue;
+        drawn->flags = object.flags;
+        drawn->position = object.position;
+        drawn->orientation = object.orientation;
+    }
+}
 
 /// A spotted ball arms the play clock for the next snap.
 void SpottedEnter(BallRecord&)
@@ -82,8 +135,12 @@ void InitRecord(BallRecord& ball, uint8_t index, CldWorld set)
     ball.spin = core::QuatIdentity();
     ball.gripFactor = 1;
     ball.bounceFactor = 1;
-    if (CldObject* object = CldWorldAdd(set, static_cast<uint8_t>(CldKind::Ball), index))
-        ball.collisionObject = static_cast<uint32_t>(object - set.objects);
+    CldObject* object = CldWorldAdd(set, static_cast<uint8_t>(CldKind::Ball), index);
+    if (object == nullptr)
+        return;
+    ball.collisionObject = static_cast<uint32_t>(object - set.objects);
+    if (PrecipitationKindOf() != PrecipitationKind::None && franchise::OwnerModeUpgradeFlag(kRoofUpgrade) == 0)
+        pending::PrecipitationAddCollider(static_cast<int32_t>(CldKind::Ball), CldCurrentPrims(set, *object));
 }
 
 void BlockInit(void* data)
@@ -121,11 +178,12 @@ std::span<const std::byte> SetBytes(const BallArray& array)
     return {reinterpret_cast<const std::byte*>(&array.collisionSet), sizeof(array.collisionSet)};
 }
 
+/// The header and every ball's fields but the render object; the collision set is derived from the balls each tick
+/// and is compared, not summed.
 uint32_t Checksum(const BallArray& array)
 {
     const std::array<std::byte, 2> header = {std::byte{array.count}, std::byte{array.current}};
     uint32_t crc = core::Crc32(header);
-    crc = core::Crc32(SetBytes(array), crc);
     for (uint8_t i = 0; i < array.count; ++i)
         crc = core::Crc32(RecordState(array.balls[i]), crc);
     return crc;
@@ -200,7 +258,8 @@ void GroundContact(BallRecord& ball, float ticks)
     if (!still) {
         if (const auto handler = BallStateTableRow(ball.state).groundContact)
             handler(ball, ticks);
-        BallSyncRenderOne(ball);
+        // The early render sync: drawing keeps the pose the ball had as it met the ground.
+        BallMarkContactPose(ball);
         ball.flags |= kBallGroundHandled;
     }
     BallFindContact(ball);
@@ -321,8 +380,7 @@ bool BallsSetRenderFlag(bool on)
 
 void BallsRegisterReplayChannel()
 {
-    // The balls' frames are their render objects, which drawing records itself once the channels exist; the
-    // headless match needs no frames of them.
+    pending::ReplayRegisterChannel("Balls", BallsFrameWrite, BallsFrameRead, kBallCount * kBallFrameBits);
 }
 
 BallDrawObject* BallRenderObject(const BallRecord* ball)

@@ -2,6 +2,7 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "core/real24.h"
 #include "match/engine/environment.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
@@ -50,6 +51,8 @@ constexpr float kTumbleTorque = 0.30666667f;
 constexpr float kStillSpeed = 0.01f;
 constexpr float kBounceScatter = 0.05f;
 constexpr int32_t kBounceSound = 7;
+/// The bounce sound's loudness is the upward impulse in 16.16 fixed point.
+constexpr float kBounceSoundScale = 65536.0f;
 constexpr float kBigBounceHorizontal = -366.8478f;
 constexpr float kBigBounceVertical = 176.08694f;
 constexpr float kBigBounceInFlight = 20.543478f;
@@ -259,7 +262,7 @@ void BallBounce(BallRecord& ball, float ticks)
     BallApplyImpulseAt(ball, ball.contactPoint, impulse, ticks);
     ball.curve = 0;
     ball.position.z -= ball.contactPoint.z;
-    SoundEventPost(kBounceSound);
+    SoundEventPostAt(kBounceSound, &ball.position, kNoEntity, core::TruncateTo(impulse.z * kBounceSoundScale));
 }
 
 void BallKickBounce(BallRecord& ball, float ticks)

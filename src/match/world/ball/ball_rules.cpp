@@ -207,7 +207,7 @@ bool BallHandOffTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
     if (InPlay()) {
         const float position[2] = {person.position.x, person.position.y};
         IGStatePostAt(static_cast<uint16_t>(EventCode::HandOffTaken), position, 0, 0, person.Handle());
-        SoundEventPost(kHandOffSound);
+        SoundEventPostPerson(kHandOffSound, person);
         const uint8_t controller = pending::PlayerControlFirstController(person.team);
         if (person.kind == EntityKind::Player && controller != kNoController && (person.flags & kNoHandOverFlag) == 0)
             pending::PctlSwitchToPlayer(controller, person);
