@@ -224,10 +224,9 @@ bool LoadPresetMatchups()
         if (player == nullptr || !AssignmentHolds(*player, kManCoverageCommand))
             continue;
         PresetMatchup& entry = matchups->presets[kept++];
+        // An entry becomes active, with its priority, only when the assignment applies it to an exchange.
         entry.defenderPgid = defender;
         entry.matchedPgid = matched;
-        entry.priority = 0;
-        entry.active = 1;
     }
     return rows.Result() == tdb::DbResult::Ok;
 }
