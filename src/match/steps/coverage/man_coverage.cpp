@@ -1034,6 +1034,11 @@ uint8_t AlignUpdate(AssignEntity& entity)
             RequestSteer(*player, kStandMode, player->movementDirection, player->heading, 0.0f);
         }
     }
+    // A defender whom a person steered before is put back on his spot once the computer has him again: a lineman
+    // always, anyone else when the defence lines up in a special set.
+    if (work.userSteerMark != 0 &&
+        (IsDefensiveLineman(*player) || (player->team == ScrimDefenseSide() && FormationIsSpecialSet(player->team))))
+        work.realignWanted = 1;
     if (work.shuffling != 0) {
         work.realignWanted = 0;
         player->position.y = std::max(player->position.y, ScrimBallSpot().y + kShuffleClearance);
