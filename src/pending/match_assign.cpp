@@ -211,3 +211,23 @@ void StaffLookAtStep(match::FieldEntity&) {}
 void EndLookRequest(match::FieldEntity&) {}
 
 }  // namespace pending
+
+namespace pending {
+
+bool PositioningMoveFind(const match::FieldPlayer&, PositioningSearch, core::Vec2T, int32_t, bool, int32_t& move)
+{
+    move = -1;
+    return false;
+}
+
+bool PositioningMoveStart(match::FieldPlayer&, int32_t, core::Vec2T, int32_t, bool)
+{
+    return false;
+}
+
+bool AlignAfterWhistle(match::FieldPlayer&, int32_t)
+{
+    return false;
+}
+
+}  // namespace pending

@@ -915,7 +915,7 @@ TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMov
         defender.request.speed = 0.8f;
         receiver.speed = c.manSpeed;
         defender.work.align.realignWanted = 1;
-        AlignToSpot(defender);
+        (void)AlignToSpot(defender, spot, facing);
         const std::string label = "off " + std::to_string(c.offX) + " man speed " + std::to_string(c.manSpeed);
         EXPECT_EQ(defender.work.align.realignWanted == 0, c.inPlace) << label;
         if (!c.inPlace) {
