@@ -924,6 +924,51 @@ TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMov
     }
 }
 
+TEST_F(Coverage, AManDefenderWalkingToHisManStepsRoundATeamMateInHisWay)
+{
+    // Walking across to his man, a defender with a team-mate a yard ahead on his way turns off to the side away from
+    // him and goes at 0.8, even though his man moves faster; with the way clear he heads straight for his spot.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;
+    formation->grid[0][8].y = kSpotY + 6.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.position = {5.0f, kSpotY - 1.0f, 0.0f};
+    receiver.motion.velocity = {};
+    receiver.speed = 1.0f;
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    FieldPlayer& mate = *PlayerRecordAt(1, 9);
+    for (const bool blocked : {false, true}) {
+        defender.script = {};
+        defender.script[0].bytes = {42, 0, 0, 0};
+        defender.work.align = {};
+        defender.work.align.manTarget = receiver.Handle();
+        Vec2 spot{};
+        int32_t facing = 0;
+        DefensiveSetSpot(defender, spot, facing);
+        defender.position = {spot.x + 4.0f, spot.y, 0.0f};
+        defender.heading = facing;
+        defender.speed = 0.0f;
+        defender.request = {};
+        // Slightly downfield of his straight way to the spot (180 degrees), so he turns off the other way.
+        mate.position = blocked ? core::Vec3T{defender.position.x - 1.0f, defender.position.y + 0.1f, 0.0f}
+                                : core::Vec3T{defender.position.x, defender.position.y + 10.0f, 0.0f};
+        (void)AlignToSpot(defender, spot, facing);
+        const core::Angle straight = core::kHalfTurn;
+        const core::Angle off = core::AngleDistance(defender.request.direction & core::kAngleMask, straight);
+        if (blocked) {
+            EXPECT_GT(off, core::kFullTurn / 36) << "he turns more than 10 degrees off his way";
+            EXPECT_GT(defender.request.direction & core::kAngleMask, straight) << "away from the team-mate's side";
+            EXPECT_FLOAT_EQ(defender.request.speed, 0.8f);
+        } else {
+            EXPECT_LT(off, core::kFullTurn / 360) << "the way is clear";
+        }
+    }
+}
+
 TEST_F(Coverage, ADefenderInHisSetKeepsHisManTargetOnlyWhileTheMatchupsNameOneForHim)
 {
     ASSERT_NE(PlaybookBlockInit(), nullptr);
