@@ -11,6 +11,7 @@
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/coverage/coverage_presnap.h"
 #include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/coverage/pursuit.h"
 #include "match/engine/kicking/play_kind.h"
@@ -61,7 +62,9 @@ constexpr float kSpotY = 0.0f;
 constexpr float kReferenceTopSpeed = 0.17723578f;
 constexpr uint8_t kCornerback = 16;
 constexpr uint8_t kLineUpCommand = 86;  ///< the walk to his formation spot, which a defender holds until the snap
-constexpr uint32_t kInPocket = 0x400000;
+/// The flag word's pocket bit: a user's passer who has left the pocket, whom the zone reads take for a holder who is
+/// not retreating.
+constexpr uint32_t kLeftPocketByUser = 0x400000;
 
 constexpr core::Angle Degrees(float degrees)
 {
@@ -97,7 +100,7 @@ protected:
         passer_ = PlayerRecordAt(0, 0);
         passer_->playingPosition = 0;
         passer_->position = {10.0f, kSpotY - 5.0f, 0.0f};
-        passer_->flags |= kInPocket;
+        passer_->flags |= kLeftPocketByUser;
         BallGiveTo(*CurrentBall(), *passer_);
     }
     void TearDown() override
@@ -967,6 +970,42 @@ TEST_F(Coverage, AManDefenderWalkingToHisManStepsRoundATeamMateInHisWay)
             EXPECT_LT(off, core::kFullTurn / 360) << "the way is clear";
         }
     }
+}
+
+TEST_F(Coverage, WithBothSafetiesHelpingAndOneOutsideReceiverTheSafetyAcrossFromHimTakesNoMan)
+{
+    // Each safety helps on an outside pick, but only the +x one has a receiver: the +x safety takes him and helps on
+    // him, the other is settled with no man, and no safety-help flag is raised.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* defence = TeamPlaybook(1);
+    FormationRecord* offence = TeamPlaybook(0);
+    ASSERT_NE(defence, nullptr);
+    ASSERT_NE(offence, nullptr);
+    SideSelectionOf(0)->mirror = 0;
+    SideSelectionOf(1)->mirror = 0;
+    constexpr uint8_t kRightSafety = 9;
+    constexpr uint8_t kLeftSafety = 10;
+    constexpr uint8_t kReceiver = 1;
+    PlayerRecordAt(1, kRightSafety)->playingPosition = 17;
+    PlayerRecordAt(1, kLeftSafety)->playingPosition = 18;
+    defence->grid[0][kRightSafety].x = 8.0f;
+    defence->grid[0][kLeftSafety].x = -8.0f;
+    offence->grid[0][kReceiver].x = 15.0f;
+    CoverageMatchups& area = *GetCoverageMatchups();
+    area.receiverSlots = {kReceiver, kNoPlayerIndex, kNoPlayerIndex, kNoPlayerIndex, kNoPlayerIndex};
+    area.picks.fill(kNoPlayerIndex);
+    area.picks[static_cast<size_t>(ReceiverPick::LargestX)] = kReceiver;
+    area.helpDefender.fill(kNoPlayerIndex);
+    area.helpDefender[static_cast<size_t>(ReceiverPick::LargestX)] = kRightSafety;
+    area.helpDefender[static_cast<size_t>(ReceiverPick::SmallestX)] = kLeftSafety;
+    CoverageMarks marks{};
+    AssignSafetyHelp(marks, false);
+    EXPECT_EQ(area.assignedSlot[kRightSafety], 1);
+    EXPECT_EQ(area.helpDefender[static_cast<size_t>(ReceiverPick::LargestX)], kRightSafety);
+    EXPECT_EQ(area.assignedSlot[kLeftSafety], kSlotNoManCoverage);
+    EXPECT_EQ(marks[kRightSafety], 1);
+    EXPECT_EQ(marks[kLeftSafety], 1);
+    EXPECT_EQ(area.safetyHelp, 0);
 }
 
 TEST_F(Coverage, ADefenderInHisSetKeepsHisManTargetOnlyWhileTheMatchupsNameOneForHim)
