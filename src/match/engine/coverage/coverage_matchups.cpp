@@ -37,6 +37,8 @@ constexpr std::array<uint8_t, 2> kSafetyRoles = {17, 18};
 constexpr uint8_t kCornerRole = 16;
 
 CoverageMatchups* matchups = nullptr;
+/// The first failure to read the preset matchups in this match; the match reports it when it ends.
+tdb::DbResult presetLoadFailure = tdb::DbResult::Ok;
 
 FieldPlayer* Offence(uint8_t index)
 {
@@ -228,7 +230,20 @@ bool LoadPresetMatchups()
         entry.defenderPgid = defender;
         entry.matchedPgid = matched;
     }
-    return rows.Result() == tdb::DbResult::Ok;
+    const tdb::DbResult read = rows.Result();
+    if (read != tdb::DbResult::Ok && presetLoadFailure == tdb::DbResult::Ok)
+        presetLoadFailure = read;
+    return read == tdb::DbResult::Ok;
+}
+
+tdb::DbResult PresetMatchupsLoadFailure()
+{
+    return presetLoadFailure;
+}
+
+void PresetMatchupsLoadClear()
+{
+    presetLoadFailure = tdb::DbResult::Ok;
 }
 
 FieldPlayer* PresetMatchAllows(FieldPlayer* receiver, const FieldPlayer& defender)
