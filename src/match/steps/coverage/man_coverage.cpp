@@ -10,7 +10,6 @@
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/engine/blocking/block_state.h"
-#include "match/engine/blocking/contest_factors.h"
 #include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/coverage_reads.h"
@@ -22,7 +21,6 @@
 #include "match/engine/players/run_lanes.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/engine/players/steering.h"
-#include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -790,11 +788,9 @@ constexpr float kManAlignPace = 0.8f;
 /// A speed in yards a tick as a fraction of the top running speed.
 constexpr float kSpeedToFraction = 5.6422014f;
 constexpr uint16_t kAnimFlinchEnd = 82;
-constexpr uint16_t kAnimFlinch = 104;
 constexpr uint16_t kAnimSignal = 109;
 constexpr uint16_t kAnimShuffle = 28;
 constexpr uint8_t kSettleKind = 8;
-constexpr uint8_t kFlinchParameter = 21;
 /// The positioning moves: a standing defender tries the long one this far from his spot, or nearer when the spot
 /// lies nearly along his facing.
 constexpr float kLongMoveReach = 8.0f;
@@ -802,8 +798,6 @@ constexpr float kDeepSpot = 2.0f;
 /// A defender in his stance this near the ball and across from it settles rather than standing up.
 constexpr float kSettleDepth = 2.5f;
 constexpr float kSettleAcross = 8.0f;
-/// The flinch at the line: the man who fouled is looked for this far either side of the defender's facing.
-constexpr int32_t kFlinchConeDegrees = 20;
 /// The avoidance of a man defender walking across to his man.
 constexpr float kAvoidReach = 3.0f;
 constexpr int32_t kAvoidAngleDegrees = 55;
@@ -1141,27 +1135,12 @@ void SteeredSet(FieldPlayer& player, AlignWork& work)
     work.realignWanted = 0;
 }
 
-/// A defender down in his stance flinches, once, at the offensive man in front of him who was flagged for a foul.
-void DefenderFlinch(FieldPlayer& player, AlignWork& work)
-{
-    if (work.flinched != 0 || PenaltyCount() == 0 || anim::AnimLayersPendingAnim(player.layers) != kAnimDownStance)
-        return;
-    float distance = 0.0f;
-    const FieldPlayer* ahead = NearestPlayerAhead(player, ScrimOffenseSide(), 0, kPlayersPerSide,
-                                                  Degrees(kFlinchConeDegrees), distance, false);
-    if (ahead == nullptr || !PenaltyPlayerIs(*ahead))
-        return;
-    work.flinched = 1;
-    player.links = {kFlinchParameter, 0xFF, 0xFF, 0xFF};
-    PlayAlignAnim(player, kAnimFlinch);
-}
-
 /// The computer's defender: a jump at the count, the recheck of his man, then the charge of a jumper, the realign
 /// or the looks and the creep. True when a positioning move started and the update ends there.
 bool ComputerSet(FieldPlayer& player, AlignWork& work, Vec2 spot, int32_t facing)
 {
     JumpOffsideRoll(player, work);
-    DefenderFlinch(player, work);
+    PointAtOffender(player, work);
     ManTargetRecheck(player);
     if (work.jumpFlag != 0) {
         float distance = 0.0f;
