@@ -929,8 +929,8 @@ TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMov
 
 TEST_F(Coverage, AManDefenderWalkingToHisManStepsRoundATeamMateInHisWay)
 {
-    // Walking across to his man, a defender with a team-mate a yard ahead on his way turns off to the side away from
-    // him and goes at 0.8, even though his man moves faster; with the way clear he heads straight for his spot.
+    // Walking across to his man, a defender with a team-mate a yard ahead on his way turns off toward his own deep
+    // side and goes at 0.8, even though his man moves faster; with the way clear he heads straight for his spot.
     ASSERT_NE(PlaybookBlockInit(), nullptr);
     FormationRecord* formation = TeamPlaybook(1);
     ASSERT_NE(formation, nullptr);
@@ -956,7 +956,6 @@ TEST_F(Coverage, AManDefenderWalkingToHisManStepsRoundATeamMateInHisWay)
         defender.heading = facing;
         defender.speed = 0.0f;
         defender.request = {};
-        // Slightly downfield of his straight way to the spot (180 degrees), so he turns off the other way.
         mate.position = blocked ? core::Vec3T{defender.position.x - 1.0f, defender.position.y + 0.1f, 0.0f}
                                 : core::Vec3T{defender.position.x, defender.position.y + 10.0f, 0.0f};
         (void)AlignToSpot(defender, spot, facing);
@@ -964,7 +963,7 @@ TEST_F(Coverage, AManDefenderWalkingToHisManStepsRoundATeamMateInHisWay)
         const core::Angle off = core::AngleDistance(defender.request.direction & core::kAngleMask, straight);
         if (blocked) {
             EXPECT_GT(off, core::kFullTurn / 36) << "he turns more than 10 degrees off his way";
-            EXPECT_GT(defender.request.direction & core::kAngleMask, straight) << "away from the team-mate's side";
+            EXPECT_LT(defender.request.direction & core::kAngleMask, straight) << "toward +y, away from the line";
             EXPECT_FLOAT_EQ(defender.request.speed, 0.8f);
         } else {
             EXPECT_LT(off, core::kFullTurn / 360) << "the way is clear";

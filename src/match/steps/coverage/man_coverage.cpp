@@ -20,7 +20,6 @@
 #include "match/engine/players/player_play_state.h"
 #include "match/engine/players/run_lanes.h"
 #include "match/engine/players/skill_levels.h"
-#include "match/engine/players/steering.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -798,13 +797,6 @@ constexpr float kDeepSpot = 2.0f;
 /// A defender in his stance this near the ball and across from it settles rather than standing up.
 constexpr float kSettleDepth = 2.5f;
 constexpr float kSettleAcross = 8.0f;
-/// The avoidance of a man defender walking across to his man.
-constexpr float kAvoidReach = 3.0f;
-constexpr int32_t kAvoidAngleDegrees = 55;
-constexpr float kAvoidHalfWidth = 0.5f;
-constexpr float kAvoidFullTurnReach = 2.0f;
-constexpr float kAvoidMinReach = 0.001f;
-constexpr float kAvoidSpeed = 0.8f;
 
 void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
 {
@@ -866,37 +858,6 @@ void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool man
         RequestSteer(player, kFreeMode, facing, facing, 0.0f);
         player.speed = 0.0f;
     }
-}
-
-/// Steers a man defender round the nearest player in his way: one within 3 yards and 55 degrees of his heading turns
-/// him away, the more the nearer, and he goes at 0.8.
-void AlignAvoidStep(const FieldPlayer& player, int32_t& heading, float& speed)
-{
-    FieldPlayer* nearest = nullptr;
-    float best = kAvoidReach;
-    for (uint8_t side = 0; side < 2; ++side) {
-        float distance = 0.0f;
-        FieldPlayer* found = NearestPlayerInCorridor(player, side, distance, Degrees(kAvoidAngleDegrees), kAvoidReach,
-                                                     kAvoidHalfWidth, heading);
-        if (found != nullptr && distance < best) {
-            best = distance;
-            nearest = found;
-        }
-    }
-    if (nearest == nullptr)
-        return;
-    const Angle toward =
-        Masked(core::AngleAtan2(nearest->position.y - player.position.y, nearest->position.x - player.position.x));
-    const Angle off = core::AngleDistance(toward, Masked(heading));
-    if (off >= Degrees(kAvoidAngleDegrees))
-        return;
-    // The turn grows as he nears the other man, to a full 55 degrees within 2 yards, and takes him to the side of
-    // his heading away from the other man.
-    const float share = std::min(kAvoidFullTurnReach / std::max(best, kAvoidMinReach), 1.0f);
-    const auto turn = static_cast<Angle>(share * static_cast<float>(Degrees(kAvoidAngleDegrees)));
-    const bool otherOnLeft = Masked(toward - Masked(heading)) < core::kHalfTurn;
-    heading = Masked(otherOnLeft ? heading - turn : heading + turn);
-    speed = kAvoidSpeed;
 }
 
 /// The receiver of his defensive hot route when it puts him on a man and his play's own assignment has none.
@@ -1001,7 +962,7 @@ void WalkToMan(FieldPlayer& player, const AlignWork& work, Angle heading, float 
     const FieldPlayer* man = AsPlayer(EntityFromHandle(work.manTarget));
     float speed = man != nullptr ? CarrierSpeedRatio(player, *man) : 0.0f;
     int32_t steer = heading;
-    AlignAvoidStep(player, steer, speed);
+    ShiftAvoid(player, steer, speed);
     speed = std::max(speed, kManAlignPace);
     if (distance < 2.0f * tolerance)
         speed *= distance / (2.0f * tolerance);
