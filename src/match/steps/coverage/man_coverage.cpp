@@ -1179,7 +1179,8 @@ void SetStance(FieldPlayer& player, AlignWork& work, int32_t facing, bool steere
             work.signalGiven = 0;
             work.flinched = 0;
         }
-    } else if (work.shuffling == 0 && player.position.z == 0.0f && player.speed == 0.0f) {
+    } else if (work.shuffling == 0 && player.position.z == 0.0f && player.motion.velocity.x == 0.0f &&
+               player.motion.velocity.y == 0.0f) {
         if (!SettlesFrom(current))
             return;
         if (Within(player.heading, facing, Degrees(15))) {
@@ -1192,7 +1193,7 @@ void SetStance(FieldPlayer& player, AlignWork& work, int32_t facing, bool steere
                 RequestSteer(player, kTurnMode, facing, facing, 2.0f);
         } else {
             const FieldEntity* man = EntityFromHandle(work.manTarget);
-            if (man != nullptr && man->speed == 0.0f && work.realignWanted == 0)
+            if (man != nullptr && man->motion.velocity.x == 0.0f && work.realignWanted == 0)
                 RequestSteer(player, kTurnMode, facing, facing, 2.0f);
         }
     } else if (work.shuffling != 0) {
