@@ -18,4 +18,9 @@ void FigureHeadLookSet(uint16_t, uint16_t, bool) {}
 void FigureHeadRefresh(uint16_t) {}
 void CommentaryCueReset() {}
 
+bool LayerEntryLocked(const match::FieldPlayer&, uint16_t)
+{
+    return false;
+}
+
 }  // namespace pending

@@ -37,4 +37,8 @@ void FigureHeadRefresh(uint16_t figure);
 /// Clears the commentary's cue of the line that a finished gesture went with.
 void CommentaryCueReset();
 
+/// Whether the entry of that animation on the player's layers is marked locked, which holds a stance against a
+/// realign. The layers keep no lock marks yet, so no entry is locked.
+[[nodiscard]] bool LayerEntryLocked(const match::FieldPlayer& player, uint16_t animId);
+
 }  // namespace pending

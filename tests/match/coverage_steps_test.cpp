@@ -12,6 +12,7 @@
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/coverage/coverage_presnap.h"
 #include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/coverage/pursuit.h"
 #include "match/engine/kicking/play_kind.h"
@@ -62,7 +63,9 @@ constexpr float kSpotY = 0.0f;
 constexpr float kReferenceTopSpeed = 0.17723578f;
 constexpr uint8_t kCornerback = 16;
 constexpr uint8_t kLineUpCommand = 86;  ///< the walk to his formation spot, which a defender holds until the snap
-constexpr uint32_t kInPocket = 0x400000;
+/// The flag word's pocket bit: a user's passer who has left the pocket, whom the zone reads take for a holder who is
+/// not retreating.
+constexpr uint32_t kLeftPocketByUser = 0x400000;
 
 constexpr core::Angle Degrees(float degrees)
 {
@@ -98,7 +101,7 @@ protected:
         passer_ = PlayerRecordAt(0, 0);
         passer_->playingPosition = 0;
         passer_->position = {10.0f, kSpotY - 5.0f, 0.0f};
-        passer_->flags |= kInPocket;
+        passer_->flags |= kLeftPocketByUser;
         BallGiveTo(*CurrentBall(), *passer_);
     }
     void TearDown() override
@@ -1037,13 +1040,93 @@ TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMov
         defender.request.speed = 0.8f;
         receiver.speed = c.manSpeed;
         defender.work.align.realignWanted = 1;
-        AlignToSpot(defender);
+        (void)AlignToSpot(defender, spot, facing);
         const std::string label = "off " + std::to_string(c.offX) + " man speed " + std::to_string(c.manSpeed);
         EXPECT_EQ(defender.work.align.realignWanted == 0, c.inPlace) << label;
         if (!c.inPlace) {
             EXPECT_FLOAT_EQ(defender.request.speed, c.speed) << label;
         }
     }
+}
+
+TEST_F(Coverage, AManDefenderWalkingToHisManStepsRoundATeamMateInHisWay)
+{
+    // Walking across to his man, a defender with a team-mate a yard ahead on his way turns off toward his own deep
+    // side and goes at 0.8, even though his man moves faster; with the way clear he heads straight for his spot.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;
+    formation->grid[0][8].y = kSpotY + 6.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.position = {5.0f, kSpotY - 1.0f, 0.0f};
+    receiver.motion.velocity = {};
+    receiver.speed = 1.0f;
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    FieldPlayer& mate = *PlayerRecordAt(1, 9);
+    for (const bool blocked : {false, true}) {
+        defender.script = {};
+        defender.script[0].bytes = {42, 0, 0, 0};
+        defender.work.align = {};
+        defender.work.align.manTarget = receiver.Handle();
+        Vec2 spot{};
+        int32_t facing = 0;
+        DefensiveSetSpot(defender, spot, facing);
+        defender.position = {spot.x + 4.0f, spot.y, 0.0f};
+        defender.heading = facing;
+        defender.speed = 0.0f;
+        defender.request = {};
+        mate.position = blocked ? core::Vec3T{defender.position.x - 1.0f, defender.position.y + 0.1f, 0.0f}
+                                : core::Vec3T{defender.position.x, defender.position.y + 10.0f, 0.0f};
+        (void)AlignToSpot(defender, spot, facing);
+        const core::Angle straight = core::kHalfTurn;
+        const core::Angle off = core::AngleDistance(defender.request.direction & core::kAngleMask, straight);
+        if (blocked) {
+            EXPECT_GT(off, core::kFullTurn / 36) << "he turns more than 10 degrees off his way";
+            EXPECT_LT(defender.request.direction & core::kAngleMask, straight) << "toward +y, away from the line";
+            EXPECT_FLOAT_EQ(defender.request.speed, 0.8f);
+        } else {
+            EXPECT_LT(off, core::kFullTurn / 360) << "the way is clear";
+        }
+    }
+}
+
+TEST_F(Coverage, WithBothSafetiesHelpingAndOneOutsideReceiverTheSafetyAcrossFromHimTakesNoMan)
+{
+    // Each safety helps on an outside pick, but only the +x one has a receiver: the +x safety takes him and helps on
+    // him, the other is settled with no man, and no safety-help flag is raised.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* defence = TeamPlaybook(1);
+    FormationRecord* offence = TeamPlaybook(0);
+    ASSERT_NE(defence, nullptr);
+    ASSERT_NE(offence, nullptr);
+    SideSelectionOf(0)->mirror = 0;
+    SideSelectionOf(1)->mirror = 0;
+    constexpr uint8_t kRightSafety = 9;
+    constexpr uint8_t kLeftSafety = 10;
+    constexpr uint8_t kReceiver = 1;
+    PlayerRecordAt(1, kRightSafety)->playingPosition = 17;
+    PlayerRecordAt(1, kLeftSafety)->playingPosition = 18;
+    defence->grid[0][kRightSafety].x = 8.0f;
+    defence->grid[0][kLeftSafety].x = -8.0f;
+    offence->grid[0][kReceiver].x = 15.0f;
+    CoverageMatchups& area = *GetCoverageMatchups();
+    area.receiverSlots = {kReceiver, kNoPlayerIndex, kNoPlayerIndex, kNoPlayerIndex, kNoPlayerIndex};
+    area.picks.fill(kNoPlayerIndex);
+    area.picks[static_cast<size_t>(ReceiverPick::LargestX)] = kReceiver;
+    area.helpDefender.fill(kNoPlayerIndex);
+    area.helpDefender[static_cast<size_t>(ReceiverPick::LargestX)] = kRightSafety;
+    area.helpDefender[static_cast<size_t>(ReceiverPick::SmallestX)] = kLeftSafety;
+    CoverageMarks marks{};
+    AssignSafetyHelp(marks, false);
+    EXPECT_EQ(area.assignedSlot[kRightSafety], 1);
+    EXPECT_EQ(area.helpDefender[static_cast<size_t>(ReceiverPick::LargestX)], kRightSafety);
+    EXPECT_EQ(area.assignedSlot[kLeftSafety], kSlotNoManCoverage);
+    EXPECT_EQ(marks[kRightSafety], 1);
+    EXPECT_EQ(marks[kLeftSafety], 1);
+    EXPECT_EQ(area.safetyHelp, 0);
 }
 
 TEST_F(Coverage, ADefenderInHisSetKeepsHisManTargetOnlyWhileTheMatchupsNameOneForHim)

@@ -896,8 +896,10 @@ void PlayChangeApplied(int32_t flags, int32_t side)
     if (FieldPlayer* first = PlayerRecordAt(static_cast<uint8_t>(side), 0))
         PlayerSignalEvent19(*first, kAudibleSignal, 0);
     LoadSelectedPlay(side);
-    // The man targets and slots were chosen against the old play.
+    // The man targets and slots were chosen against the old play, and the preset matchups kept only the defenders
+    // whose old assignment held man coverage. A failed read is kept for the match's report.
     ResetCoverageAssignments();
+    (void)LoadPresetMatchups();
     SetRunHoleFromPlay();
     // While the offense is still getting set its players are re-placed without force; once all are set they are
     // moved to the new play's spots.

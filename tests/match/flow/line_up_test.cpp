@@ -1,6 +1,7 @@
 // The opening of a match on the generated banks: the players walk from the sideline to their spots, take their
 // stances and are set when the ball is put in play.
 #include "core/state/state_blocks.h"
+#include "match/assign/commands/command_state.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
@@ -81,12 +82,16 @@ bool Snapper(const FieldPlayer& player)
     return role == PositionCode::C || role == PositionCode::LS;
 }
 
-TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToThePasserOrPunter)
+class LineUpAtSnap : public LineUp, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToThePasserOrPunter)
 {
     // The snap of a down waits for the offense: its eleven stand on their spots, set. The defenders have lined up
     // too; the set ones stand on their alignment spots, whichever way the play was flipped while they walked there.
-    // The snap event is posted with the snap, and the snapper's ball goes to the quarterback, or to the punter of a
-    // punt set.
+    // The one exception is a defender whose set has only just begun: it waits out its short reaction count before
+    // he moves, and the snap does not wait for a defender who is set, so an alignment point that moved as the
+    // offense set (a corner closing on the line against a run) may still be ahead of him. The snap event is posted
+    // with the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
     constexpr float kSpotTolerance = 0.5f;
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
     constexpr uint8_t kSnapEvent = 3;
@@ -96,7 +101,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
     HeadlessMatchOptions options;
     options.homeTeam = 1;
     options.awayTeam = 2;
-    options.seed = 3;
+    options.seed = GetParam();
     options.quarterOption = 0;
     options.frameLimit = 24000;
     struct Snapshot {
@@ -130,8 +135,12 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
                     // A defender holding his set lines up on its spot; one who has left it, on his formation's.
                     Vec2 alignment{spot[0], spot[1]};
                     int32_t facing = 0;
-                    if (p.script[0].Opcode() == kDefensiveSetCommand)
+                    if (p.script[0].Opcode() == kDefensiveSetCommand) {
+                        const AlignWork& set = p.work.align;
+                        if (set.realignWanted != 0 && set.realignCountdown > 0)
+                            continue;
                         DefensiveSetSpot(p, alignment, facing);
+                    }
                     lastPrePlay.setDefenderWorst =
                         std::max(lastPrePlay.setDefenderWorst,
                                  std::hypot(p.position.x - alignment.x, p.position.y - alignment.y));
@@ -170,6 +179,8 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
     EXPECT_GE(snaps, 8);
     EXPECT_EQ(faults, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LineUpAtSnap, ::testing::Values(3u, 7u, 11u, 14u, 19u));
 
 }  // namespace
 }  // namespace match

@@ -390,6 +390,94 @@ void TurnBy(FieldEntity& person, anim::AnimTracks tracks, int32_t track, float s
 
 }  // namespace
 
+namespace {
+
+/// The turn record of the closing turn.
+struct ReactionTurnWork {
+    int32_t track = -1;
+    float duration = 1.0f;
+    float speed = 1.0f;
+    int32_t correction = 0;
+    int32_t step = 0;  ///< binary angle per tick
+};
+
+constexpr uint8_t kTurnStyleClockwise = 6;
+constexpr int32_t kAgileFrom = 128;
+
+/// Of the turn entries whose turn style and class are the request's and whose window holds the turn, each later one
+/// replaces the one kept at even odds; none fitting, the first.
+uint8_t ChooseTurnAnimation(const FieldEntity& person, const anim::BlendSourceList& sources, int32_t turn)
+{
+    const auto fits = [&](uint8_t want, uint8_t have) { return want == kAny || have == kAny || want == have; };
+    uint8_t kept = 0;
+    bool found = false;
+    for (uint16_t i = 0; i < sources.count; ++i) {
+        const anim::ClipData& data = DataOf(sources, static_cast<uint8_t>(i));
+        if (!fits(person.links[1], data.attributes[1]) || !fits(person.links[2], data.attributes[2]) ||
+            turn < data.turnMin || turn > data.turnMax)
+            continue;
+        if (!found) {
+            kept = static_cast<uint8_t>(i);
+            found = true;
+            continue;
+        }
+        if (core::RandomInRange(core::RandomStream::Game, 100) < 50)
+            kept = static_cast<uint8_t>(i);
+    }
+    return kept;
+}
+
+}  // namespace
+
+void ReactionTurnAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                              std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || sources.count == 0)
+        return;
+    ReactionTurnWork* work = WorkOf<ReactionTurnWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        MarkLayer(*person, list, animId);
+        *work = ReactionTurnWork{};
+        if (const FieldPlayer* player = AsPlayer(person)) {
+            const int32_t agility = player->RatingOf(Rating::Agility);
+            if (agility >= kAgileFrom)
+                work->speed = 1.0f + static_cast<float>(agility - 127) / 128.0f * 0.4f;
+        }
+        // The request's direction byte holds the turn's target in 128ths of a turn.
+        const int32_t wanted = static_cast<int32_t>(person->links[0]) << 17;
+        const int32_t turn = core::AngleDistance(person->heading, wanted);
+        const uint8_t chosen = ChooseTurnAnimation(*person, sources, turn);
+        const anim::ClipData& data = DataOf(sources, chosen);
+        const bool clockwise = person->links[1] == kTurnStyleClockwise;
+        const int32_t builtIn = clockwise ? (core::kFullTurn - data.ownTurn) & core::kAngleMask : data.ownTurn;
+        work->correction = core::AngleDistance(builtIn, turn);
+        const int32_t side = ((builtIn - turn) & core::kAngleMask) - core::kHalfTurn;
+        if ((!clockwise && side < 0) || (clockwise && side > 0))
+            work->correction = -work->correction;
+        work->duration = FrameCount(sources, chosen) / work->speed;
+        work->track = StartVariant(sources, chosen, animId, list, tracks, owner);
+        if (work->track >= 0)
+            anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(work->track)].cursor, 1.0f / work->speed);
+        // A clip of no length turns nothing, rather than dividing by its length.
+        work->step =
+            work->duration > 0.0f ? static_cast<int32_t>(static_cast<float>(work->correction) / work->duration) : 0;
+        person->flags &= ~kPlayerAnimDone;
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || !IsPending(*person, list, animId))
+        return;
+    if ((person->flags & kPlayerAnimDone) != 0)
+        work->step = 0;
+    const int32_t step = work->step * MatchTimeStep();
+    person->heading = (person->heading + step) & core::kAngleMask;
+    if (work->track >= 0 && static_cast<size_t>(work->track) < tracks.size())
+        tracks[static_cast<size_t>(work->track)].heading =
+            (tracks[static_cast<size_t>(work->track)].heading + step) & core::kAngleMask;
+}
+
 void TurnInPlaceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
 {
@@ -978,6 +1066,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({74}, RunCycleCallback);
     set({91}, SpotFacingCallback);
     set({115}, TurnInPlaceCallback);
+    set({155}, ReactionTurnAnimCallback);
     set({207, 220}, TurnBlendCallback);
     set({208, 209, 218, 219}, StopBlendCallback);
     set({47, 100, 116, 153, 189, 271}, TurnAnimCallback);

@@ -84,6 +84,10 @@ void PlaybookSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
                           std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void OffsetMoveCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                         std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+/// The closing turn of a defender's reaction (animation 155): the turn entry that fits his requested turn, and the
+/// rest of the turn spread over the clip.
+void ReactionTurnAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                              std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void TurnInPlaceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void BallSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,

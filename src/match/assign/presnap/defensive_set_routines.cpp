@@ -198,14 +198,16 @@ void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
 
 void PointAtOffender(FieldPlayer& player, AlignWork& scratch)
 {
-    if (scratch.pointActive != 0 || PenaltyCount() == 0 || PendingAnim(player) != kAnimDownStance)
+    // Once a play: the byte is the set's flinched mark, which sends him back to his stance when the clip ends. The
+    // set's pointing byte belongs to its looks and is not touched.
+    if (scratch.flinched != 0 || PenaltyCount() == 0 || PendingAnim(player) != kAnimDownStance)
         return;
     float distance = 0;
     const FieldPlayer* ahead =
         NearestPlayerAhead(player, ScrimOffenseSide(), 0, kPlayersPerSide, Degrees(20), distance, false);
     if (ahead == nullptr || !PenaltyPlayerIs(*ahead))
         return;
-    scratch.pointActive = 1;
+    scratch.flinched = 1;
     ResetSelectors(player);
     scratch.stanceKind = kStancePointing;
     StartAnim(player, kAnimPointAtOffender);

@@ -223,7 +223,8 @@ void SnapStart()
         (void)BuildCoverageList();  // the list itself is what is read; its count is not
         // The receivers' reads and the preset man matchups are those of the play now snapped.
         ResetPassTargetsForPlay();
-        (void)LoadPresetMatchups();  // false only without the matchup block, which then has nothing to load
+        // A failed read leaves no preset matchups and is kept for the match's report.
+        (void)LoadPresetMatchups();
         // The man matchups are read from the defenders' entries in the called play, which they hold from here on.
         AssignCoverageAtSnap();
     } else if (kind == PlayKind::SafetyFreeKick)

@@ -37,6 +37,8 @@ constexpr std::array<uint8_t, 2> kSafetyRoles = {17, 18};
 constexpr uint8_t kCornerRole = 16;
 
 CoverageMatchups* matchups = nullptr;
+/// The first failure to read the preset matchups in this match; the match reports it when it ends.
+tdb::DbResult presetLoadFailure = tdb::DbResult::Ok;
 
 FieldPlayer* Offence(uint8_t index)
 {
@@ -224,12 +226,24 @@ bool LoadPresetMatchups()
         if (player == nullptr || !AssignmentHolds(*player, kManCoverageCommand))
             continue;
         PresetMatchup& entry = matchups->presets[kept++];
+        // An entry becomes active, with its priority, only when the assignment applies it to an exchange.
         entry.defenderPgid = defender;
         entry.matchedPgid = matched;
-        entry.priority = 0;
-        entry.active = 1;
     }
-    return rows.Result() == tdb::DbResult::Ok;
+    const tdb::DbResult read = rows.Result();
+    if (read != tdb::DbResult::Ok && presetLoadFailure == tdb::DbResult::Ok)
+        presetLoadFailure = read;
+    return read == tdb::DbResult::Ok;
+}
+
+tdb::DbResult PresetMatchupsLoadFailure()
+{
+    return presetLoadFailure;
+}
+
+void PresetMatchupsLoadClear()
+{
+    presetLoadFailure = tdb::DbResult::Ok;
 }
 
 FieldPlayer* PresetMatchAllows(FieldPlayer* receiver, const FieldPlayer& defender)

@@ -3,6 +3,8 @@
 // defenders, with the queries that the coverage steps make of them. Player indices; 255 for none.
 #pragma once
 
+#include "tdb/result.h"
+
 #include <array>
 #include <cstdint>
 
@@ -74,7 +76,11 @@ bool RegisterCoverageMatchups();
 /// The area of the current play; null while none is registered.
 [[nodiscard]] CoverageMatchups* GetCoverageMatchups();
 
+/// Reads the defending side's matchups in force; false, with the entries left empty, when there is no area or the
+/// read failed (the first failure is kept for the match's report).
 [[nodiscard]] bool LoadPresetMatchups();
+[[nodiscard]] tdb::DbResult PresetMatchupsLoadFailure();
+void PresetMatchupsLoadClear();
 [[nodiscard]] FieldPlayer* PresetMatchAllows(FieldPlayer* receiver, const FieldPlayer& defender);
 [[nodiscard]] FieldPlayer* PresetMatchReceiver(const FieldPlayer& defender, FieldPlayer* fallback);
 bool PresetMatchDefender(const FieldPlayer& player, FieldPlayer** defender);

@@ -104,10 +104,13 @@ bool SlotHeld(int32_t slot, bool strict)
         const bool second = strict && area.secondAssignedSlot[d] == slot;
         if (!assigned && !second)
             continue;
+        // The strict test counts every defender who names the slot, a helper too.
+        if (strict)
+            return true;
         bool helping = false;
         for (size_t pick = 0; pick < area.picks.size(); ++pick)
             helping = helping || (area.picks[pick] == receiverIndex && area.helpDefender[pick] == d);
-        if (second || !helping)
+        if (!helping)
             return true;
     }
     return false;
@@ -309,6 +312,10 @@ void AssignSafetyHelp(CoverageMarks& marks, bool mirrored)
     }
     if (rightSafety == nullptr || leftSafety == nullptr)
         return;
+    const auto isHelp = [&](const FieldPlayer& safety) {
+        return std::find(area.helpDefender.begin(), area.helpDefender.end(), safety.index) != area.helpDefender.end();
+    };
+    const int32_t helpers = (isHelp(*rightSafety) ? 1 : 0) + (isHelp(*leftSafety) ? 1 : 0);
     for (const FieldPlayer* helping : {rightSafety, leftSafety}) {
         size_t helpPick = area.helpDefender.size();
         for (size_t pick = 0; pick < area.helpDefender.size(); ++pick) {
@@ -342,6 +349,12 @@ void AssignSafetyHelp(CoverageMarks& marks, bool mirrored)
         if (receiver == nullptr)
             continue;
         const bool sameSide = (FormationX(*receiver) >= bx) == helpingRight;
+        if (helpers == 2 && e == 1 && !sameSide) {
+            // Both safeties help and one receiver is there: the one on the other side takes no man.
+            SetAssigned(*helping, kSlotNoManCoverage);
+            Mark(marks, *helping);
+            continue;
+        }
         FieldPlayer& taker = sameSide ? *const_cast<FieldPlayer*>(helping) : other;
         SetAssigned(taker, ReceiverSlotOf(*receiver));
         Mark(marks, taker);
@@ -636,19 +649,22 @@ void FinalizeAssignedSlots(CoverageList& listA, CoverageMarks& marks, int32_t co
 
 void CommitAudibleManTargets(CoverageMarks& marks)
 {
+    constexpr int32_t kMostPerReceiver = 5;
     CoverageMatchups& area = Area();
-    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-        FieldPlayer* defender = Defender(index);
-        if (defender == nullptr)
+    for (int32_t slot = 1; slot <= kSlots; ++slot) {
+        const FieldPlayer* receiver = ReceiverOfSlot(slot);
+        if (receiver == nullptr)
             continue;
-        const StoredScript* audible = DefenseHotRouteScriptOf(*defender);
-        if (audible == nullptr || ((*audible)[0][0] & kOpcodeMask) != kManCommand)
-            continue;
-        const uint8_t slot = (*audible)[0][1];
-        if (slot < 1 || slot > kSlots)
-            continue;
-        area.assignedSlot[index] = slot;
-        Mark(marks, *defender);
+        int32_t taken = 0;
+        for (uint8_t index = 0; index < kPlayersPerSide && taken < kMostPerReceiver; ++index) {
+            FieldPlayer* defender = Defender(index);
+            FieldPlayer* target = nullptr;
+            if (defender == nullptr || !HotRouteManTarget(*defender, target) || target != receiver)
+                continue;
+            area.assignedSlot[index] = static_cast<uint8_t>(slot);
+            Mark(marks, *defender);
+            ++taken;
+        }
     }
 }
 

@@ -408,8 +408,12 @@ bool StartReaction(FieldPlayer& first, FieldPlayer& defender, int32_t kind, Fiel
     window.probability = std::clamp(window.probability, 0.0f, 1.0f);
     const ReactionCounters* list = DefenceReactionCounters();
     const int32_t chance = list != nullptr ? (*list)[static_cast<size_t>(kind)].chance : 100;
-    if (core::RandomInRange(core::RandomStream::Game, 100) > chance || window.probability == 0.0f ||
-        core::RandomUnit(core::RandomStream::Game) > window.probability)
+    // The percentage draw, the window's chance and the unit draw, in that order: a refusal stops the draws.
+    if (core::RandomInRange(core::RandomStream::Game, 100) > chance)
+        return false;
+    if (window.probability == 0.0f)
+        return false;
+    if (core::RandomUnit(core::RandomStream::Game) > window.probability)
         return false;
     PlayerPlayState& state = PlayStateOf(defender);
     state.reactionSource = second != nullptr ? second->Handle() : kNoEntity;

@@ -645,7 +645,7 @@ float InteractionTerm(const FieldPlayer& carrier, const FieldPlayer& partner)
 
 /// How the carrier's grip is met: a hand knocked on the ball's side by a lunge or out of the pocket, a tackle round
 /// the legs, or a blind-side hit on a passer in his pocket.
-float HoldTerm(const FieldPlayer& carrier, const FieldPlayer& partner)
+float HoldTerm(FieldPlayer& carrier, const FieldPlayer& partner)
 {
     constexpr uint8_t kLeftArmHit = 0x15;
     constexpr uint8_t kRightArmHit = 0x2A;
@@ -659,7 +659,8 @@ float HoldTerm(const FieldPlayer& carrier, const FieldPlayer& partner)
     const int32_t kind = carrier.contactRecord.kinds[0];
     if (kind >= 5 && kind <= 8)
         return (carrier.script[0].Opcode() & kAssignOpcodeMask) == kOpTackled ? 0.0f : -0.015f;
-    if ((carrier.flags & kPlayerLeftPocketByUser) == 0)
+    // The pocket flag word bit marks a user's passer who has left the pocket, so the pocket is asked of the holder.
+    if (!BallHolderInPocket(carrier))
         return 0;
     const core::Angle toPartner =
         core::AngleAtan2(partner.position.y - carrier.position.y, partner.position.x - carrier.position.x);

@@ -469,6 +469,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         }
     ResetMatchLogs();
     LineUpLoadClear();
+    PresetMatchupsLoadClear();
     MatchRecordsStart();
     SetOffenseCallChoice(options.offenseCall);
     MatchPhasesBegin();
@@ -507,6 +508,12 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (const tdb::DbResult lost = LineUpLoadFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;
         outcome.recordFailure = "a side's players could not be read for a line-up: " + std::string(tdb::ToString(lost));
+    }
+    if (const tdb::DbResult lost = PresetMatchupsLoadFailure();
+        lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure =
+            "the defence's preset matchups could not be read from MLAS: " + std::string(tdb::ToString(lost));
     }
     if (const tdb::DbResult lost = StatWriteFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;

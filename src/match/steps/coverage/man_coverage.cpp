@@ -33,6 +33,8 @@
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
 #include "match/world/presnap/hot_routes.h"
+#include "pending/match_anim.h"
+#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -782,6 +784,19 @@ constexpr float kManArrival = 1.0f;
 constexpr float kHotManArrival = 0.25f;
 constexpr float kHotManNearLine = 5.0f;
 constexpr float kManAlignPace = 0.8f;
+/// A speed in yards a tick as a fraction of the top running speed.
+constexpr float kSpeedToFraction = 5.6422014f;
+constexpr uint16_t kAnimFlinchEnd = 82;
+constexpr uint16_t kAnimSignal = 109;
+constexpr uint16_t kAnimShuffle = 28;
+constexpr uint8_t kSettleKind = 8;
+/// The positioning moves: a standing defender tries the long one this far from his spot, or nearer when the spot
+/// lies nearly along his facing.
+constexpr float kLongMoveReach = 8.0f;
+constexpr float kDeepSpot = 2.0f;
+/// A defender in his stance this near the ball and across from it settles rather than standing up.
+constexpr float kSettleDepth = 2.5f;
+constexpr float kSettleAcross = 8.0f;
 
 void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
 {
@@ -793,10 +808,25 @@ bool InDownStanceAnim(uint16_t animation)
     return animation == kAnimDownStance || animation == kAnimThreePoint;
 }
 
-bool EngageOrSetAnim(uint16_t animation)
+/// The engagement clips of a set defender: the stand-up and the engage and hand-fight families.
+bool IsEngageAnim(uint16_t animation)
 {
     return animation == kAnimStandUp || (animation >= 207 && animation <= 209) ||
-           (animation >= 218 && animation <= 220) || animation == 82 || animation == kAnimEngage;
+           (animation >= 218 && animation <= 220);
+}
+
+/// The clips from which a standing defender settles into his stance: an engagement, the flinch's end or the engage.
+bool SettlesFrom(uint16_t animation)
+{
+    return IsEngageAnim(animation) || animation == kAnimFlinchEnd || animation == kAnimEngage;
+}
+
+/// His stance holds him on his spot: a set or down stance whose entry on his layers is marked locked.
+bool StanceLocked(const FieldPlayer& player)
+{
+    const uint16_t pending = anim::AnimLayersPendingAnim(player.layers);
+    return (pending == kAnimThreePoint || pending == kAnimSet || pending == kAnimDownStance) &&
+           pending::LayerEntryLocked(player, pending);
 }
 
 /// The defender stands at his spot: face it, and settle into his stance.
@@ -804,14 +834,20 @@ void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool man
 {
     const Angle tolerance = manTarget ? Degrees(5) : Degrees(20);
     if (work.shuffling != 0 || Within(player.heading, facing, tolerance)) {
-        const uint16_t current = player.CurrentAnimId();
-        if (!InDownStanceAnim(current) && !WantsStance86(player) && !WantsStance21(player) &&
-            core::AngleDistance(Masked(player.heading), Masked(player.movementDirection)) > Degrees(65) &&
-            Within(player.heading, kFacingLine, Degrees(35)) && (EngageOrSetAnim(current) || current == kAnimCrouch)) {
+        const uint16_t stance = PlayEntryStance(player);
+        const uint16_t pending = anim::AnimLayersPendingAnim(player.layers);
+        if (core::AngleDistance(Masked(player.heading), Masked(player.movementDirection)) > Degrees(65) &&
+            Within(player.heading, kFacingLine, Degrees(35)) && (IsEngageAnim(pending) || pending == kAnimCrouch) &&
+            !WantsStance86(player) && !WantsStance21(player)) {
             PlayAlignAnim(player, kAnimCrouch);
             PlayAlignAnim(player, kAnimSet);
         }
-        // The stance he sets in holds him: no move is asked of him any more.
+        if (stance != 0 && anim::AnimLayersPendingAnim(player.layers) != stance) {
+            PlayAlignAnim(player, kAnimCrouch);
+            PlayAlignAnim(player, stance);
+        }
+        // The stance he sets in holds him: no move is asked of him any more, or the walk's last request would carry
+        // him on past his spot.
         RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);
         work.realignWanted = 0;
         return;
@@ -917,12 +953,59 @@ uint8_t AlignStart(AssignEntity& entity)
     return 0;
 }
 
-void AlignToSpot(FieldPlayer& player)
+namespace {
+
+/// A man defender keeps up with his man as the man moves, never slower than the pace he walks to a spot at, and
+/// slows as he comes within twice his arrival tolerance.
+void WalkToMan(FieldPlayer& player, const AlignWork& work, Angle heading, float distance, float tolerance)
+{
+    const FieldPlayer* man = AsPlayer(EntityFromHandle(work.manTarget));
+    float speed = man != nullptr ? CarrierSpeedRatio(player, *man) : 0.0f;
+    int32_t steer = heading;
+    ShiftAvoid(player, steer, speed);
+    speed = std::max(speed, kManAlignPace);
+    if (distance < 2.0f * tolerance)
+        speed *= distance / (2.0f * tolerance);
+    PlayerSetLookTurn(player, kFacingLine, core::kFullTurn * 3 / 4, 2, 0);
+    const Angle toward = Masked(steer);
+    if (Within(toward, kDownField, Degrees(15)))
+        RequestSteer(player, kSteerMode, toward, kFacingLine, speed);
+    else
+        RequestSteer(player, kFreeMode, toward, toward, speed);
+    RequestStyle(player, 1);
+}
+
+/// A defender without a man walks to his spot: a standing one far off, or one whose spot lies nearly along his
+/// facing, first tries a positioning move; true when one started.
+bool WalkToSpot(FieldPlayer& player, AlignWork& work, Vec2 spot, int32_t facing, Angle heading, float distance)
+{
+    const bool still = player.speed < kStillSpeed;
+    if (still && (distance > kLongMoveReach || Within(heading, facing, Degrees(25)))) {
+        const bool setPose = (player.flags & kPlayerSetPose) != 0;
+        int32_t move = -1;
+        bool found =
+            pending::PositioningMoveFind(player, pending::PositioningSearch::Long, spot, heading, setPose, move);
+        if (!found && setPose)
+            found = pending::PositioningMoveFind(player, pending::PositioningSearch::Long, spot, heading, false, move);
+        if (found && pending::PositioningMoveStart(player, move, spot, heading, false)) {
+            work.longMoveStarted = 1;
+            return true;
+        }
+    }
+    if (distance > kLongMoveReach) {
+        RequestSteer(player, kFreeMode, heading, heading, 0.8f);
+    } else {
+        const float speed = distance > 2.0f ? 0.75f : (Within(heading, facing, Degrees(35)) ? 0.2f : 0.4f);
+        RequestSteer(player, kSteerMode, heading, facing, speed);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool AlignToSpot(FieldPlayer& player, Vec2 spot, int32_t facing)
 {
     AlignWork& work = player.work.align;
-    Vec2 spot{};
-    int32_t facing = 0;
-    DefensiveSetSpot(player, spot, facing);
     const FieldPoint ball = ScrimBallSpot();
     // A man target is met within a yard; the man of a hot route, taken up here, within a quarter near the line.
     float tolerance = kManArrival;
@@ -935,7 +1018,19 @@ void AlignToSpot(FieldPlayer& player)
     const Vec2 d{spot.x - player.position.x, spot.y - player.position.y};
     const float distance = std::hypot(d.x, d.y);
     const Angle toSpot = Masked(core::AngleAtan2(d.y, d.x));
-    const float depthTolerance = InDownStanceAnim(player.CurrentAnimId()) ? 0.65f : 0.3f;
+    if (player.speed > kStillSpeed && !manTarget) {
+        const bool deep = spot.y > ball.y + kDeepSpot;
+        int32_t move = -1;
+        if (pending::PositioningMoveFind(player, pending::PositioningSearch::ShortFirst, spot, facing, false, move) ||
+            pending::PositioningMoveFind(player, pending::PositioningSearch::ShortDeep, spot, facing, deep, move)) {
+            if (pending::PositioningMoveStart(player, move, spot, facing, deep)) {
+                work.shortMoveStarted = 1;
+                return true;
+            }
+        }
+    }
+    const uint16_t pending = anim::AnimLayersPendingAnim(player.layers);
+    const float depthTolerance = InDownStanceAnim(pending) ? 0.65f : 0.3f;
     const bool inPlace =
         work.shuffling == 0 &&
         (manTarget ? distance <= tolerance
@@ -943,37 +1038,183 @@ void AlignToSpot(FieldPlayer& player)
     if (inPlace) {
         if (player.position.y - ball.y >= kLineClearance || manTarget) {
             SettleAtSpot(player, work, facing, manTarget);
-        } else if (!InDownStanceAnim(player.CurrentAnimId())) {
+        } else if (!InDownStanceAnim(pending)) {
             RequestSteer(player, kSteerMode, kDownField, facing, 0.2f);
+        }
+        return false;
+    }
+    (void)FlushLookRequests(0, player);
+    if (InStanceShuffleTest(player, spot)) {
+        InStanceShuffle(player, std::fabs(player.position.x - spot.x));
+        return false;
+    }
+    if (work.shuffling != 0)
+        return false;
+    if (manTarget)
+        WalkToMan(player, work, toSpot, distance, tolerance);
+    else if (WalkToSpot(player, work, spot, facing, toSpot, distance))
+        return true;
+    player.flags &= ~kPlayerSetPose;
+    return false;
+}
+
+namespace {
+
+/// A positioning move runs until its clip signals the end; then a short move leaves him set on his spot, or facing
+/// it, and a long one carries him on at the pace he ran it. False while the move still runs.
+bool FinishPositioningMove(FieldPlayer& player, AlignWork& work)
+{
+    if ((player.flags & kPlayerAnimDone) == 0)
+        return false;
+    player.flags &= ~kPlayerAnimDone;
+    if (work.shortMoveStarted != 0) {
+        work.realignWanted = 0;
+        if ((player.flags & kPlayerSetPose) != 0) {
+            PlayAlignAnim(player, kAnimCrouch);
+            PlayAlignAnim(player, kAnimSet);
+        } else {
+            RequestSteer(player, kFreeMode, player.heading, player.heading, 0.0f);
+        }
+    } else {
+        RequestSteer(player, kFreeMode, player.movementDirection, player.movementDirection,
+                     player.speed * kSpeedToFraction);
+    }
+    work.shortMoveStarted = 0;
+    work.longMoveStarted = 0;
+    return true;
+}
+
+/// A person steers him: the set only notes it, and he is put back on his spot once the computer has him again.
+void SteeredSet(FieldPlayer& player, AlignWork& work)
+{
+    if (player.speed > 0.1f)
+        player.flags &= ~kPlayerSetPose;
+    if (anim::AnimLayersPendingAnim(player.layers) != kAnimSignal)
+        work.signalGiven = 0;
+    work.creepRunning = 0;
+    work.userSteerMark = 1;
+    work.realignWanted = 0;
+}
+
+/// The computer's defender: a jump at the count, the recheck of his man, then the charge of a jumper, the realign
+/// or the looks and the creep. True when a positioning move started and the update ends there.
+bool ComputerSet(FieldPlayer& player, AlignWork& work, Vec2 spot, int32_t facing)
+{
+    JumpOffsideRoll(player, work);
+    PointAtOffender(player, work);
+    ManTargetRecheck(player);
+    if (work.jumpFlag != 0) {
+        float distance = 0.0f;
+        if (const FieldPlayer* ahead = NearestInCorridorEitherSide(player, distance, Degrees(20), kJumpCorridorLength,
+                                                                   kJumpCorridorHalfWidth, player.heading)) {
+            const Angle toward =
+                Masked(core::AngleAtan2(ahead->position.y - player.position.y, ahead->position.x - player.position.x));
+            RequestSteer(player, kFreeMode, toward, toward, 1.0f);
+        }
+    } else if (work.realignWanted != 0) {
+        work.realignCountdown = static_cast<int8_t>(work.realignCountdown - 2);
+        if (work.realignCountdown <= 0) {
+            work.realignCountdown = 0;
+            if (AlignToSpot(player, spot, facing))
+                return true;
+        }
+    } else {
+        DefensiveLookAround(player);
+        if (work.creepRunning != 0 && work.lookActive == 0) {
+            work.creepCountdown = static_cast<int16_t>(work.creepCountdown - 2);
+            if (work.creepCountdown < 0) {
+                if (work.creepSpotChosen == 0)
+                    DefensiveShiftPoint(player);
+                if (work.creepRunning != 0)
+                    DefensiveShiftStep(player);
+            }
+        }
+    }
+    // A defender whom a person steered before is put back on his spot once the computer has him again: a lineman
+    // always, anyone else when the defence lines up in a special set.
+    if (work.userSteerMark != 0 &&
+        (IsDefensiveLineman(player) || (player.team == ScrimDefenseSide() && FormationIsSpecialSet(player.team))))
+        work.realignWanted = 1;
+    return false;
+}
+
+/// A standing defender on his facing takes his stance: a down stance where his play wants one, the settle near the
+/// ball, else the set.
+void TakeStance(FieldPlayer& player, AlignWork& work, uint16_t current)
+{
+    const bool setPose = (player.flags & kPlayerSetPose) != 0;
+    const bool want86 = WantsStance86(player);
+    if (player.request.mode == kStandMode && (want86 || WantsStance21(player))) {
+        if (!setPose) {
+            if (current == kAnimEngage)
+                PlayAlignAnim(player, kAnimStandUp);
+            PlayAlignAnim(player, want86 ? kAnimDownStance : kAnimThreePoint);
         }
         return;
     }
-    if (InStanceShuffleTest(player, spot)) {
-        InStanceShuffle(player, std::fabs(player.position.x - spot.x));
-        return;
+    const FieldPoint ball = ScrimBallSpot();
+    if (player.position.y - ball.y < kSettleDepth && std::fabs(player.position.x - ball.x) <= kSettleAcross) {
+        work.creepState = 1;
+        EnterStance(player, kSettleKind);
+    } else if (!setPose) {
+        if (current == kAnimEngage)
+            PlayAlignAnim(player, kAnimStandUp);
+        PlayAlignAnim(player, kAnimSet);
+    } else if (current != kAnimSet && current != kAnimEngage) {
+        PlayAlignAnim(player, kAnimSet);
     }
-    if (work.shuffling != 0)
-        return;
-    if (manTarget) {
-        // He keeps up with his man as the man moves, never slower than the pace he walks to a spot at.
-        const FieldPlayer* man = AsPlayer(EntityFromHandle(work.manTarget));
-        float speed = std::max(man != nullptr ? CarrierSpeedRatio(player, *man) : 0.0f, kManAlignPace);
-        if (distance < 2.0f * tolerance)
-            speed *= distance / (2.0f * tolerance);
-        PlayerSetLookTurn(player, kFacingLine, core::kFullTurn * 3 / 4, 2, 0);
-        if (Within(toSpot, kDownField, Degrees(15)))
-            RequestSteer(player, kSteerMode, toSpot, kFacingLine, speed);
-        else
-            RequestSteer(player, kFreeMode, toSpot, toSpot, speed);
-        RequestStyle(player, 1);
-    } else if (distance > 8.0f) {
-        RequestSteer(player, kFreeMode, toSpot, toSpot, 0.8f);
-    } else {
-        const float speed = distance > 2.0f ? 0.75f : (Within(toSpot, facing, Degrees(35)) ? 0.2f : 0.4f);
-        RequestSteer(player, kSteerMode, toSpot, facing, speed);
-    }
-    player.flags &= ~kPlayerSetPose;
 }
+
+/// The stance of a defender neither creeping nor charging: back from a signal or a flinch, the stance or the turn of
+/// a standing one, and the in-stance shuffle.
+void SetStance(FieldPlayer& player, AlignWork& work, int32_t facing, bool steered)
+{
+    const uint16_t current = player.CurrentAnimId();
+    if (work.signalGiven != 0 || work.flinched != 0) {
+        if ((player.flags & kPlayerAnimDone) != 0) {
+            player.flags &= ~kPlayerAnimDone;
+            player.heading = facing;
+            player.links = {0xFF, 0xFF, 0xFF, 0xFF};
+            PlayAlignAnim(player, work.flinched != 0 ? kAnimFlinchEnd : kAnimSet);
+            work.signalGiven = 0;
+            work.flinched = 0;
+        }
+    } else if (work.shuffling == 0 && player.position.z == 0.0f && player.motion.velocity.x == 0.0f &&
+               player.motion.velocity.y == 0.0f) {
+        if (!SettlesFrom(current))
+            return;
+        if (Within(player.heading, facing, Degrees(15))) {
+            TakeStance(player, work, current);
+        } else if (work.manTarget == kNoEntity) {
+            work.realignWanted = 0;
+            if (steered)
+                RequestSteer(player, kFreeMode, facing, facing, 0.0f);
+            else
+                RequestSteer(player, kTurnMode, facing, facing, 2.0f);
+        } else {
+            const FieldEntity* man = EntityFromHandle(work.manTarget);
+            if (man != nullptr && man->motion.velocity.x == 0.0f && work.realignWanted == 0)
+                RequestSteer(player, kTurnMode, facing, facing, 2.0f);
+        }
+    } else if (work.shuffling != 0) {
+        work.realignWanted = 0;
+        player.position.y = std::max(player.position.y, ScrimBallSpot().y + kShuffleClearance);
+        if (current == kAnimShuffle) {
+            if ((player.flags & kPlayerAnimDone) != 0) {
+                PlayAlignAnim(player, PlayEntryStance(player));
+                player.flags &= ~kPlayerAnimDone;
+            }
+        } else {
+            player.heading = TurnToward(player.heading, facing, Degrees(2));
+            if (Within(player.heading, facing, Degrees(2))) {
+                player.heading = facing;
+                work.shuffling = 0;
+            }
+        }
+    }
+}
+
+}  // namespace
 
 uint8_t AlignUpdate(AssignEntity& entity)
 {
@@ -981,70 +1222,37 @@ uint8_t AlignUpdate(AssignEntity& entity)
     if (player == nullptr)
         return 0;
     AlignWork& work = player->work.align;
-    if (UserSteered(*player)) {
+    const bool steered = UserSteered(*player);
+    if (steered) {
         work.shortMoveStarted = 0;
         work.longMoveStarted = 0;
-        if (player->speed > 0.1f)
-            player->flags &= ~kPlayerSetPose;
-        work.creepRunning = 0;
-        work.userSteerMark = 1;
-        work.realignWanted = 0;
-        return 0;
     }
+    if ((work.shortMoveStarted != 0 || work.longMoveStarted != 0) && !FinishPositioningMove(*player, work))
+        return 0;
     DefensiveSetAlign(*player);
-    if (CallOutAllowed(*player))
-        DefensiveCallOut(*player);
     Vec2 spot{};
     int32_t facing = 0;
     DefensiveSetSpot(*player, spot, facing);
     if (std::fabs(player->position.x - spot.x) > 1.0f && (work.creepRunning == 0 || work.creepState == 0) &&
-        work.manTarget == kNoEntity && (work.storedSpotFlag == 0 || !ReadFlag2()) && work.userSteerMark == 0)
+        work.manTarget == kNoEntity && !StanceLocked(*player) && (work.storedSpotFlag == 0 || !ReadFlag2()) &&
+        work.userSteerMark == 0)
         work.realignWanted = 1;
-    // The computer's defender may jump offside at the count; once he has, he charges the man in front of him.
-    JumpOffsideRoll(*player, work);
-    ManTargetRecheck(*player);
-    if (work.jumpFlag != 0) {
-        float distance = 0.0f;
-        if (const FieldPlayer* ahead = NearestInCorridorEitherSide(*player, distance, Degrees(20), kJumpCorridorLength,
-                                                                   kJumpCorridorHalfWidth, player->heading)) {
-            const Angle toward = Masked(
-                core::AngleAtan2(ahead->position.y - player->position.y, ahead->position.x - player->position.x));
-            RequestSteer(*player, kFreeMode, toward, toward, 1.0f);
-        }
-    } else if (work.realignWanted != 0) {
-        work.realignCountdown = static_cast<int8_t>(work.realignCountdown - 2);
-        if (work.realignCountdown <= 0) {
-            work.realignCountdown = 0;
-            AlignToSpot(*player);
-        }
-    } else {
-        DefensiveLookAround(*player);
-        if (work.creepRunning != 0 && work.lookActive == 0) {
-            work.creepCountdown = static_cast<int16_t>(work.creepCountdown - 2);
-            if (work.creepCountdown < 0) {
-                if (work.creepSpotChosen == 0)
-                    DefensiveShiftPoint(*player);
-                if (work.creepRunning != 0)
-                    DefensiveShiftStep(*player);
-            }
-        } else if (work.shuffling == 0 && player->speed < kStillSpeed &&
-                   !Within(player->heading, facing, Degrees(15)) && work.manTarget == kNoEntity) {
-            RequestSteer(*player, kTurnMode, facing, facing, 2.0f);
-        } else if (player->speed < kStillSpeed && player->request.mode != kStandMode) {
-            RequestSteer(*player, kStandMode, player->movementDirection, player->heading, 0.0f);
-        }
-    }
-    if (work.shuffling != 0) {
-        work.realignWanted = 0;
-        player->position.y = std::max(player->position.y, ScrimBallSpot().y + kShuffleClearance);
-        player->heading = TurnToward(player->heading, facing, Degrees(2));
-        if (Within(player->heading, facing, Degrees(2))) {
-            player->heading = facing;
-            work.shuffling = 0;
-        }
-    }
-    if (work.creepRunning == 0)
+    (void)pending::AlignAfterWhistle(*player, 1);
+    if (CallOutAllowed(*player))
+        DefensiveCallOut(*player);
+    if (steered)
+        SteeredSet(*player, work);
+    else if (ComputerSet(*player, work, spot, facing))
+        return 0;
+    if (work.creepRunning == 0 && work.jumpFlag == 0) {
+        SetStance(*player, work, facing, steered);
         work.creepState = 1;
+    }
+    if (work.shuffling == 0 && (player->flags & kPlayerAnimDone) != 0 && work.creepState == 1 &&
+        anim::AnimLayersPendingAnim(player->layers) == kAnimShuffle) {
+        player->flags &= ~kPlayerAnimDone;
+        EnterStance(*player, kSettleKind);
+    }
     return 0;
 }
 

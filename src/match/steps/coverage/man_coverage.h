@@ -25,7 +25,8 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver);
 /// At the receiver's break, once his defender has reacted: the man turn that the break asks for, pushed in front of
 /// the coverage; true when one was pushed.
 bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& entity);
-void AlignToSpot(FieldPlayer& player);
+/// Moves the defender toward his alignment spot and facing; true when a positioning move started.
+bool AlignToSpot(FieldPlayer& player, core::Vec2T spot, int32_t facing);
 /// A defender in a down stance whose spot lies beside him shuffles there in his stance.
 [[nodiscard]] bool InStanceShuffleTest(const FieldPlayer& player, core::Vec2T spot);
 void InStanceShuffle(FieldPlayer& player, float distance);
