@@ -6,6 +6,7 @@
 #include "core/math/angle.h"
 
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/contact/tackles.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/interaction_update.h"
 #include "match/people/field_player.h"
@@ -170,10 +171,20 @@ uint8_t Agree(AssignEntity&)
 {
     return 1;
 }
+/// The tackled command begins afresh, as its own start does: the first stage, no zone, no force.
+uint8_t TackledBegins(AssignEntity& entity)
+{
+    TackledState& tackled = AsPlayer(entity.person)->work.tackled;
+    tackled.stage = 1;
+    tackled.hitZone = 255;
+    tackled.hitForce = 0;
+    return 0;  // runs on
+}
 const std::array<AssignHandlerRow, 100> kAgreeingRows = [] {
     std::array<AssignHandlerRow, 100> rows{};
     for (AssignHandlerRow& row : rows)
         row.interrupt = Agree;
+    rows[16].start = TackledBegins;
     return rows;
 }();
 const AssignTable kAgreeingTable{100, kPlayerScriptSlots, kAgreeingRows.data()};
@@ -212,6 +223,25 @@ TEST_F(InteractionStartTest, ATackleGivesTheCarrierThePairedActionAndTheTacklerH
     EXPECT_EQ(id, 301);
     EXPECT_EQ(variant, kPlainVariant);
     EXPECT_FALSE(mirrored);
+}
+
+TEST_F(InteractionStartTest, ASecondTacklerCarriesTheTackleOnAndNoThirdMayJoin)
+{
+    constexpr uint32_t kPairedActionRuns = 1u << 3;
+    initiator_->script[0].bytes = {16, 0, kTackleClass, 7};
+    initiator_->flags |= kPairedActionRuns;
+    initiator_->work.tackled.stage = 1;
+    initiator_->work.tackled.hitZone = 3;
+    initiator_->work.tackled.hitForce = 1234.0f;
+    ASSERT_TRUE(InteractionTackleByDefender(*partner_, *initiator_, kTackleClass, 0.3f, 2796202));
+    EXPECT_EQ(Slot(*initiator_, 0), (std::array<uint8_t, 4>{16, 0, kTackleClass, partner_->index}));
+    EXPECT_EQ(TackleStageGet(*initiator_), 2) << "the new tackle counts on from the one it joins";
+    EXPECT_EQ(TackleZoneGet(*initiator_), 3);
+    EXPECT_FLOAT_EQ(TackleForceGet(*initiator_), 1234.0f);
+
+    FieldPlayer* third = Place(1, 1, 1.0f, 0.0f, core::kHalfTurn);
+    EXPECT_FALSE(InteractionTackleByDefender(*third, *initiator_, kTackleClass, 0.3f, 2796202));
+    EXPECT_EQ(Slot(*third, 0)[0], 31);
 }
 
 TEST_F(InteractionStartTest, ADefenderInCoverageKeepsHisCoverageBehindThePairedCommand)

@@ -27,6 +27,7 @@
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/contact/big_hit.h"
 #include "match/world/contact/collision.h"
 #include "match/world/events/event_list.h"
 #include "support/franchise/franchise_fixture.h"
@@ -118,6 +119,39 @@ TEST_F(HeadlessMatchTest, ATackleLandsAHitWithItsForceOnPlayersWhoTireAndMayBeIn
     EXPECT_TRUE(injuriesOn);
     EXPECT_TRUE(tired) << "nobody's fatigue rose";
     EXPECT_GT(hardestHit, 0) << "no tackled player took a hit with a force";
+}
+
+TEST_F(HeadlessMatchTest, ABigHitAttemptStartedInLivePlayRunsOutWithinThePlay)
+{
+    // A defender's attempt holds for 30 ticks of the live play and is then spent: the play's own update counts it
+    // down, so the entry never outlives its window while the ball is live.
+    int64_t startedAt = -1;
+    int64_t spentAt = -1;
+    uint8_t attacker = 0;
+    HeadlessMatchOptions options = ShortMatch(1, 6000);
+    options.observer = [&](int64_t frame) {
+        const RamholdBlock* block = RamholdBlockState();
+        if (block == nullptr || CurrentPlayPhase() != PlayPhase::DuringPlay || spentAt >= 0)
+            return;
+        const auto defense = static_cast<uint8_t>(ScrimDefenseSide());
+        if (startedAt < 0) {
+            for (uint8_t index = 0; index < kPlayersPerSide && startedAt < 0; ++index) {
+                RamholdTrigger(*PlayerRecordAt(defense, index));
+                if (block->entries[defense][index].timer == 30) {
+                    startedAt = frame;
+                    attacker = index;
+                }
+            }
+            return;
+        }
+        if (block->entries[defense][attacker].timer <= 0)
+            spentAt = frame;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    ASSERT_GE(startedAt, 0) << "no defender could start an attempt";
+    ASSERT_GE(spentAt, 0) << "the attempt never ran out";
+    EXPECT_LE(spentAt - startedAt, 15) << "two ticks a frame: 15 frames at most";
 }
 
 TEST_F(HeadlessMatchTest, TheCollisionBroadPhasePassesOverNoPairThatWouldTouch)

@@ -149,9 +149,11 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
         return 1;
     case 0xC005:
     case 0xC00A:
-    case 0xC01B:
     case 0xC020:
     case 0xC01E:
+        return 1;
+    case 0xC01B:
+        (void)Operand();  // it does nothing, but its operand must not be taken for a key frame
         return 1;
     case 0xC009:
     case 0xC010:

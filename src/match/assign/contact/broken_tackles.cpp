@@ -101,8 +101,6 @@ void TackleStarted(FieldPlayer& carrier, FieldPlayer& tackler)
 
 int32_t BreakStrength(FieldPlayer& carrier, FieldPlayer& tackler, float chance)
 {
-    if (carrier.script[0].Opcode() == kOpTackled)
-        return 0;
     const core::Angle downfield = core::kQuarterTurn;
     if (core::AngleDistance(carrier.heading, downfield) > core::kQuarterTurn &&
         core::AngleDistance(carrier.movementDirection, downfield) > core::kQuarterTurn)
@@ -156,7 +154,10 @@ int32_t BreakStrength(FieldPlayer& carrier, FieldPlayer& tackler, float chance)
         e *= 5;
     const auto r = static_cast<int32_t>(SkillScaleCpuPositive(carrier.team, static_cast<float>(e)));
     const int32_t b = CarrierStrategyBonus(carrier, tackler);
+    // The pair's state is asked before the tackled carrier is turned away, as its query may draw.
     const auto state = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
+    if (carrier.script[0].Opcode() == kOpTackled)
+        return 0;
     if (state == 1 || state == 6 || state == 9)
         return 0;
     if (state == 2 || state == 7 || state == 8)
@@ -335,14 +336,15 @@ void CatchHit(FieldPlayer& receiver, int32_t variant)
         FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(defense), index);
         if (defender == nullptr)
             continue;
+        // The receiver is the one hit (he plays the tackled part), the defender his one partner; the catch's
+        // event names the kind of hit that the option asks for.
         InteractionRequest request{};
         InteractionRequestInit(request);
-        request.initiator = defender->Handle();
-        request.participants[0] = receiver.Handle();
+        request.initiator = receiver.Handle();
+        request.participants[0] = defender->Handle();
         request.classId = kCatchHitClass;
-        request.variant = static_cast<uint16_t>(variant);
         InteractionOption option{};
-        InteractionOptionMake(option, kBreakAngleTolerance, 0.9f, 255, 0);
+        InteractionOptionMake(option, kBreakAngleTolerance, 0.9f, variant, 0);
         InteractionAddOption(request, option);
         if (!InteractionStart(request))
             continue;

@@ -32,6 +32,7 @@
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
+#include "match/world/contact/big_hit.h"
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
@@ -216,6 +217,8 @@ public:
         FieldEntity* holder = CurrentBallHolder();
         PlayCarrierTick(AsPlayer(holder));
         CarrierSceneUpdate();
+        // The big-hit attempts of the play count down, and those left unused turn into whiffs.
+        RamholdUpdate();
     }
 
     void Exit(int32_t) override

@@ -54,6 +54,7 @@
 #include "match/setup/playbook_loader.h"
 #include "match/setup/stadium_statics.h"
 #include "match/world/ball/ball.h"
+#include "match/world/contact/big_hit.h"
 #include "match/world/contact/collision.h"
 #include "match/world/contact/goal_posts.h"
 #include "match/world/contact/injury_effects.h"
@@ -290,6 +291,9 @@ const StartStep kStartSteps[] = {
          PursuitRegister(kPursuitCount);
          return PursuitBlock() != nullptr;
      }},
+    // The big hits that the computer's defenders and carriers try: without the block no attempt starts and none
+    // forces a tackle, a break or a whiff.
+    {"the big hits", [] { return RamholdInit(); }},
     {"the playbooks block",
      [] {
          if (PlaybookBlockInit() == nullptr)

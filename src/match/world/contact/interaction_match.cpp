@@ -518,11 +518,25 @@ void InteractionStartInitiator(FieldPlayer& initiator, const InteractionRequest&
                                const FieldPlayer& first)
 {
     StartPendingAction(initiator, request, match, match.initiatorRole, 0, request.mirrored != 0);
+    // A man already being tackled carries his tackle on into the new one: its count grows by one (so that a third
+    // tackler cannot join), and the zone and force of the hardest hit so far stay with him.
+    const bool retackled = Head(initiator) == kOpPairedAction;
+    const uint8_t stage = retackled ? TackleStageGet(initiator) : 0;
+    const int32_t zone = retackled ? TackleZoneGet(initiator) : 0;
+    const float force = retackled ? TackleForceGet(initiator) : 0.0f;
+    const auto carryOver = [&] {
+        if (!retackled)
+            return;
+        TackleStageSet(initiator, static_cast<uint8_t>(stage + 1));
+        TackleZoneSet(initiator, zone);
+        TackleForceSet(initiator, force);
+    };
     const AssignmentCommand command = PairCommand(kOpPairedAction, request.classId, first);
     AssignEntity entity = AssignEntityOf(initiator);
     AssignmentCommand* script = initiator.script.data();
     if (BallHeldBy(&initiator) == nullptr) {
         AssignPush(AssignKind::Player, script, command, entity);
+        carryOver();
         return;
     }
     const uint16_t run = AssignFind(AssignKind::Player, script, kOpRunWithBall, 0);
@@ -533,6 +547,7 @@ void InteractionStartInitiator(FieldPlayer& initiator, const InteractionRequest&
     const AssignmentCommand follow =
         pocket ? AssignmentCommand{{kOpPocket, 0, 0, 0}} : AssignmentCommand{{kOpRunWithBall, 0, amount, 0}};
     AssignAppend(AssignKind::Player, script, follow, entity);
+    carryOver();
     (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayCarrierPaired, &initiator, &initiator.position);
 }
 

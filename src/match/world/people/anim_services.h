@@ -1,8 +1,7 @@
 // Animation services of the people on the field: the turn and line-up step animations chosen from four lists, the
-// look turn of the head, the locomotion mode handlers that pick a person's wanted animation, the three IK channels
-// of a person, the cold-breath emitters, the skipping of animation events, and the preload of the animation file
-// within its budget (the simple animated records are in simple_anim.h). Per-person state lives in the person
-// records.
+// look turn of the head, the locomotion mode handlers that pick a person's wanted animation, and the skipping of
+// animation events (the simple animated records are in simple_anim.h, a person's IK channels in anim/ik_manager.h).
+// Per-person state lives in the person records.
 #pragma once
 
 #include <array>
@@ -27,36 +26,6 @@ struct FieldPlayer;
 /// The look turn's limits: 30 degrees, and 35 for the quarterback's second slot.
 inline constexpr int32_t kLookTurnLimit = 1398101;
 inline constexpr int32_t kQuarterbackLookLimit = 1631118;
-inline constexpr uint32_t kPreloadBudget = 0x700000;
-inline constexpr int32_t kIkChannels = 3;
-
-enum class StepAnimType : int32_t { LineUpU = 140, LineUpV = 141, Settle = 143, Turn = 144, Lean = 145 };
-
-struct IkChannel {
-    uint32_t person = 0;  ///< entity handle
-    int32_t poseSlot = 0;
-    int32_t chain = 0;
-    float blend = 0;
-    float blendStep = 0;
-    int32_t target = -1;  ///< index of the target's values, -1 none
-    std::array<float, 3> current{};
-    std::array<float, 3> velocity{};
-    std::array<float, 3> offset{};
-    uint8_t active = 0;
-    uint8_t profile = 0;
-};
-using IkChannels = std::array<IkChannel, kIkChannels>;
-
-struct BreathEmitterState {
-    uint32_t character = 0;
-    int32_t bone = 0;
-    int32_t minimumInterval = 0;
-    int32_t extraInterval = 0;
-    int32_t state = 0;  ///< 0 waiting, 1 due, 2 puffing
-    float countdown = 0;
-    uint8_t enabled = 0;
-    int32_t effect = -1;
-};
 
 /// A step animation's work in its layer: its track, the turn it adds each tick and for how many ticks, the step it
 /// takes each tick and for how many ticks, and whether its entry is flagged (it turns but never steps).
@@ -105,7 +74,6 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void PlayerSetLookTurn(FieldPlayer& player, int32_t targetAngle, int32_t scale, int32_t value, int32_t slot);
 [[nodiscard]] int32_t PlayerLookValue(const FieldPlayer& player, int32_t index);
-void ApplyLookTurns(FieldPlayer& player);
 
 void LocomotionStep(FieldEntity& person);
 void LocoModeDefault(FieldEntity& person);
@@ -123,16 +91,6 @@ bool LocoSettleCheckSimple(FieldEntity& person, int32_t wanted);
 bool LocoIdleTurnCheck(FieldEntity& person, int32_t wanted, bool moving);
 bool LocoTurnChoice(int32_t& animation, int32_t angle, FieldEntity& person);
 
-void IkChannelsClear(IkChannels& channels);
-void IkChannelBind(IkChannels& channels, int32_t index, uint32_t person, int32_t poseSlot, int32_t profile);
-void IkChannelSetTarget(IkChannels& channels, int32_t index, int32_t target, float ticks);
-void IkChannelRelease(IkChannels& channels, int32_t index, float ticks);
-void IkChannelsUpdate(IkChannels& channels);
-
-void BreathEmitterInit(BreathEmitterState& emitter, uint32_t character, int32_t bone, int32_t minimum, int32_t extra);
-void BreathEmitterEnable(BreathEmitterState& emitter);
-void BreathEmitterStep(BreathEmitterState& emitter, float dt, int32_t temperature);
-
 /// Consumes the operands of an animation event that the person does not handle; false for an unknown code.
 bool AnimEventSkip(FieldEntity& person, uint32_t eventCode);
 /// Starts the event reader on the script at the first event word `eventWord` and, when the script has it, reads the
@@ -142,7 +100,5 @@ bool AnimStartWithEvents(anim::AnimCursor& cursor, const anim::AnimScript* scrip
                          std::span<int32_t> values);
 /// How many operands an event code (0xC000 + n) carries; -1 for a code that is not the people's.
 [[nodiscard]] int32_t AnimEventOperandCount(uint32_t eventCode);
-/// Loads the items of the animation file in order while the running total stays within the budget.
-void SystemPreloadAnims();
 
 }  // namespace match

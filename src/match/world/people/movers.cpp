@@ -103,6 +103,8 @@ void MoverSteer(Mover& mover, const MoverInput& input)
         if (ratio > 1)
             e *= ratio;
         e = std::min(std::max(e, mover.speed), kTopSpeed);
+        // Re-aimed at twice e, so that the halved velocity below moves him at the speed e he is given: aimed at e
+        // itself he would cover half the ground his speed says.
         wanted = core::Vec2FromAngle(mover.heading, e * 2);
     }
     const Vec2T velocity = core::Vec2Scale(wanted, 0.5f);
