@@ -8,6 +8,8 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/crew/staff_commands.h"
 #include "match/engine/players/motivation.h"
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/phase_objects.h"
@@ -483,23 +485,6 @@ TEST(SideControl, ASideHasAControllerOnlyWithTheBlockAndItsFirstController)
     pending::MatchField() = {};
 }
 
-// A staff command table whose commands all run and always let themselves be replaced.
-uint8_t KeepsRunning(AssignEntity&)
-{
-    return 0;
-}
-uint8_t Agrees(AssignEntity&)
-{
-    return 1;
-}
-constexpr std::array<AssignHandlerRow, 8> kStaffRows = [] {
-    std::array<AssignHandlerRow, 8> rows{};
-    for (AssignHandlerRow& row : rows)
-        row = {.start = KeepsRunning, .interrupt = Agrees};
-    return rows;
-}();
-constexpr AssignTable kStaffTable{8, kOtherScriptSlots, kStaffRows.data()};
-
 class StaffCommandTest : public StaffRosterTest {
 protected:
     // The play phases take more state blocks than the fixture's own group holds.
@@ -517,7 +502,7 @@ protected:
         (void)core::AngleMathInit();
         pending::MatchField() = {};
         AssignTablesCreate(kAssignKindCount);
-        AssignRegisterTable(AssignKind::Staff, &kStaffTable);
+        AssignInstallStaffTable(AssignKind::Staff);
         franchise::SetInGameRunning(true);
     }
     void TearDown() override
@@ -556,6 +541,24 @@ TEST_F(StaffCommandTest, InAMatchTheHeadTakesHisStanceAndCoordinatorsStandApart)
     pending::SetActivePracticeDrill(kAnyDrill);
     ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
     EXPECT_EQ(StaffMemberAt(0)->Script()[0].Opcode(), 2) << "no stance in a drill";
+}
+
+TEST_F(StaffCommandTest, CommandsQueuedOnTheSidelineReachTheCharactersOwnScript)
+{
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    StaffCharacter& head = *StaffMemberAt(0);
+    ASSERT_EQ(head.Entity().Script(), head.Script()) << "his on-field record leads to his script";
+    ASSERT_EQ(head.Script()[0].Opcode(), 4);
+    AssignmentCommand react;
+    react.bytes = {6, 0, 0, 0};
+    StaffQueueCommand(head.Entity(), react);
+    EXPECT_EQ(head.Script()[1].Opcode(), 6) << "behind the pacing head";
+    AssignmentCommand gesture;
+    gesture.bytes = {5, 0, 3, 4};
+    StaffQueueCommand(head.Entity(), gesture);
+    EXPECT_EQ(head.Script()[0].bytes, gesture.bytes) << "the pacing gives way to a gesture";
+    EXPECT_EQ(head.Script()[1].Opcode(), 4);
+    EXPECT_EQ(head.Script()[2].Opcode(), 6);
 }
 
 TEST_F(StaffCommandTest, ATurnIsIssuedBehindTheHeadUnlessThePhaseOrTheScriptForbidsIt)
