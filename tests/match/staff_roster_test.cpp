@@ -561,6 +561,39 @@ TEST_F(StaffCommandTest, CommandsQueuedOnTheSidelineReachTheCharactersOwnScript)
     EXPECT_EQ(head.Script()[2].Opcode(), 6);
 }
 
+TEST_F(StaffCommandTest, AReactionTurnsHimToTheFieldThenSendsHimBackToPacing)
+{
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    StaffCharacter& head = *StaffMemberAt(0);
+    FieldEntity& body = head.Entity();
+    struct Case {
+        float x;
+        core::Angle field;
+    };
+    // The field lies toward -x from the positive sideline, and toward +x from the other one and from x = 0.
+    for (const Case& c : {Case{12.0f, core::kHalfTurn}, Case{-12.0f, 0}, Case{0.0f, 0}}) {
+        SCOPED_TRACE(c.x);
+        body.position = {c.x, 5.0f, 0.0f};
+        body.heading = (c.field + core::kHalfTurn / 2) & core::kAngleMask;
+        AssignReplace(AssignKind::Staff, head.Script(), {{6, 0, 0, 0}}, head.ScriptEntity());
+        AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
+        EXPECT_EQ(body.request.mode, 6) << "a quarter turn off: he turns on the spot";
+        EXPECT_EQ(body.request.direction, c.field);
+        EXPECT_FLOAT_EQ(body.request.speed, 1.0f);
+
+        body.heading = (c.field + 200000) & core::kAngleMask;  // within five degrees
+        body.request = {};
+        AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
+        EXPECT_EQ(body.request.mode, 0) << "facing the field he plays his reaction";
+        AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
+        EXPECT_EQ(head.Script()[0].Opcode(), 6) << "until the reaction ends";
+        body.flags |= 0x4;  // the reaction's clip has ended
+        AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
+        EXPECT_EQ(head.Script()[0].Opcode(), 4) << "back to pacing";
+        EXPECT_TRUE(head.Script()[1].Empty());
+    }
+}
+
 TEST_F(StaffCommandTest, ATurnIsIssuedBehindTheHeadUnlessThePhaseOrTheScriptForbidsIt)
 {
     ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 2}})));
