@@ -15,6 +15,7 @@
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
@@ -508,6 +509,7 @@ protected:
     void TearDown() override
     {
         StaffRosterDestroy();
+        ForgetChainGang();  // a case may have made the chain gang's block, which goes with the group
         AssignTablesDestroy();
         for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
             InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
@@ -591,6 +593,39 @@ TEST_F(StaffCommandTest, AReactionTurnsHimToTheFieldThenSendsHimBackToPacing)
         AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
         EXPECT_EQ(head.Script()[0].Opcode(), 4) << "back to pacing";
         EXPECT_TRUE(head.Script()[1].Empty());
+    }
+}
+
+TEST_F(StaffCommandTest, TheSidelineYFollowsTheBallAndMakesRoomForTheChainGangWithinTheSideline)
+{
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    StaffCharacter& head = *StaffMemberAt(0);
+    ASSERT_TRUE(RegisterChainGang());
+    ASSERT_FALSE(ScrimFieldMirrored());
+    const float homeX = (*head.StaffSidelineSpot())[0];
+    struct Case {
+        float ballY;
+        std::array<float, 2> dx;     ///< of two members from the point (home x, ball y - 3.5), the rest far off
+        std::array<float, 2> speed;  ///< of those two
+        float y;
+    };
+    const Case cases[] = {
+        {10.0f, {50, 50}, {0, 0}, 6.5f},
+        {10.0f, {1, -2}, {0, 0}, 15.5f},     // both stand within 3 yards: room for each
+        {10.0f, {1, 3.5f}, {0, 0}, 11.0f},   // one too far
+        {10.0f, {1, -2}, {0, 0.5f}, 11.0f},  // one walking
+        {-18.0f, {50, 50}, {0, 0}, -19.0f},  // within the sideline's end
+        {18.0f, {1, -1}, {0, 0}, 19.0f},     // 23.5 is past it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ballY);
+        ScrimSetBallSpot(0.0f, c.ballY);
+        for (uint16_t i = 0; i < ChainGangCount(); ++i) {
+            ChainGangRecord& member = ChainGangAt(i);
+            member.position = {homeX + (i < 2 ? c.dx[i] : 50.0f), c.ballY - 3.5f, 0.0f};
+            member.speed = i < 2 ? c.speed[i] : 0.0f;
+        }
+        EXPECT_FLOAT_EQ(StaffSidelineY(head.Entity()), c.y);
     }
 }
 
