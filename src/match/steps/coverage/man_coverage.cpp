@@ -23,6 +23,7 @@
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
@@ -388,6 +389,9 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
     if (defender == nullptr)
         return 1;
     ManCoverWork& work = defender->work.manCover;
+    // Whatever a zone of this play raised in him is put back: a man coverage takes the ratings of the snap.
+    if (PlayHistory* history = GetPlayHistory())
+        RestoreDefenderRatings(*history, *defender);
     if (TurnedOver(*defender, entity))
         return 0;
     const bool decision = DecisionDue(*defender, work.decisionCounter, Rating::ManCoverage);

@@ -297,6 +297,17 @@ void UnderneathAim(FieldPlayer& defender, const ZoneRules& rules)
     }
 }
 
+/// The game plan's word on a zone: the defender's ratings of the snap back, then raised for the receivers due in his
+/// zone by how often the offence has gone back to them.
+void GamePlanZoneRatings(FieldPlayer& defender, int32_t zone)
+{
+    PlayHistory* history = GetPlayHistory();
+    if (history == nullptr)
+        return;
+    RestoreDefenderRatings(*history, defender);
+    BoostCoverageByZoneHistory(*history, defender, zone);
+}
+
 bool ReachedDrop(const FieldPlayer& defender)
 {
     const ZoneWork& zone = defender.work.zone;
@@ -309,6 +320,7 @@ uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
     if (defender == nullptr)
         return 1;
     ZoneWork& zone = defender->work.zone;
+    GamePlanZoneRatings(*defender, rules.opcode == kHookCommand ? kHookZone : defender->script[0].bytes[1]);
     if (PlayStateOf(*defender).reactionAnimation == 0) {
         if (rules.hookTurnover) {
             const uint8_t turnover = HookTurnover(*defender, entity);
@@ -716,6 +728,7 @@ uint8_t DeepZoneUpdate(AssignEntity& entity)
     if (defender == nullptr)
         return 1;
     DeepZoneWork& zone = defender->work.deepZone;
+    GamePlanZoneRatings(*defender, defender->script[0].bytes[1]);
     if (TurnedOverToDefence(*defender, entity))
         return 0;
     // The zone ends, and the man coverage behind it takes the back it names.

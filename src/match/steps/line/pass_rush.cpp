@@ -589,6 +589,8 @@ void PassDefence(FieldPlayer& player, RushWork& rush, const Aim& aim)
     (void)BallTimeToLand(ball, timeToAim);
     rush.requestedAction = 0;
     if (nearest == &player) {
+        // Only the nearest defender comes here, so a fall back to the first mode whenever nobody is nearer would
+        // always fire and the second mode could never be played: the mode chosen stands.
         if (rush.passDefenceMode == 0)
             rush.passDefenceMode = aim.point.y <= -49.0f || distance * 7.0527515f + 35.0f > timeToAim ? 2 : 1;
         const bool mode2 = rush.passDefenceMode == 2;
@@ -723,6 +725,9 @@ uint8_t RushUpdate(AssignEntity& entity)
         RushSteering steering;
         if (RushManSwitch(steering, *player))
             return 1;
+        // A bracket call on the key back already has a man on the side his route goes to: the end need not drop.
+        if (const StoredScript* audible = DefenseHotRouteScriptOf(*player))
+            HotRouteReadFlag(*audible, steering);
         if (steering.flag != 0)
             rush.dropFlag = 0;
     }
