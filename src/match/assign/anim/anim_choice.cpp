@@ -24,6 +24,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
+#include "match/people/presnap_setup.h"
 #include "match/people/variant_pickers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
@@ -172,6 +173,14 @@ int32_t StanceChance(uint8_t chanceClass)
     return chanceClass < kChance.size() ? kChance[chanceClass] : 0;
 }
 
+/// Whether the play lines this tight end up in a receiver's slot, where he stands up like a receiver rather than
+/// setting down in the line.
+bool TightEndSplit(const FieldPlayer& p)
+{
+    constexpr uint8_t kReceiverSlot = 3;
+    return FormationSlotType(p) == kReceiverSlot;
+}
+
 int32_t StanceNormalDown(uint8_t kind, const FieldPlayer& p, FieldPoint spot)
 {
     const uint8_t r = p.playingPosition;
@@ -185,9 +194,9 @@ int32_t StanceNormalDown(uint8_t kind, const FieldPlayer& p, FieldPoint spot)
     case 3:
         return defense && r >= 13 && r <= 15 ? 3 : 0;
     case 4:
-        return (r >= 5 && r <= 9) || r == 24 ? (near ? 3 : 2) : 0;
+        return (r == 4 && !TightEndSplit(p)) || (r >= 5 && r <= 9) || r == 24 ? (near ? 3 : 2) : 0;
     case 5:
-        if (r == 3)
+        if (r == 3 || (r == 4 && TightEndSplit(p)))
             return 3;
         if ((r == 1 || r == 2 || r == 4 || r == 25) && !near)
             return 3;
@@ -230,7 +239,7 @@ int32_t StancePositionTest(uint8_t test, int32_t score, const FieldPlayer& p, Fi
     case 7:
         return p.position.y - spot.y < 2.5f && std::fabs(p.position.x - spot.x) > 9.0f ? score : 0;
     case 8:
-        return score != 0 ? 1 : 0;
+        return 1;
     default:
         return score;
     }
