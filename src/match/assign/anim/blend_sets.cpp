@@ -141,7 +141,7 @@ float BlendShare(const std::vector<anim::ClipBlendEntry>& list, int16_t bracket,
     return std::clamp((speed - low) / (high - low), 0.0f, 1.0f);
 }
 
-void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
+void BlendPairChoose(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
                      uint16_t animId, float speed, bool restart)
 {
     const std::vector<anim::ClipBlendEntry>& entries = BlendListOf(pair.slot, pair.entry, pair.kind);
@@ -169,6 +169,14 @@ void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrack
                     SetWeight(tracks[track], 0.0f);
         }
     }
+}
+
+void BlendPairStep(BlendPair& pair, const anim::AnimTrackList& list, anim::AnimTracks tracks, float speed)
+{
+    const std::vector<anim::ClipBlendEntry>& entries = BlendListOf(pair.slot, pair.entry, pair.kind);
+    if (entries.empty() || pair.bracket < 0 || static_cast<size_t>(pair.bracket) >= entries.size())
+        return;
+    const int16_t bracket = pair.bracket;
     const float t = BlendShare(entries, bracket, std::fabs(speed));
     const auto b = static_cast<size_t>(bracket);
     const float rateHigh = b + 1 < entries.size() ? entries[b + 1].rate : entries[b].rate;
@@ -197,6 +205,13 @@ void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrack
         SetWeight(tracks[pair.second], Toward(secondWeight, t * w, capped));
         anim::AnimCursorSetSpeed(tracks[pair.second].cursor, pair.factor);
     }
+}
+
+void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
+                     uint16_t animId, float speed, bool restart)
+{
+    BlendPairChoose(pair, person, list, tracks, animId, speed, restart);
+    BlendPairStep(pair, list, tracks, speed);
 }
 
 void BlendSetUpdate(BlendSetWork& work, uint16_t slot, uint16_t entry, uint8_t kind, float weight, float speed,

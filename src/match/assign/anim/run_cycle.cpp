@@ -517,6 +517,66 @@ float PlayerFatigueValue(FieldPlayer& player)
     return PlayerFatigue(player);
 }
 
+namespace {
+
+/// Both tracks of the pair jump half their cycle on and play the other way round, so that the feet keep their
+/// order when the run changes its mirroring.
+void RunMirrorFlip(RunCycleWork& work, anim::AnimTracks tracks, bool mirrored, FieldEntity& person)
+{
+    work.mirrored = mirrored ? 1 : 0;
+    work.pair.mirrored = work.mirrored;
+    for (uint8_t track : {work.pair.first, work.pair.second}) {
+        if (track >= tracks.size() || tracks[track].state != anim::TrackState::Active)
+            continue;
+        anim::AnimTrack& t = tracks[track];
+        const float half = static_cast<float>(anim::AnimCursorKeyCount(t.cursor)) * t.cursor.period / 2.0f;
+        (void)anim::AnimTrackAdvanceCursor(t, half, &person);
+        anim::AnimTrackSetEnabled(t, mirrored);
+    }
+}
+
+/// The run's variant, list and bracket chosen again; a change cross-fades the new pair in and starts the fade.
+void RunCycleRechoose(const anim::BlendSourceList& variants, RunCycleWork& work, FieldEntity& person,
+                      const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId)
+{
+    const uint16_t slot = work.variantSlot;
+    const uint16_t entry = work.variantEntry;
+    const bool variantChanged = RunSetUpdate(variants, work, person, CurrentBallHolder(), work.mirrored != 0) &&
+                                (slot != work.variantSlot || entry != work.variantEntry);
+    uint8_t fade = kFadeLong;
+    const bool listChanged = RunListSwitch(work, person, fade);
+    const int16_t bracket = work.pair.bracket;
+    work.pair.slot = work.variantSlot;
+    work.pair.entry = work.variantEntry;
+    work.pair.kind = work.currentList;
+    work.pair.fadeLength = fade;
+    BlendPairChoose(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85),
+                    variantChanged || listChanged);
+    if (bracket < 0 || !(variantChanged || listChanged || work.pair.bracket != bracket))
+        return;
+    // The new pair came in with the mirroring that ran; only now may the run turn to the other foot.
+    const bool wantMirrored = RunMirrorChoice(work.mirrored != 0, person, 0);
+    if (wantMirrored != (work.mirrored != 0))
+        RunMirrorFlip(work, tracks, wantMirrored, person);
+    work.fadeLength = fade;
+    work.fadeCountdown = fade;
+}
+
+/// During a fade a carrier whose strongest run track no longer plays on his carrying side has his arm chosen again.
+void RunCarryArmCheck(FieldEntity& person)
+{
+    constexpr std::array<uint8_t, 4> kOwnArmStyles = {6, 7, 45, 46};
+    if (BallHeldBy(&person) == nullptr)
+        return;
+    const uint8_t style = MotionBytesOf(person).motionStyle;
+    if (std::find(kOwnArmStyles.begin(), kOwnArmStyles.end(), style) != kOwnArmStyles.end())
+        return;
+    if (CarryHandFromTracks(person, kRunAnim) != person.sideMarker)
+        person.actionWord = anim::kNoPending;
+}
+
+}  // namespace
+
 void RunCycleStart(const anim::BlendSourceList& variants, RunCycleWork& work, FieldEntity& person,
                    const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId)
 {
@@ -527,8 +587,8 @@ void RunCycleStart(const anim::BlendSourceList& variants, RunCycleWork& work, Fi
         return;
     work.pair.weight = 1.0f;
     work.pair.mirrored = work.mirrored;
-    BlendPairUpdate(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85), true);
-    BlendPairUpdate(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg122), false);
+    BlendPairChoose(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85), true);
+    BlendPairStep(work.pair, list, tracks, SignedSpeed(person, kDeg122));
     RunLean(person, work, list, tracks);
 }
 
@@ -537,36 +597,15 @@ void RunCycleFrame(const anim::BlendSourceList& variants, RunCycleWork& work, Fi
 {
     if (work.frames < kMaxFrames)
         ++work.frames;
-    bool restart = false;
-    if (work.fadeCountdown == 0) {
-        const uint16_t slot = work.variantSlot;
-        const uint16_t entry = work.variantEntry;
-        const bool variantChanged = RunSetUpdate(variants, work, person, CurrentBallHolder(), work.mirrored != 0) &&
-                                    (slot != work.variantSlot || entry != work.variantEntry);
-        uint8_t fade = kFadeLong;
-        const bool listChanged = RunListSwitch(work, person, fade);
-        if (variantChanged || listChanged) {
-            work.pair.slot = work.variantSlot;
-            work.pair.entry = work.variantEntry;
-            work.pair.kind = work.currentList;
-            work.fadeLength = fade;
-            work.fadeCountdown = fade;
-            work.pair.fadeLength = fade;
-            restart = true;
-        }
-        const bool wantMirrored = RunMirrorChoice(work.mirrored != 0, person, 0);
-        if (wantMirrored != (work.mirrored != 0)) {
-            work.mirrored = wantMirrored ? 1 : 0;
-            work.pair.mirrored = work.mirrored;
-            for (uint8_t track : {work.pair.first, work.pair.second})
-                if (track < tracks.size() && tracks[track].state == anim::TrackState::Active)
-                    anim::AnimTrackSetEnabled(tracks[track], wantMirrored);
-        }
-    }
+    // While a cross-fade runs the variant, the list and the bracket stay, so that the fade ends on the pair it began.
+    if (work.fadeCountdown == 0)
+        RunCycleRechoose(variants, work, person, list, tracks, animId);
+    if (work.fadeCountdown > 0)
+        RunCarryArmCheck(person);
     RunLean(person, work, list, tracks);
     if (work.fadeCountdown > 0)
         --work.fadeCountdown;
-    BlendPairUpdate(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85), restart);
+    BlendPairStep(work.pair, list, tracks, SignedSpeed(person, kDeg122));
 }
 
 void RunCycleEnd(FieldEntity& person)
