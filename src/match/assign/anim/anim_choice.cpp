@@ -4,6 +4,7 @@
 
 #include "anim/bank_table.h"
 #include "anim/layers.h"
+#include "anim/ramp.h"
 #include "anim/script.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
@@ -15,6 +16,7 @@
 #include "match/assign/anim/second_layers.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/player_routines.h"
+#include "match/assign/contact/static_collision.h"
 #include "match/assign/rush/pocket.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
@@ -820,9 +822,31 @@ struct HitWork {
     float strength = 1.0f;
     float turnCount = 0;
     float turnStep = 0;
-    std::array<uint8_t, 11> counters{};
+    std::array<uint8_t, 11> counters{};  ///< every share of a cap is a whole count
     SlideWork slide;
 };
+
+/// Each contact the reaction runs into takes a share of its strength, up to the cap of the contact's type, so that a
+/// carrier driven through several hits is not knocked ever harder.
+void HitAbsorb(FieldEntity& person, HitWork& work, anim::AnimTracks tracks)
+{
+    constexpr std::array<uint8_t, 11> kCaps = {75, 20, 15, 20, 15, 10, 5, 10, 5, 10, 10};
+    constexpr float kAbsorbShare = 0.2f;
+    constexpr float kStrengthPerCount = 0.01f;
+    const CldContactRecord& contact = ContactRecordOf(person);
+    const uint8_t type = contact.kinds[0];
+    if (contact.touched == 0 || type >= kCaps.size() || work.strength <= 0)
+        return;
+    const float cap = kCaps[type];
+    if (work.counters[type] >= kCaps[type])
+        return;
+    const float raised = std::min(cap, static_cast<float>(work.counters[type]) + cap * kAbsorbShare);
+    work.counters[type] = static_cast<uint8_t>(std::lround(raised));
+    work.strength = std::max(0.0f, work.strength - cap * kAbsorbShare * kStrengthPerCount);
+    if (work.track >= 0 && static_cast<size_t>(work.track) < tracks.size())
+        anim::AnimTrackSetRamp(tracks[static_cast<size_t>(work.track)], work.strength, work.strength,
+                               static_cast<int32_t>(anim::RampKind::Constant), nullptr);
+}
 
 /// The variant whose attribute bytes answer the hit's link bytes: byte 0 must match; bytes 2, 3 and 1 score.
 int32_t HitVariantMatch(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& links)
@@ -921,6 +945,7 @@ void HitReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::
     }
     if (code != anim::HandlerCode::Tick || !IsPending(*person, list, animId))
         return;
+    HitAbsorb(*person, *work, tracks);
     work->turnCount -= 2;
     if (work->turnCount > 0) {
         const auto step = static_cast<int32_t>(std::lround(work->turnStep));

@@ -219,17 +219,19 @@ void BlendSetUpdate(BlendSetWork& work, uint16_t slot, uint16_t entry, uint8_t k
                     bool start)
 {
     BlendPair& pair = work.pair;
-    const bool changed = start || pair.slot != slot || pair.entry != entry || pair.kind != kind;
     if (start)
         pair = {};
-    pair.slot = slot;
-    pair.entry = entry;
-    pair.kind = kind;
     pair.weight = weight;
-    pair.fadeLength = kBlendFadeFrames;
-    // A change waits while a cross-fade runs.
-    const bool restart = changed && pair.fadeLeft == 0;
-    BlendPairUpdate(pair, person, list, tracks, animId, speed, restart);
+    // A new set or a new bracket waits while a cross-fade runs, so the fade ends on the pair it began with.
+    if (start || pair.fadeLeft == 0) {
+        const bool changed = start || pair.slot != slot || pair.entry != entry || pair.kind != kind;
+        pair.slot = slot;
+        pair.entry = entry;
+        pair.kind = kind;
+        pair.fadeLength = kBlendFadeFrames;
+        BlendPairChoose(pair, person, list, tracks, animId, speed, changed);
+    }
+    BlendPairStep(pair, list, tracks, speed);
 }
 
 }  // namespace match
