@@ -650,7 +650,7 @@ void TurnBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::An
                             static_cast<core::Angle>(data.ownTurn & core::kAngleMask)) > core::kQuarterTurn;
     const float speed = person->speed * (away ? -1.0f : 1.0f);
     BlendSetUpdate(*work, sources.entries[set].slot, sources.entries[set].entry, 1, weight, speed, *person, list,
-                   tracks, animId, start);
+                   tracks, animId, start, FadeGate::SetAndBracket);
 }
 
 void StopBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -675,7 +675,8 @@ void StopBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::An
         work->setSlot = sources.entries[chosen].slot;
         work->setEntry = sources.entries[chosen].entry;
     }
-    BlendSetUpdate(*work, work->setSlot, work->setEntry, 1, 1.0f, person->speed, *person, list, tracks, animId, start);
+    BlendSetUpdate(*work, work->setSlot, work->setEntry, 1, 1.0f, person->speed, *person, list, tracks, animId, start,
+                   FadeGate::Set);
 }
 
 uint8_t SharpTurnPlayingClass(FieldEntity& person)

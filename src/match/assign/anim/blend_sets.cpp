@@ -216,22 +216,27 @@ void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrack
 
 void BlendSetUpdate(BlendSetWork& work, uint16_t slot, uint16_t entry, uint8_t kind, float weight, float speed,
                     FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId,
-                    bool start)
+                    bool start, FadeGate gate)
 {
     BlendPair& pair = work.pair;
     if (start)
         pair = {};
     pair.weight = weight;
-    // A new set or a new bracket waits while a cross-fade runs, so the fade ends on the pair it began with.
-    if (start || pair.fadeLeft == 0) {
-        const bool changed = start || pair.slot != slot || pair.entry != entry || pair.kind != kind;
+    const bool fading = !start && pair.fadeLeft > 0;
+    if (gate == FadeGate::SetAndBracket && fading) {
+        // The pair that fades in plays on as it is until its fade ends.
+        BlendPairStep(pair, list, tracks, speed);
+        return;
+    }
+    const bool changed = start || pair.slot != slot || pair.entry != entry || pair.kind != kind;
+    // A new set waits while a cross-fade runs.
+    if (!fading) {
         pair.slot = slot;
         pair.entry = entry;
         pair.kind = kind;
-        pair.fadeLength = kBlendFadeFrames;
-        BlendPairChoose(pair, person, list, tracks, animId, speed, changed);
     }
-    BlendPairStep(pair, list, tracks, speed);
+    pair.fadeLength = kBlendFadeFrames;
+    BlendPairUpdate(pair, person, list, tracks, animId, speed, changed && !fading);
 }
 
 }  // namespace match

@@ -59,9 +59,11 @@ void BlendPairStep(BlendPair& pair, const anim::AnimTrackList& list, anim::AnimT
 /// BlendPairChoose then BlendPairStep with the same speed.
 void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
                      uint16_t animId, float speed, bool restart);
+/// What waits while a blend set's cross-fade runs: a new set only, or a new bracket as well.
+enum class FadeGate : uint8_t { Set, SetAndBracket };
 /// The set and list of a blend animation chosen again this frame; a change cross-fades the new pair in.
 void BlendSetUpdate(BlendSetWork& work, uint16_t slot, uint16_t entry, uint8_t kind, float weight, float speed,
                     FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId,
-                    bool start);
+                    bool start, FadeGate gate);
 
 }  // namespace match
