@@ -438,7 +438,10 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
         const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
         ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
         EXPECT_LT(watch.longest, kMostLyingFrames) << "a ball lay " << watch.longest << " frames; seed " << seed;
-        if (watch.lyingSince >= 0)
+        // A match that the frame limit cuts off may stop while a ball has just come to lie; that ball has not lain
+        // too long, so it fails the test only once it has lain as long as a finished lie may.
+        const bool lyingTooLong = outcome.finished || outcome.frames - watch.lyingSince >= kMostLyingFrames;
+        if (watch.lyingSince >= 0 && lyingTooLong)
             ADD_FAILURE() << "a ball still lies since frame " << watch.lyingSince << "; " << outcome.stopReason;
         loose += watch.loose;
         takenUp += watch.takenUp;
