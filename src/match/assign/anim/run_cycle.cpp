@@ -689,8 +689,10 @@ void RunCycleEnd(FieldEntity& person)
     if (layers != nullptr && anim::AnimLayersPendingAnim(*layers) == kHandRestAnim)
         return;
     constexpr int32_t kHandFrames = 8;
-    HandPoseRequestFor(person, 0, kHandFrames, 0);
-    HandPoseRequestFor(person, 0, kHandFrames, 1);
+    // Pose numbers are one-based (0 is no pose, which every hand ignores): number 1 is the resting pose 0.
+    constexpr int32_t kRestPoseNumber = 1;
+    HandPoseRequestFor(person, kRestPoseNumber, kHandFrames, 0);
+    HandPoseRequestFor(person, kRestPoseNumber, kHandFrames, 1);
 }
 
 int32_t RunCycleFrameCounter(FieldEntity& person)
