@@ -383,12 +383,10 @@ struct LooseBallWatch {
     int32_t looseTakenUp = 0;  ///< of those, fumbled or muffed balls, which wait out the pick-up delay
     int64_t longest = 0;       ///< the most frames a ball lay before it was taken up or its play ended
     int64_t lyingSince = -1;
-    int64_t lastFrame = -1;
     bool fumbledOrMuffed = false;
 
     void Frame(int64_t frame)
     {
-        lastFrame = frame;
         const BallRecord* ball = CurrentBall();
         const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
         const bool lying = live && ball != nullptr && ball->state == static_cast<int32_t>(BallState::Dead) &&
@@ -440,9 +438,10 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
         const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
         ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
         EXPECT_LT(watch.longest, kMostLyingFrames) << "a ball lay " << watch.longest << " frames; seed " << seed;
-        // A match cut off by the frame limit may stop a few frames after a ball came loose: only a ball that had
-        // already lain too long when the match stopped is one nobody went for.
-        if (watch.lyingSince >= 0 && watch.lastFrame - watch.lyingSince >= kMostLyingFrames)
+        // A match that the frame limit cuts off may stop while a ball has just come to lie; that ball has not lain
+        // too long, so it fails the test only once it has lain as long as a finished lie may.
+        const bool lyingTooLong = outcome.finished || outcome.frames - watch.lyingSince >= kMostLyingFrames;
+        if (watch.lyingSince >= 0 && lyingTooLong)
             ADD_FAILURE() << "a ball still lies since frame " << watch.lyingSince << "; " << outcome.stopReason;
         loose += watch.loose;
         takenUp += watch.takenUp;
