@@ -937,8 +937,13 @@ TEST_F(ClipEvents, AScoopsForearmsMeetTheBallWhereThePickupPlanPutsIt)
     player_.position = {0.0f, 0.0f, 0.0f};
     player_.heading = core::kQuarterTurn;
     EntityUpdateMatrices(player_);
-    for (const ScoopVariant& variant : ScoopVariants()) {
-        player_.links = {variant.hand, 0xFF, 0xFF, 0xFF};
+    const std::span<const ScoopVariant> variants = ScoopVariants();
+    for (size_t row = 0; row < variants.size(); ++row) {
+        const ScoopVariant& variant = variants[row];
+        // The fielding command notes the variant its plan was fitted to, and the scoop plays that one whatever its
+        // link bytes ask.
+        player_.work.fieldBall.tableIndex = static_cast<uint8_t>(row);
+        player_.links = {0xFF, 0xFF, 0xFF, 0xFF};
         anim::AnimLayersInit(player_.layers);
         anim::AnimTrackListInit(player_.trackList, player_.tracks);
         Play(kScoop, static_cast<int>(variant.contactTime));

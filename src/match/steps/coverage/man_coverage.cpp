@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/commands/strategy_conditions.h"
 #include "match/assign/coverage/man_coverage.h"
@@ -386,6 +387,7 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
     if (defender == nullptr)
         return 1;
     ManCoverWork& work = defender->work.manCover;
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
     if (TurnedOver(*defender, entity))
         return 0;
     const bool decision = DecisionDue(*defender, work.decisionCounter, Rating::ManCoverage);

@@ -3,6 +3,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/commands/strategy_conditions.h"
 #include "match/assign/coverage/zone_coverage.h"
@@ -305,6 +306,7 @@ uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
     if (defender == nullptr)
         return 1;
     ZoneWork& zone = defender->work.zone;
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
     if (PlayStateOf(*defender).reactionAnimation == 0) {
         if (rules.hookTurnover) {
             const uint8_t turnover = HookTurnover(*defender, entity);
@@ -713,6 +715,7 @@ uint8_t DeepZoneUpdate(AssignEntity& entity)
     if (defender == nullptr)
         return 1;
     DeepZoneWork& zone = defender->work.deepZone;
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
     if (TurnedOverToDefence(*defender, entity))
         return 0;
     // The zone ends, and the man coverage behind it takes the back it names.
@@ -792,6 +795,7 @@ uint8_t SpyUpdate(AssignEntity& entity)
     if (spy == nullptr)
         return 1;
     ZoneWork& work = spy->work.zone;
+    (void)QueueAfterPlayReaction(*spy, 1);  // queued only after the whistle
     work.elapsed = static_cast<uint16_t>(work.elapsed + 2);
     if (TurnedOverToDefence(*spy, entity))
         return 0;
