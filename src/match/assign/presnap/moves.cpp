@@ -850,8 +850,8 @@ uint8_t StanceStart(AssignEntity& entity)
 namespace {
 
 /// How long the stance's turn takes: the delay its track still waits, else, for a track that plays at once (as a
-/// stance just started does), the time of its clip's turn-end event; 0 (no turn) when the stance plays on no track or
-/// its clip has no such event.
+/// stance just started does), the time of its clip's turn-end event, which for a clip without one is the clip's whole
+/// length; 0 (no turn) when the stance plays on no track.
 float StanceTurnTicks(FieldPlayer& player, uint16_t animation)
 {
     const uint16_t index = anim::AnimTrackFind(player.trackList, player.Tracks(), animation, 0);
@@ -860,10 +860,7 @@ float StanceTurnTicks(FieldPlayer& player, uint16_t animation)
     const anim::AnimTrack& track = player.Tracks()[index];
     if (track.delay > 0.0f)
         return track.delay;
-    anim::AnimCursor seek{};
-    if (track.cursor.script == nullptr || !anim::AnimEventSeek(seek, track.cursor.script, kTurnEndEvent))
-        return 0.0f;
-    return anim::AnimEventTime(track.cursor.script, kTurnEndEvent);
+    return track.cursor.script != nullptr ? anim::AnimEventTime(track.cursor.script, kTurnEndEvent) : 0.0f;
 }
 
 }  // namespace
