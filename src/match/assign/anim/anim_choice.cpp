@@ -1087,6 +1087,24 @@ void BallHandCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
     work->heading = person->heading;
 }
 
+void FieldingAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || !Starting(code))
+        return;
+    // The fielding command notes the scoop variant it planned for, whose reach and contact time its steering and
+    // the hands' follow are fitted to; that variant is the one to play.
+    const FieldPlayer* player = AsPlayer(person);
+    const uint8_t row = player != nullptr ? player->work.fieldBall.tableIndex : 0xFF;
+    if (row < sources.count) {
+        (void)StartVariant(sources, row, animId, list, tracks, owner);  // no free track: the clip he plays goes on
+        return;
+    }
+    // A scoop started with no planned variant: the variant its link bytes ask for.
+    StartBestVariant(sources, animId, list, tracks, *person);
+}
+
 void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
 {
     const auto set = [&](std::initializer_list<uint16_t> ids, anim::AnimHandler handler) {
@@ -1107,6 +1125,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({47, 100, 116, 153, 189, 271}, TurnAnimCallback);
     set({140, 141, 143, 144, 145}, StepAnimHandler);
     set({42, 99}, GetUpVariant);
+    set({48}, FieldingAnimCallback);
     set({68}, StaggerVariant);
     set({73}, ShuffleCallback);
     set({82}, IdleReactionCallback);

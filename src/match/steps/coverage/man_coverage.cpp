@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/commands/strategy_conditions.h"
 #include "match/assign/coverage/man_coverage.h"
@@ -392,6 +393,7 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
     // Whatever a zone of this play raised in him is put back: a man coverage takes the ratings of the snap.
     if (PlayHistory* history = GetPlayHistory())
         RestoreDefenderRatings(*history, *defender);
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
     if (TurnedOver(*defender, entity))
         return 0;
     const bool decision = DecisionDue(*defender, work.decisionCounter, Rating::ManCoverage);

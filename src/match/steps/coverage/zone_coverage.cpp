@@ -3,6 +3,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/commands/strategy_conditions.h"
 #include "match/assign/coverage/zone_coverage.h"
@@ -320,6 +321,7 @@ uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
     if (defender == nullptr)
         return 1;
     ZoneWork& zone = defender->work.zone;
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
     GamePlanZoneRatings(*defender, rules.opcode == kHookCommand ? kHookZone : defender->script[0].bytes[1]);
     if (PlayStateOf(*defender).reactionAnimation == 0) {
         if (rules.hookTurnover) {
@@ -728,6 +730,7 @@ uint8_t DeepZoneUpdate(AssignEntity& entity)
     if (defender == nullptr)
         return 1;
     DeepZoneWork& zone = defender->work.deepZone;
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
     GamePlanZoneRatings(*defender, defender->script[0].bytes[1]);
     if (TurnedOverToDefence(*defender, entity))
         return 0;
@@ -827,6 +830,7 @@ uint8_t SpyUpdate(AssignEntity& entity)
         return 1;
     ZoneWork& work = spy->work.zone;
     PlayHistoryNoteCarrier(*spy);
+    (void)QueueAfterPlayReaction(*spy, 1);  // queued only after the whistle
     work.elapsed = static_cast<uint16_t>(work.elapsed + 2);
     if (TurnedOverToDefence(*spy, entity))
         return 0;

@@ -486,6 +486,7 @@ std::optional<uint8_t> AimAtBall(FieldPlayer& player, RushWork& rush, Aim& aim)
     if (IsPlayKindSet() && CurrentPlayKind() == static_cast<PlayKind>(6))
         rush.rushSpeed = 0.8f;
     if (static_cast<int32_t>(ClassifyFieldPosition({aim.point.x, aim.point.y}, nullptr)) > 2) {
+        (void)QueueAfterPlayReaction(player, 1);  // queued only after the whistle
         if (ball->state != kBallKicked && ball->state != kBallFree)
             return uint8_t{1};
         SetTechnique(player, RushTechnique::Slowed);
@@ -697,6 +698,7 @@ uint8_t RushStart(AssignEntity& entity)
     rush.commandParameter = command.bytes[1];
     rush.endRollParameter = command.bytes[2];
     rush.dropFlag = RushDropFlag(*player) ? 1 : 0;
+    (void)QueueAfterPlayReaction(*player, 1);  // queued only after the whistle
     return 0;
 }
 
@@ -719,6 +721,7 @@ uint8_t RushUpdate(AssignEntity& entity)
         return 0;
     RushWork& rush = player->work.rush;
     const int32_t skill = SkillLevelOfUserSide(player->team);
+    (void)QueueAfterPlayReaction(*player, 1);  // queued only after the whistle
     Aim aim;
     aim.target = RushTarget(*player);
     if (rush.dropFlag != 0) {
