@@ -281,19 +281,23 @@ void LoadCareer(const std::string& folder)
     FinishSaveOperation("loading the saved career", "loaded");
 }
 
-/// Appends one value as a CSV cell: a text quoted with its quotes doubled, bytes in hex, a float to nine places.
+/// Appends one value as a CSV cell: a text quoted with its quotes doubled, bytes in hex, a float to nine places. The
+/// tables hold millions of cells, so each piece is appended with its length known.
 void AppendCsvCell(std::string& line, const tdb::DbValue& value)
 {
     switch (value.Type()) {
-    case tdb::DbValueType::Text:
+    case tdb::DbValueType::Text: {
         line += '"';
-        for (const char c : value.Text()) {
-            if (c == '"')
-                line += '"';
-            line += c;
+        std::string_view rest = value.Text();
+        for (size_t quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
+            line.append(rest.data(), quote + 1);
+            line += '"';
+            rest.remove_prefix(quote + 1);
         }
+        line.append(rest.data(), rest.size());
         line += '"';
         return;
+    }
     case tdb::DbValueType::Bytes: {
         constexpr std::string_view kHexDigits = "0123456789abcdef";
         constexpr unsigned kNibble = 4;
@@ -316,7 +320,7 @@ void AppendCsvCell(std::string& line, const tdb::DbValue& value)
         const auto written = value.Type() == tdb::DbValueType::Signed
                                  ? std::to_chars(std::begin(number), std::end(number), value.Int())
                                  : std::to_chars(std::begin(number), std::end(number), value.Bits());
-        line.append(number, written.ptr);
+        line.append(number, static_cast<size_t>(written.ptr - number));
         return;
     }
     }
@@ -363,7 +367,10 @@ void WriteTables(const std::string& out, const std::string& name, TableSet set)
             values.Add(field.code);
         tdb::DbScan rows(tdb::DbTableList(id), {});
         while (rows.Next()) {
-            Check("reading a row of " + core::ToString(table), rows.Read(values));
+            // The step is named only when a read fails: a message made for every row costs more than the row.
+            const DbResult read = rows.Read(values);
+            if (read != DbResult::Ok || !run.faults.empty())
+                Check("reading a row of " + core::ToString(table), read);
             for (size_t i = 0; i < fields.size(); ++i) {
                 if (i > 0)
                     text += ',';
