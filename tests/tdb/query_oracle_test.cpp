@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace {
@@ -704,6 +705,59 @@ TEST_P(QueryOracle, ChangesThatKeepTheKeysMoveRowsInAndOutOfAnIndexWithAConditio
         EXPECT_EQ(positives, column("select BKEY from TSTB where BVAL > 0 order by BKEY")) << change.what;
     }
     CheckTables("after the changes");
+}
+
+TEST_P(QueryOracle, DeletingManyRowsLeavesEveryIndexInOrder)
+{
+    const std::string group = std::to_string(kIndexedGroup);
+    const std::string order = GetParam() ? " order by AKEY desc" : " order by AKEY";
+    const auto column = [&](const std::string& sql) {
+        std::vector<int64_t> found;
+        for (const std::vector<int64_t>& row : oracle_.Query(sql))
+            found.push_back(row[0]);
+        return found;
+    };
+    const auto groupKeys = [](DbScan& scan) {
+        std::vector<int64_t> found;
+        DbValueList fields{DbValueEntry("AKEY"_cc)};
+        while (scan.Next()) {
+            EXPECT_EQ(scan.Read(fields), DbResult::Ok);
+            found.push_back(fields[0].Bits());
+        }
+        EXPECT_EQ(scan.Result(), DbResult::Ok);
+        return found;
+    };
+    // One delete with a cursor standing in the group's index, which then loses its rows one by one, and one
+    // without; each takes rows from every group.
+    for (const int32_t bound : {150, 0}) {
+        const bool walking = bound > 0;
+        std::optional<DbScan> open;
+        if (walking) {
+            open.emplace("TSTA"_cc, DbCol("AGRP"_cc) == kIndexedGroup);
+            ASSERT_TRUE(open->Next());
+        }
+        ASSERT_EQ(AllowNoRow(DbExec("delete from TSTA where AVAL > ?"_q, bound)), DbResult::Ok);
+        oracle_.Exec("delete from TSTA where AVAL > " + std::to_string(bound));
+        ASSERT_EQ(AllowNoRow(DbExec("delete from TSTB where BVAL < ?"_q, -bound)), DbResult::Ok);
+        oracle_.Exec("delete from TSTB where BVAL < " + std::to_string(-bound));
+        if (open)
+            static_cast<void>(groupKeys(*open));
+        DbScan inGroup("TSTA"_cc, DbCol("AGRP"_cc) == kIndexedGroup);
+        EXPECT_EQ(groupKeys(inGroup), column("select AKEY from TSTA where AGRP = " + group + order)) << bound;
+        std::vector<int64_t> ordered;
+        uint32_t key = 0;
+        DbScan byKey("select AKEY into ? from TSTA where AKEY >= 0 order by AKEY"_q, &key);
+        while (byKey.Next())
+            ordered.push_back(key);
+        EXPECT_EQ(ordered, column("select AKEY from TSTA order by AKEY")) << bound;
+        uint32_t bkey = 0;
+        std::vector<int64_t> positives;
+        DbScan linked("select BKEY into ? from TSTB where BVAL > 0 order by AKEY, BKEY"_q, &bkey);
+        while (linked.Next())
+            positives.push_back(bkey);
+        EXPECT_EQ(positives, column("select BKEY from TSTB where BVAL > 0 order by AKEY, BKEY")) << bound;
+    }
+    CheckTables("after the deletes");
 }
 
 TEST_P(QueryOracle, LookupOfOneKeyMeetsRowsInTheOrderOfAScan)
