@@ -1,14 +1,16 @@
 // The ball carrier's guard against the sideline, on the players block: a lane toward a near sideline is set straight
-// upfield, and beyond the outer band it turns inward and the carrier runs cautiously; and each new carrier of the
-// offense's ball is noted in the play history.
+// upfield, and beyond the outer band it turns inward and the carrier runs cautiously; a kept goal-line strut counts
+// its timer in ticks; and each new carrier of the offense's ball is noted in the play history.
 #include "match/steps/carrier/carrier_run.h"
 
+#include "match/assign/commands/assign_script.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_tendencies.h"
 #include "match/people/players_block.h"
+#include "match/world/people/motion.h"
 
 #include "engine_fixture.h"
 
@@ -62,6 +64,30 @@ TEST_F(CarrierRun, TheSidelineGuardSendsTheLaneUpfieldAndInwardBeyondTheOuterBan
             << c.x;
         EXPECT_EQ(state.runMode, c.expectedRunMode) << c.x;
     }
+}
+
+TEST_F(CarrierRun, AKeptGoalLineStrutCountsItsTimerInTicksOfTheFrame)
+{
+    // A carrier strutting on upfield near the goal line, his strut style applied: the timer grows by the frame's
+    // tick step, so that a slow-motion frame can bring it onto an odd count.
+    FieldPlayer& carrier = *PlayerRecordAt(0, 0);
+    carrier.position = {0.0f, 40.0f, 0.0f};
+    carrier.speed = 0.1f;
+    carrier.movementDirection = Degrees(90);
+    MotionBytes bytes = MotionBytesOf(carrier);
+    bytes.motionStyle = 17;
+    SetMotionBytes(carrier, bytes);
+    struct Case {
+        float step;
+        uint8_t after;
+    };
+    for (const Case c : {Case{2.0f, 36}, Case{1.0f, 35}}) {
+        SetMatchTimeStep(c.step);
+        carrier.work.runWithBall.strutTimer = 34;
+        static_cast<void>(GoalLineStrut(carrier));
+        EXPECT_EQ(carrier.work.runWithBall.strutTimer, c.after) << c.step;
+    }
+    SetMatchTimeStep(kNormalMatchTimeStep);
 }
 
 TEST_F(CarrierRun, EachNewCarrierOfTheOffensesBallIsNotedInThePlayHistory)

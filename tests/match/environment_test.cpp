@@ -1,11 +1,13 @@
 // The game day's weather on the starter franchise: a stadium's forced snow, a dome's still air and its own light,
-// the sky at nine in the evening, a city's climate bounding the temperature, and the venue chosen by roof, with no
-// venue to give when none has that roof.
+// the sky at nine in the evening, the wind of a frame, the drift once a second of the clock, a city's climate bounding
+// the temperature, and the venue chosen by roof, with no venue to give when none has that roof.
 #include "match/engine/environment.h"
 
+#include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/flow/rules/game_clock.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -100,6 +102,51 @@ TEST_F(Environment, AtNineInTheEveningTheSkyIsNightAndTheWindAsTheGameRowSays)
     float nightHaze = 0;
     ASSERT_EQ(DbExec("select FOGA into ? from FOGT where SGID = ? and FGCN = 3"_q, &nightHaze, open_), DbResult::Ok);
     EXPECT_FLOAT_EQ(weather.fogStart, nightHaze);
+}
+
+TEST_F(Environment, AFramesWindGrowsWithTheTicksTheFrameAdvances)
+{
+    ASSERT_EQ(DbExec("update STAD set SFWE = 1 where SGID = ?"_q, open_), DbResult::Ok);
+    GameAt(open_, 780, (90 << 16) | 40);
+    ASSERT_TRUE(BuildGameWeather(0));
+    const bool ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;  // a test before may have left it up
+    // A wind of 0.4 blowing along +y: 0.16296296 yards a tick for each whole of speed, over the frame's ticks.
+    struct Case {
+        float step;
+        float length;
+    };
+    for (const Case c : {Case{kNormalMatchTimeStep, 2 * 0.16296296f * 0.4f}, Case{1.0f, 0.16296296f * 0.4f}}) {
+        SetMatchTimeStep(c.step);
+        core::Vec3T wind{};
+        WindVector(wind);
+        EXPECT_NEAR(wind.x, 0.0f, 1e-6f) << c.step;
+        EXPECT_NEAR(wind.y, c.length, 1e-6f) << c.step;
+        EXPECT_EQ(wind.z, 0.0f);
+    }
+    SetMatchTimeStep(kNormalMatchTimeStep);
+    if (ownsAngleMath) {
+        EXPECT_EQ(core::AngleMathShutdown(), core::ErrorCode::Ok);
+    }
+}
+
+TEST_F(Environment, TheWeatherDriftsOnceForEachSecondOfTheClock)
+{
+    ASSERT_EQ(DbExec("update STAD set SFWE = 1 where SGID = ?"_q, open_), DbResult::Ok);
+    GameAt(open_, 780, (90 << 16) | 40);
+    ASSERT_TRUE(BuildGameWeather(0));
+    WeatherTick();  // the first second seen
+    const GameWeather first = *GameWeatherRecord();
+    for (int32_t frame = 0; frame < 5; ++frame)
+        WeatherTick();
+    EXPECT_EQ(GameWeatherRecord()->windDirection, first.windDirection) << "the same second drifts nothing";
+    EXPECT_EQ(GameWeatherRecord()->windSpeed, first.windSpeed);
+    ClockSetTimer(ClockTimer::Elapsed, 780 * 60 + 1);
+    WeatherTick();
+    const GameWeather& next = *GameWeatherRecord();
+    EXPECT_NE(next.windSpeed, first.windSpeed) << "the next second moves the wind";
+    EXPECT_NEAR(next.windSpeed, first.windSpeed, 2.0f / 30 + 1e-6f);
+    const auto turn = static_cast<int32_t>((next.windDirection - first.windDirection) & core::kAngleMask);
+    EXPECT_TRUE(turn <= 76 || turn >= core::kFullTurn - 76) << turn;
 }
 
 TEST_F(Environment, TheCitysClimateBoundsTheTemperature)

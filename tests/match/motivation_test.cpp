@@ -63,6 +63,16 @@ TEST_F(Motivation, ItDecaysTowardZeroByPoiseAndNeverPassesIt)
     EXPECT_EQ(MotivationOf(12), 0);
 }
 
+TEST_F(Motivation, ALowPoisePlayersLowMotivationStopsAtTheLimit)
+{
+    // Poise 0 gives a step of 15, 3 once the negative motivation takes its 12 off: it sinks, but no lower than -50.
+    MotivationState& state = *GetMotivationState();
+    state.records[1] = {-48, 0, 12, 0, 0, 3, 0};
+    for (int32_t play = 0; play < 60; ++play)
+        DecayMotivation(0);
+    EXPECT_EQ(MotivationOf(12), -kMotivationLimit);
+}
+
 TEST_F(Motivation, AnUnknownPlayerHasNone)
 {
     EXPECT_EQ(FindMotivation(99), nullptr);

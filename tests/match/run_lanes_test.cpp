@@ -1,7 +1,10 @@
 // Running lanes: with nobody ahead of the carrier the field between the sidelines is one lane on the desired
-// heading; a single defender in the way splits it into two; and segment crossings count touching ends.
+// heading; a single defender in the way splits it into two; a player ahead who is not locked with his man is an
+// obstacle of his own facing; the facing-away test reads the point's distances; and segment crossings count
+// touching ends.
 #include "match/engine/players/run_lanes.h"
 
+#include "match/engine/blocking/block_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 
@@ -61,6 +64,53 @@ TEST_F(RunLanes, ADefenderAheadSplitsTheFieldAroundHim)
     // The lane through the defender himself is never kept.
     for (uint32_t i = 0; i < map.laneCount; ++i)
         EXPECT_FALSE(map.lanes[i].left == &map.edges[1] && map.lanes[i].right == &map.edges[2]);
+}
+
+TEST_F(RunLanes, AnUnlockedPlayerAheadGivesEdgesOfHisOwnFacingAndNamesHisManAsTheObstaclesSecond)
+{
+    // A blocker ahead who is only assigned to a defender far behind the play is no engaged pair: his own obstacle,
+    // facing his way, with the defender as its second man.
+    FieldPlayer& blocker = *PlayerRecordAt(0, 1);
+    FieldPlayer& defender = *PlayerRecordAt(1, 1);
+    blocker.position = {2, 3, 0};
+    blocker.heading = 0x400000;
+    defender.heading = 0xC00000;
+    SetEngagementState(blocker, EngagementState::Assigned);
+    blocker.engagement.opponent = defender.Handle();
+    RunLaneMap map{};
+    FindRunLanes(*carrier_, map, 0x400000);
+    ASSERT_EQ(map.edgeCount, 4u);
+    for (const LaneEdge* edge : {&map.edges[1], &map.edges[2]}) {
+        EXPECT_EQ(edge->flags, kEdgeTeammate);
+        EXPECT_EQ(edge->facing, 0x400000);
+        EXPECT_EQ(edge->handleA, blocker.Handle());
+        EXPECT_EQ(edge->handleB, defender.Handle());
+        EXPECT_EQ(edge->positionA, &blocker.position);
+    }
+}
+
+TEST_F(RunLanes, AnEdgeFacesAwayFromAPointBeyondItsPlayerThatIsNearerHimThanHisMan)
+{
+    // A at the origin, his man B a yard to +x; the point a yard to -x lies 180 degrees round A from B, one yard
+    // from A and two from B. The passed distances stand in only when no point is given.
+    const core::Vec2T beyond{-1, 0};
+    const core::Vec2T between{0.5f, 0};
+    struct Case {
+        const core::Vec2T* point;
+        int32_t angleToPoint;
+        float distanceB;
+        float distanceA;
+        bool facesAway;
+    };
+    const Case cases[] = {
+        {&beyond, 0, 0.5f, 9.0f, true},
+        {&between, 0x800000, 9.0f, 0.1f, false},
+        {nullptr, 0x800000, 2.0f, 1.0f, true},
+        {nullptr, 0x800000, 1.0f, 2.0f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EdgeFacesAway({0, 0}, c.angleToPoint, c.point, {1, 0}, 0, c.distanceB, c.distanceA), c.facesAway)
+            << c.distanceB;
 }
 
 TEST_F(RunLanes, SegmentsThatTouchCross)

@@ -44,38 +44,44 @@ TEST(StopTurn, SharpTurnsBelongToAgileSkillPlayers)
 
 class StopTurnWorld : public WorldFixture {};
 
-TEST_F(StopTurnWorld, ACarrierGatheringPaceBelowHisRunSpeedStopsByTheSpeedTheStepMovedHimFrom)
+TEST_F(StopTurnWorld, APlayerGatheringPaceBelowHisRunSpeedStopsByTheSpeedTheStepMovedHimFrom)
 {
-    // The stop's entry compares his speed with the speed the last position step moved him from, both in yards per
-    // tick; the share of top speed he asks for takes no part.
+    // Both choosers compare his speed with the speed the last position step moved him from, both in yards per tick;
+    // the share of top speed he asks for takes no part. The carrier's ceiling is 0.4 of his run speed, the free
+    // player's 0.2.
     constexpr uint16_t kRun = 74;
     constexpr uint16_t kStop = 208;
     struct Case {
+        bool carrier;
         float speed;
         float stepSpeed;
         float asked;
         uint16_t chosen;
     };
     const std::vector<Case> cases = {
-        {0.05f, 0.03f, 1.0f, kStop},  // gathering pace at full effort
-        {0.05f, 0.05f, 0.0f, kRun},   // asked to stop but not yet slower than the step left him
-        {0.05f, 0.07f, 0.0f, kRun},   // slowing down
+        {true, 0.05f, 0.03f, 1.0f, kStop},   // gathering pace at full effort
+        {true, 0.05f, 0.05f, 0.0f, kRun},    // asked to stop but not yet slower than the step left him
+        {true, 0.05f, 0.07f, 0.0f, kRun},    // slowing down
+        {false, 0.02f, 0.01f, 1.0f, kStop},  // the halfback closing on his hand-off
+        {false, 0.02f, 0.02f, 0.0f, kRun},   //
+        {false, 0.02f, 0.03f, 0.0f, kRun},   //
     };
     for (const Case& c : cases) {
-        FieldPlayer carrier{};
-        carrier.kind = EntityKind::Player;
-        carrier.rosterPosition = 1;
-        carrier.ratings[static_cast<size_t>(Rating::Agility)] = 230;
-        carrier.ratings[static_cast<size_t>(Rating::Speed)] = 200;
-        MotionBytes bytes = MotionBytesOf(carrier);
+        FieldPlayer player{};
+        player.kind = EntityKind::Player;
+        player.rosterPosition = 1;
+        player.ratings[static_cast<size_t>(Rating::Agility)] = 230;
+        player.ratings[static_cast<size_t>(Rating::Speed)] = 200;
+        MotionBytes bytes = MotionBytesOf(player);
         bytes.steerRequest = 1;
-        SetMotionBytes(carrier, bytes);
-        carrier.speed = c.speed;
-        carrier.motion.previousSpeed = c.stepSpeed;
-        carrier.request.speed = c.asked;
-        carrier.previous.speed = c.asked;
-        ASSERT_LE(carrier.speed, PlayerRunSpeed(carrier, 0.4f, 1.0f));
-        EXPECT_EQ(CarrierStopTurnChoice(carrier, kRun), c.chosen) << c.speed << " " << c.stepSpeed << " " << c.asked;
+        SetMotionBytes(player, bytes);
+        player.speed = c.speed;
+        player.motion.previousSpeed = c.stepSpeed;
+        player.request.speed = c.asked;
+        player.previous.speed = c.asked;
+        ASSERT_LE(player.speed, PlayerRunSpeed(player, c.carrier ? 0.4f : 0.2f, 1.0f));
+        const uint16_t chosen = c.carrier ? CarrierStopTurnChoice(player, kRun) : FreeStopTurnChoice(player, kRun);
+        EXPECT_EQ(chosen, c.chosen) << c.carrier << " " << c.speed << " " << c.stepSpeed << " " << c.asked;
     }
 }
 

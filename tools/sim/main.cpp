@@ -27,6 +27,7 @@
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
+#include "match/engine/environment.h"
 #include "match/flow/records/box_score.h"
 #include "match/flow/standalone/front_end_db.h"
 #include "match/flow/standalone/headless_match.h"
@@ -759,6 +760,23 @@ void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& optio
         std::cout << "  " << line << "\n";
 }
 
+/// The weather a match was played in: the wind in miles an hour, the rain or snow (0..1), the temperature, the roof.
+void PrintWeather(const std::optional<match::GameWeather>& weather)
+{
+    if (!weather) {
+        std::cout << "weather: none\n";
+        return;
+    }
+    constexpr float kMilesAnHourPerUnit = 20.0f;
+    char line[160];
+    std::snprintf(line, sizeof(line),
+                  "weather: wind %.1f mph, precipitation %.2f, %d degrees, %s, %.2f of the season\n",
+                  static_cast<double>(weather->windSpeed * kMilesAnHourPerUnit),
+                  static_cast<double>(weather->precipitation), static_cast<int>(weather->temperature),
+                  weather->roof == 1 ? "dome" : "open", static_cast<double>(weather->seasonFraction));
+    std::cout << line;
+}
+
 /// One match of two teams on the real-time engine, the computer calling both sides.
 int PlayOneMatch(const Options& options)
 {
@@ -772,8 +790,15 @@ int PlayOneMatch(const Options& options)
     setup.betweenPlays = match::BetweenPlaysClock::RunsOn;
     // The match's own texts name the fouls in the play-by-play.
     Check("loading the match's texts", franchise::SetUiTextTable(franchise::UiTextTable::InGame));
+    // The game day's weather as the match built it, read at its first frame while it is there.
+    std::optional<match::GameWeather> weather;
+    setup.observer = [&weather](int64_t) {
+        if (!weather && match::HasGameWeather())
+            weather = match::BaseWeather();
+    };
     const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(setup);
     PrintMatch(outcome, options);
+    PrintWeather(weather);
     WriteTables(options.out, "match");
     Check("unloading the match's texts", franchise::UnloadUiTextTable());
     Check("closing the franchise", match::FrontEndDbClose());

@@ -61,10 +61,13 @@ int32_t TimeOfDaySeconds()
     return ClockTimerCount(ClockTimer::Elapsed);
 }
 
+// Every draw of the weather comes from the game's stream: the wind carries the kicks and the rain wets the ball, so
+// they decide results, and a match heard draws the same weather as one played silent.
+
 /// Toward the target with probability 3/4, away from it otherwise.
 float TowardOrAway(float value, float target, float step)
 {
-    const bool toward = core::RandomUnit(RandomStream::Scene) < 0.75f;
+    const bool toward = core::RandomUnit(RandomStream::Game) < 0.75f;
     const float sign = (target >= value) == toward ? 1.0f : -1.0f;
     return value + sign * step;
 }
@@ -76,15 +79,15 @@ void DriftWind(GameWeather& weather)
     // Under a closed roof, held, or sheltered by the owner's clear dome, the wind keeps still.
     if (weather.roof == kDome || (weather.flags & kWeatherWindHeld) != 0 || RoofUpgrade())
         return;
-    const float a = core::RandomUnit(RandomStream::Scene);
-    const float b = core::RandomUnit(RandomStream::Scene);
+    const float a = core::RandomUnit(RandomStream::Game);
+    const float b = core::RandomUnit(RandomStream::Game);
     weather.windSpeed = std::clamp(TowardOrAway(weather.windSpeed, module.base.windSpeed, a / 30 + b / 30), 0.0f, 1.0f);
-    const float c = core::RandomUnit(RandomStream::Scene);
-    const float d = core::RandomUnit(RandomStream::Scene);
+    const float c = core::RandomUnit(RandomStream::Game);
+    const float d = core::RandomUnit(RandomStream::Game);
     const auto turn = static_cast<int32_t>(38 * c) + static_cast<int32_t>(38 * d);
     const int32_t toBase = (module.base.windDirection - weather.windDirection) & core::kAngleMask;
     const bool baseCounterClockwise = toBase < core::kHalfTurn;
-    const bool toward = core::RandomUnit(RandomStream::Scene) < 0.75f;
+    const bool toward = core::RandomUnit(RandomStream::Game) < 0.75f;
     const int32_t sign = baseCounterClockwise == toward ? 1 : -1;
     weather.windDirection = (weather.windDirection + sign * turn) & core::kAngleMask;
 }
@@ -99,8 +102,8 @@ void StepPrecipitation(GameWeather& weather)
         weather.precipitation = std::min(weather.precipitation + kPerSecond, goal);
     else
         weather.precipitation = std::max(weather.precipitation - kPerSecond, goal);
-    const float a = core::RandomUnit(RandomStream::Scene);
-    const float b = core::RandomUnit(RandomStream::Scene);
+    const float a = core::RandomUnit(RandomStream::Game);
+    const float b = core::RandomUnit(RandomStream::Game);
     weather.precipitation = std::clamp(TowardOrAway(weather.precipitation, goal, 0.025f * a + 0.025f * b), 0.0f, 1.0f);
     weather.smoothedPrecipitation = (weather.smoothedPrecipitation + weather.precipitation) / 2;
 }
@@ -110,8 +113,8 @@ void UpdateTrend(GameWeather& weather)
     const float base = module.base.precipitation;
     switch (weather.trend) {
     case PrecipitationTrend::Steady:
-        if (core::RandomUnit(RandomStream::Scene) > 0.5f && base > kNoPrecipitation) {
-            const float r = core::RandomUnit(RandomStream::Scene);
+        if (core::RandomUnit(RandomStream::Game) > 0.5f && base > kNoPrecipitation) {
+            const float r = core::RandomUnit(RandomStream::Game);
             if (base >= weather.precipitation) {
                 weather.trend = PrecipitationTrend::Rising;
                 weather.precipitationGoal = base + r * (1 - base);
@@ -129,7 +132,7 @@ void UpdateTrend(GameWeather& weather)
         return;
     case PrecipitationTrend::Falling:
         if (weather.precipitation < weather.precipitationGoal + kNoPrecipitation) {
-            const float r = core::RandomUnit(RandomStream::Scene);
+            const float r = core::RandomUnit(RandomStream::Game);
             if (r > base) {
                 constexpr float kDryingGoal = 0.18f;
                 if (weather.precipitationGoal <= kDryingGoal) {
@@ -153,7 +156,7 @@ void DriftTemperature(GameWeather& weather)
 {
     int32_t d = -1;
     for (int32_t draw = 0; draw < 3; ++draw)
-        d += core::RandomInRange(RandomStream::Scene, 2);
+        d += core::RandomInRange(RandomStream::Game, 2);
     const int32_t base = module.base.temperature;
     const int32_t goal = weather.temperatureGoal;
     if (base >= goal)
@@ -287,25 +290,25 @@ void StartPrecipitation(GameWeather& weather)
         break;
     case PrecipitationTrend::Rising:
         weather.precipitation = base * 0.25f;
-        weather.precipitationGoal = base + core::RandomUnit(RandomStream::Scene) * (1 - base);
+        weather.precipitationGoal = base + core::RandomUnit(RandomStream::Game) * (1 - base);
         break;
     case PrecipitationTrend::Falling:
         weather.precipitation = base * 1.5f;
-        weather.precipitationGoal = base - core::RandomUnit(RandomStream::Scene) * base;
+        weather.precipitationGoal = base - core::RandomUnit(RandomStream::Game) * base;
         break;
     case PrecipitationTrend::None:
         weather.precipitation = 0;
         weather.precipitationGoal = 0;
         break;
     }
-    weather.precipitationSpread = core::RandomUnit(RandomStream::Scene) * weather.precipitation;
+    weather.precipitationSpread = core::RandomUnit(RandomStream::Game) * weather.precipitation;
 }
 
 float Humidity(const GameWeather& weather)
 {
     if (weather.roof == kDome)
-        return core::RandomUnit(RandomStream::Scene) * 15 + 57.5f;
-    const float r = core::RandomUnit(RandomStream::Scene);
+        return core::RandomUnit(RandomStream::Game) * 15 + 57.5f;
+    const float r = core::RandomUnit(RandomStream::Game);
     const float h = (r * 0.4f + weather.temperature * 0.0125f * 0.65f + weather.precipitation * 0.35f - 0.2f) * 100;
     return std::clamp(h, 0.0f, 100.0f);
 }
@@ -389,19 +392,19 @@ void EnvRegister(const GameWeather& weather)
 
 float PrecipitationAmount(float chance, bool reduced)
 {
-    float r = core::RandomUnit(RandomStream::Scene);
+    float r = core::RandomUnit(RandomStream::Game);
     if (reduced)
         r *= 0.85f;
     if (r > chance)
         return 0;
     const float d = chance - r;
-    return d + core::RandomUnit(RandomStream::Scene) * (1 - d);
+    return d + core::RandomUnit(RandomStream::Game) * (1 - d);
 }
 
 PrecipitationTrend PrecipitationTrendFor(float chance)
 {
-    const bool wet = core::RandomUnit(RandomStream::Scene) <= chance;
-    const float r = core::RandomUnit(RandomStream::Scene);
+    const bool wet = core::RandomUnit(RandomStream::Game) <= chance;
+    const float r = core::RandomUnit(RandomStream::Game);
     if (r < 0.4f)
         return wet ? PrecipitationTrend::Rising : PrecipitationTrend::Falling;
     if (r >= 0.8f)
@@ -492,7 +495,7 @@ bool BuildGameWeather(int32_t forcedKind)
 
     const int32_t degrees = (row.wind >> 16) & 0xFFFF;
     const float direction =
-        degrees == kRandomWind ? core::RandomUnit(RandomStream::Scene) * 360.0f : static_cast<float>(degrees);
+        degrees == kRandomWind ? core::RandomUnit(RandomStream::Game) * 360.0f : static_cast<float>(degrees);
     weather.windDirection = Degrees(direction) & core::kAngleMask;
     weather.windSpeed = static_cast<float>(row.wind & 0xFFFF) / kPercent;
     module.stadium = row.stadium;
@@ -525,7 +528,7 @@ void WeatherFromCity(int32_t stadiumId, GameWeather& weather)
     const bool reduced = mode == franchise::GameModeType::Exhibition || mode == franchise::GameModeType::Online;
     if (!reduced && mode != franchise::GameModeType::Franchise)
         return;
-    const float fraction = reduced ? core::RandomUnit(RandomStream::Scene) : SeasonFraction();
+    const float fraction = reduced ? core::RandomUnit(RandomStream::Game) : SeasonFraction();
     const int32_t city = ReadStadium(stadiumId).city;
     const std::optional<CityClimate> climate = ReadCity(city);
     if (!climate)
@@ -571,7 +574,7 @@ float CityTemperature(int32_t cityId, float seasonFraction)
         return std::numeric_limits<float>::quiet_NaN();
     float t = static_cast<float>(climate->startTemperature) +
               static_cast<float>(climate->endTemperature - climate->startTemperature) * seasonFraction;
-    const float r = core::RandomUnit(RandomStream::Scene);
+    const float r = core::RandomUnit(RandomStream::Game);
     t += (2 * r - 1) * static_cast<float>(climate->spread);
     const int32_t seconds = ClockBlockExists() ? TimeOfDaySeconds() : 0;
     if (seconds > kDuskSeconds)
@@ -583,9 +586,9 @@ float CityWindSpeed(int32_t cityId)
 {
     const std::optional<CityClimate> climate = ReadCity(cityId);
     const float windyChance = climate ? static_cast<float>(climate->wetStart) / kPercent : 0.0f;
-    if (core::RandomUnit(RandomStream::Scene) <= windyChance)
-        return static_cast<float>(core::RandomInRange(RandomStream::Scene, 45)) / kPercent + 0.3f;
-    return static_cast<float>(core::RandomInRange(RandomStream::Scene, 30)) / kPercent;
+    if (core::RandomUnit(RandomStream::Game) <= windyChance)
+        return static_cast<float>(core::RandomInRange(RandomStream::Game, 45)) / kPercent + 0.3f;
+    return static_cast<float>(core::RandomInRange(RandomStream::Game, 30)) / kPercent;
 }
 
 void LoadFogAndTint(GameWeather& weather)
@@ -709,10 +712,10 @@ void WindVector(core::Vec3T& vector)
         vector = {};
         return;
     }
-    // The frame's share of a normal frame: slow motion blows half as far.
-    const float frame = MatchTimeStep() / kNormalMatchTimeStep;
+    // The wind of one frame: its length grows with the ticks the frame advances the play, two at the normal step
+    // and one in slow motion.
     const core::SinCos sc = core::AngleSinCos(WindDirectionForField());
-    const float length = frame * kWindScale * weather->windSpeed;
+    const float length = MatchTimeStep() * kWindScale * weather->windSpeed;
     vector = {sc.cos * length, sc.sin * length, 0};
 }
 
@@ -725,7 +728,7 @@ void StartWindGust()
     weather->savedWindSpeed = weather->windSpeed;
     weather->flags |= kWeatherGust;
     weather->windSpeed = kGustSpeed;
-    const float r = core::RandomUnit(RandomStream::Scene);
+    const float r = core::RandomUnit(RandomStream::Game);
     const float from = ScrimFieldMirrored() ? 10.0f : 190.0f;
     weather->windDirection = Degrees(r * 160.0f + from) & core::kAngleMask;
 }

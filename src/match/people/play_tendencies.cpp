@@ -177,7 +177,7 @@ void PlayHistory::RecordTarget(int32_t side, const FieldPlayer& player)
         entry->marks[1] = ReceiverSlotOfPlayer(side, player.index);
 }
 
-void PlayHistoryTellTarget(const FieldPlayer& receiver)
+void PlayHistoryNoteCarrier(const FieldPlayer& receiver)
 {
     // A throw to a defender (a throw-away aimed near one) is no call of the offense's to remember.
     if (receiver.team != ScrimOffenseSide() || pending::PracticeDrillActive())

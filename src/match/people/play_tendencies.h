@@ -37,7 +37,7 @@ struct WeighedCandidate {
 void PlayHistorySnapStep();
 /// The player the offense's play went to told to the play history: the target of its pass as it is thrown, and each
 /// new carrier of its ball as he starts to run with it. A defender with the ball is no call of the offense's.
-void PlayHistoryTellTarget(const FieldPlayer& receiver);
+void PlayHistoryNoteCarrier(const FieldPlayer& receiver);
 /// Where the offense's play went, told to the play history as the play ends: its newest entry is classified by its
 /// class, from the ball spot to the point (the catch, the interception, where the incompletion fell, where a passer
 /// ran over the line), so that its runs and passes carry the sides and depths that the tendencies count.

@@ -1203,8 +1203,8 @@ namespace {
 TEST_F(ClipEvents, TheShedsReadTheMirrorOfTheEngagementClipPendingAndTheStepsTheKindOfTheStanceChosen)
 {
     // An engagement move plays mirrored or not as its interaction asked; the release of a shed plays to the same side.
-    // Only the engagement moves count: a stance or any other clip names no side. The stance kind is the chosen variant's
-    // kind byte while a stance is pending, and no kind once another clip took over.
+    // Only the engagement moves count: a stance or any other clip names no side. The stance kind is the chosen
+    // variant's kind byte while a stance is pending, and no kind once another clip took over.
     struct Case {
         uint16_t clip;
         bool mirrored;

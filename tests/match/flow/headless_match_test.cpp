@@ -10,6 +10,7 @@
 #include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/contact/field_injuries.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/engine_services.h"
 #include "match/engine/players/skill_levels.h"
@@ -624,16 +625,25 @@ TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRun
     EXPECT_EQ(franchise::GetSeasonWeekNumber(), week + 1) << "the next week is read afresh";
 }
 
-TEST_F(HeadlessMatchTest, AMatchIsPlayedAtItsSkillLevelWithItsCelebrationsAndGivesThemBack)
+TEST_F(HeadlessMatchTest, AMatchIsPlayedInItsGameDaysWeatherAtItsSkillLevelWithItsCelebrationsAndGivesThemBack)
 {
-    // The skill level shapes what a person's side does, and the post-play sequence keeps its state in its own block:
-    // each is there while the match runs, and goes with it.
+    // The wind of the game day carries the kicks and drifts with the clock, the skill level shapes what a person's
+    // side does, and the post-play sequence keeps its state in its own block: each is there while the match runs, and
+    // goes with it.
     HeadlessMatchOptions options = ShortMatch(3, 400);
     bool seen = false;
+    int32_t firstWind = 0;
+    bool drifted = false;
     options.observer = [&](int64_t) {
-        if (seen)
+        if (seen) {
+            if (const GameWeather* weather = GameWeatherRecord())
+                drifted = drifted || weather->windDirection != firstWind;
             return;
+        }
         seen = true;
+        EXPECT_TRUE(HasGameWeather());
+        if (const GameWeather* weather = GameWeatherRecord())
+            firstWind = weather->windDirection;
         ASSERT_NE(GetGameSkillState(), nullptr);
         EXPECT_EQ(GetGameSkillState()->level, kDefaultSkillLevel);
         ASSERT_NE(CelebrationBlockGet(), nullptr);
@@ -641,6 +651,8 @@ TEST_F(HeadlessMatchTest, AMatchIsPlayedAtItsSkillLevelWithItsCelebrationsAndGiv
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     ASSERT_TRUE(seen) << outcome.stopReason;
+    EXPECT_TRUE(drifted) << "the wind kept its first direction through the match";
+    EXPECT_FALSE(HasGameWeather());
     EXPECT_EQ(GetGameSkillState(), nullptr);
     EXPECT_EQ(CelebrationBlockGet(), nullptr);
 }

@@ -101,15 +101,15 @@ TEST_F(PlayHistoryRules, TheSnapNotesTheOffensesCallAndThePassNotesItsTarget)
     FieldPlayer defender;
     defender.team = 1;
     defender.index = 1;
-    PlayHistoryTellTarget(defender);
+    PlayHistoryNoteCarrier(defender);
     ASSERT_NE(history.Newest(0), nullptr);
     EXPECT_EQ(history.Newest(0)->marks[0], kNoRouteByte) << "a defender is no target of the offense's call";
-    PlayHistoryTellTarget(receiver);
+    PlayHistoryNoteCarrier(receiver);
     EXPECT_EQ(history.Newest(0)->marks[0], kTargetSpot);
     EXPECT_EQ(history.Newest(0)->marks[1], 2) << "the target's receiver slot on a pass play";
     play.typeCode = 11;  // a run
     history.RecordCall(0, 1, 2, 9, 9, 2, 25);
-    PlayHistoryTellTarget(receiver);
+    PlayHistoryNoteCarrier(receiver);
     EXPECT_EQ(history.Newest(0)->marks[0], kTargetSpot);
     EXPECT_EQ(history.Newest(0)->marks[1], kNoRouteByte) << "no receiver slot off a pass play";
     PlayHistory::Destroy();

@@ -124,12 +124,7 @@ uint16_t FreeStopTurnChoice(FieldEntity& person, uint16_t wanted)
     if (pending == kAnimStop)
         return person.motion.previousMaxSpeed - s > 0.025f && s >= 0.001f && SharpTurnAllowedFor(person) ? kAnimStop
                                                                                                          : wanted;
-    // The entry of a stop without the ball is measured against the kept request speed (the share of top speed that
-    // the locomotion has just kept from this frame's request), not the speed the position step moved him from: it
-    // starts a stop when he is asked to go slower than he moves. Against the step's speed it starts for every agile
-    // player gathering pace, the halfback closing on his hand-off among them, and the running game that follows
-    // his stop blend loses a third of its yards although his path to the exchange stays the same.
-    return s - person.previous.speed > 0 && s <= PlayerRunSpeed(person, 0.2f, 1.0f) && SharpTurnAllowedFor(person)
+    return s - person.motion.previousSpeed > 0 && s <= PlayerRunSpeed(person, 0.2f, 1.0f) && SharpTurnAllowedFor(person)
                ? kAnimStop
                : wanted;
 }

@@ -178,13 +178,14 @@ void PursuitReset()
     AllRoles(PursuitRole::None);
     const BallRecord* ball = CurrentBall();
     const int32_t state = ball != nullptr ? BallGetState(ball, nullptr) : 0;
+    // The aim point is the flight target while the ball flies, else where it lies.
     core::Vec3T aim{};
-    const bool flying = BallAimPoint(ball, aim);
+    static_cast<void>(BallAimPoint(ball, aim));
     const FieldPoint spot = ScrimBallSpot();
     pursuit->ballClass = PursuitBallClass::Normal;
     if (state == kBallStateKickOff)
         pursuit->ballClass = PursuitBallClass::KickOff;
-    else if (state == kBallStatePunt && flying && aim.y - spot.y > kDeepBallYards)
+    else if (state == kBallStatePunt && aim.y - spot.y > kDeepBallYards)
         pursuit->ballClass = PursuitBallClass::DeepBall;
     pursuit->leftFlag = spot.x <= 0.0f ? 1 : 0;
     pursuit->countdown = 0;

@@ -221,6 +221,8 @@ void LowAimChange(float aimY, float& e)
     e += o * (-2.0f * aimY);
 }
 
+/// The wind the kick will meet in flight: a frame's wind at the normal step, as it carries the ball once the snap
+/// has put the match back at that step, whatever the step while the kick is set up.
 core::Vec2T WindOnField()
 {
     const GameWeather* weather = GameWeatherRecord();
@@ -228,7 +230,7 @@ core::Vec2T WindOnField()
         return {0, 0};
     const core::Angle direction = WindDirectionForField();
     const core::SinCos sc = core::AngleSinCos(direction);
-    const float length = weather->windSpeed * kWindScale;
+    const float length = weather->windSpeed * kWindScale * kNormalMatchTimeStep;
     return {sc.cos * length, sc.sin * length};
 }
 

@@ -71,6 +71,7 @@ constexpr core::Angle kRushView = 0x555555;  ///< 120 degrees
 constexpr core::Angle kFakeCone = 0x238E38;  ///< 50 degrees
 constexpr uint8_t kJukeCommand = 34;
 constexpr uint8_t kJukeDirectionRight = 3;
+constexpr uint8_t kManCoverageCommandOpcode = 22;
 
 bool InView(const FieldPlayer& defender, const FieldPlayer* player, core::Angle angle)
 {
@@ -146,7 +147,8 @@ bool ReactFilterManTarget(FieldPlayer& defender, FieldPlayer* first, FieldPlayer
     (void)second;
     (void)uses;
     const std::span<const AssignmentCommand> assignment = PlayerAssignmentForPlay(defender);
-    if (assignment.empty() || assignment[0].Opcode() != 22)
+    // A stored command carries the end mark of the list on its opcode byte.
+    if (assignment.empty() || (assignment[0].Opcode() & kAssignOpcodeMask) != kManCoverageCommandOpcode)
         return false;
     return first != nullptr && ManCoverageReceiver(defender) == first;
 }

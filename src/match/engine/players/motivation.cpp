@@ -209,11 +209,13 @@ void DecayMotivation(int32_t sideInPossession)
         const bool defensive = record.position >= 10 && record.position <= 18;
         if ((defensive && record.teamSlot == sideInPossession) || (!defensive && record.teamSlot != sideInPossession))
             step = static_cast<int32_t>(static_cast<float>(step) * 0.25f);
+        // A player of little poise can carry a negative motivation further down (his step stays positive); it
+        // stops at the limit, so that the byte never wraps round to a strong positive value.
         const int32_t moved = m - step;
         if (m > 0)
-            record.motivation = static_cast<int8_t>(std::max(moved, 0));
+            record.motivation = static_cast<int8_t>(std::clamp(moved, 0, int32_t{kMotivationLimit}));
         else
-            record.motivation = static_cast<int8_t>(std::min(moved, 0));
+            record.motivation = static_cast<int8_t>(std::clamp(moved, -int32_t{kMotivationLimit}, 0));
     }
 }
 

@@ -398,7 +398,9 @@ void BuildLaneEdges(const FieldPlayer& carrier, RunLaneMap& map)
         const FieldPlayer* a = nullptr;
         const FieldPlayer* b = nullptr;
         uint32_t flags = ClassifyEdge(*x, carrier);
-        if (IsPlayerEngaged(x) && partner != nullptr) {
+        // An engaged pair is one obstacle that faces the way its second man does; a lone player's edges face his way.
+        const bool engagedPair = IsPlayerEngaged(x) && partner != nullptr;
+        if (engagedPair) {
             core::Vec2T pMin{};
             core::Vec2T pMax{};
             PlayerBoneExtent(pMin, pMax, *partner);
@@ -427,7 +429,7 @@ void BuildLaneEdges(const FieldPlayer& carrier, RunLaneMap& map)
         for (LaneEdge* edge : {&left, &right}) {
             edge->y = y;
             edge->flags = flags;
-            edge->facing = b != nullptr ? b->heading : x->heading;
+            edge->facing = engagedPair ? b->heading : x->heading;
             edge->positionA = a != nullptr ? &a->position : nullptr;
             edge->positionB = b != nullptr ? &b->position : nullptr;
         }
@@ -656,9 +658,9 @@ bool EdgeFacesAway(core::Vec2T positionA, int32_t angleAToPoint, const core::Vec
 {
     const core::Angle toPoint =
         point != nullptr ? AngleBetween(positionA.x, positionA.y, point->x, point->y) : angleAToPoint;
-    (void)positionB;
     const float toA = point != nullptr ? std::hypot(point->x - positionA.x, point->y - positionA.y) : distanceA;
-    return core::AngleDistance(toPoint, pairAngle) > Deg(155) && toA < distanceB;
+    const float toB = point != nullptr ? std::hypot(point->x - positionB.x, point->y - positionB.y) : distanceB;
+    return core::AngleDistance(toPoint, pairAngle) > Deg(155) && toA < toB;
 }
 
 void ScoreRunLane(const FieldPlayer& carrier, const RunLaneMap& map, RunLane& lane)

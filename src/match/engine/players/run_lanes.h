@@ -77,6 +77,8 @@ void AdjustLaneHeading(const FieldPlayer& carrier, RunLane& lane, int32_t desire
 [[nodiscard]] bool IsLaneOpen(const FieldPlayer& carrier, const RunLaneMap& map, const RunLane& lane);
 void ScoreRunLanes(RunLaneMap& map, const FieldPlayer& carrier, int32_t desiredAngle);
 void ScoreRunLane(const FieldPlayer& carrier, const RunLaneMap& map, RunLane& lane);
+/// Whether the point lies round A from B by more than 155 degrees and nearer to A than to B; without a point the
+/// given angle from A and the two distances stand for it.
 [[nodiscard]] bool EdgeFacesAway(core::Vec2T positionA, int32_t angleAToPoint, const core::Vec2T* point,
                                  core::Vec2T positionB, int32_t pairAngle, float distanceB, float distanceA);
 /// The best-scored lane above 0, else the first; null when none was kept.

@@ -164,8 +164,9 @@ void SectorWeightsAllWithin15(SectorWeightArray& weights, const FieldPlayer& pla
 void SectorWeightsAllByIndex(SectorWeightArray& weights, const FieldPlayer& player)
 {
     const core::Vec2T a = Ground(player);
-    const float radius = player.index < kIndexRadius.size() ? kIndexRadius[player.index] : 0.0f;
+    // Each player crowds the sector by the radius of his own index, so only the first five of a side count.
     ForEachPlayer([&](FieldPlayer& other) {
+        const float radius = other.index < kIndexRadius.size() ? kIndexRadius[other.index] : 0.0f;
         const core::Vec2T p = Ground(other);
         const float d = std::sqrt(DistanceSquared(a, p));
         if (d < radius)

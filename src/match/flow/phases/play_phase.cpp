@@ -2,6 +2,7 @@
 
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
+#include "match/engine/environment.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_end.h"
@@ -283,6 +284,9 @@ uint8_t UpdatePlayPhaseFrame(float steps)
         }
     } else {
         PlayInfoSetFlag();
+        // The game day's weather drifts with the time of day; a replay plays in the weather it was recorded in.
+        if (!ReplayRecorder::IsBusy(CurrentReplayRecorder()))
+            WeatherTick();
         if (const PhaseRow& row = RowOf(CurrentPlayPhase()); row.update != nullptr)
             row.update(steps);
         FrameServices(steps);

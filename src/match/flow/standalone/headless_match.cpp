@@ -19,6 +19,7 @@
 #include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/coverage/pursuit.h"
 #include "match/engine/coverage/reactions.h"
+#include "match/engine/environment.h"
 #include "match/engine/kicking/kick_launch.h"
 #include "match/engine/kicking/kick_meter.h"
 #include "match/engine/passing/catch_state.h"
@@ -226,6 +227,8 @@ const StartStep kStartSteps[] = {
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
     // The owner's upgrades of the home stadium and the teams' trainers, when the game is played in owner mode.
     {"the owner mode's match state", [] { return franchise::OwnerModeStateInit(); }},
+    // The game day's weather: its wind carries the kicks, and the stadium's sky and surface follow it.
+    {"the game day's weather", [] { return BuildGameWeather(0); }},
     // Each side's head skivor stands on his sideline as he does in a watched match, bound to his team's row, so that
     // the talks, the coin toss, the reviews and the moods after a play find him; a drill brings the first side's
     // alone.
@@ -380,6 +383,7 @@ void TearDown()
     AnimintfStop();
     FeelShutdown();
     StaticsRelease();
+    EnvShutdown();
     franchise::OwnerModeStateShutdown();
     ScolForget();
     CldKindsUnregister();

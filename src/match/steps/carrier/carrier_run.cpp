@@ -1,4 +1,5 @@
 #include "match/steps/carrier/carrier_run.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/player_routines.h"
 #include "match/world/presnap/game_intf.h"
 
@@ -176,7 +177,7 @@ uint8_t RunWithBallStart(AssignEntity& entity)
     FieldPlayer* player = PlayerRecordAt(entity.side, entity.index);
     if (player == nullptr)
         return 1;
-    PlayHistoryTellTarget(*player);
+    PlayHistoryNoteCarrier(*player);
     if (Has(*player, kConditionDelay)) {
         const float r = 1.0f + core::RandomUnit(core::RandomStream::Game);
         const auto count = static_cast<float>(ClockTimerCount(ClockTimer::PlayClock));
@@ -287,7 +288,8 @@ uint8_t RunWithBallUpdate(AssignEntity& entity)
     if (EndZoneKneel(*player, state))
         return 0;
     if (laneBlocker != nullptr && (laneBlocker->flags & kPlayerDown) != 0 &&
-        core::RandomInRange(core::RandomStream::Game, 100) > 50 && CurrentPlayPhase() != PlayPhase::DuringPlay &&
+        core::RandomInRange(core::RandomStream::Game, 100) > 50 &&
+        static_cast<int32_t>(CurrentPlayPhase()) > static_cast<int32_t>(PlayPhase::DuringPlay) &&
         player->speed * kSpeedToFraction >= kShortRunFraction &&
         std::hypot(laneBlocker->position.x - player->position.x, laneBlocker->position.y - player->position.y) <= 1.25f)
         static_cast<void>(AssignPushOpcode36(*player));
@@ -619,7 +621,8 @@ bool GoalLineStrut(FieldPlayer& player)
     const bool kept = style >= kFirstStrutStyle && style <= kLastStrutStyle;
     float leeway = 4.0f;
     if (kept) {
-        state.strutTimer = static_cast<uint8_t>(state.strutTimer + 2);
+        // The timer counts ticks: 2 a frame in normal play, 1 in slow motion.
+        state.strutTimer = static_cast<uint8_t>(state.strutTimer + static_cast<int32_t>(MatchTimeStep()));
     } else {
         style = static_cast<uint8_t>(
             kFirstStrutStyle + core::RandomInRange(core::RandomStream::Game, kLastStrutStyle - kFirstStrutStyle + 1));
@@ -800,8 +803,10 @@ void RunCommentaryCues(FieldPlayer& player, RunWithBallState& state)
     float near = 0.0f;
     if (NearestPlayerOfSide(player, 1 - player.team, 0, kPlayersPerSide, near) != nullptr && near <= 5.0f)
         return;
+    // The open field is judged straight upfield, whichever way he is running.
     float ahead = 0.0f;
-    if (NearestPlayerAhead(player, 1 - player.team, 0, kPlayersPerSide, Degrees(45), ahead, false) != nullptr &&
+    if (NearestInCone(player, 1 - player.team, 0, kPlayersPerSide, core::kQuarterTurn, Degrees(45), ahead, false) !=
+            nullptr &&
         ahead <= 10.0f)
         return;
     SoundEventPostPerson(kSoundOpenFieldCue, player);

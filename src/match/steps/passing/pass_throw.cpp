@@ -190,7 +190,7 @@ float ThrowAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord& ba
     const bool lofted = choice.throwKind == kLoftedKindA || choice.throwKind == kLoftedKindB;
     BallThrowTo(ball, aim, speed, lofted ? kLoftedLaunchMode : kLaunchMode, wobble, lofted ? spiral / 2.0f : spiral);
     BallSetTarget(&ball, &receiver);
-    PlayHistoryTellTarget(receiver);
+    PlayHistoryNoteCarrier(receiver);
     ScrimSetFlag(ball.velocity.z < 0.0f ? kScrimFlagDownward : kScrimFlagPassThrown, true);
     if (DefenderNearPasser(passer))
         RecordAt(kReplayPressured, passer);

@@ -90,7 +90,7 @@ void FeedOutcome(HistoryOutcome outcome)
 void FeedPlayer(const FieldPlayer* player)
 {
     if (player != nullptr)
-        PlayHistoryTellTarget(*player);
+        PlayHistoryNoteCarrier(*player);
 }
 
 void FeedSubject(const IGStateEvent& event)
