@@ -420,6 +420,13 @@ void DbCursorsOnEntryLeave(const DbIndex& index, uint16_t slot, uint16_t replace
             cursor->slot = replacement;
 }
 
+bool DbCursorsWalk(const DbIndex& index)
+{
+    const platform::LockGuard guard = DbEngineGuard();
+    return std::ranges::any_of(gCursors.open,
+                               [&](const DbCursor* cursor) { return IsIndexKind(*cursor) && cursor->index == &index; });
+}
+
 void DbResultSetsOnDelete(const DbTable& table, uint16_t slot)
 {
     const platform::LockGuard guard = DbEngineGuard();

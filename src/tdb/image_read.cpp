@@ -251,7 +251,7 @@ DbResult ReadImage(DbIoOps& io, DbDatabase& database, const std::optional<std::s
     std::vector<uint8_t> directory(kDirEntryBytes * count);
     DB_TRY(stream.Read(directory));
     DB_TRY(stream.ReadCheck(stream.FileCrc()));
-    stream.ResetFile();
+    stream.EndFileChecks();
 
     std::vector<uint8_t> selected(count, wanted ? 0 : 1);
     if (wanted) {

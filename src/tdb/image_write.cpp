@@ -148,6 +148,7 @@ DbResult WriteImage(const DbDatabase& database, DbIoOps& io)
         stream.ResetFile();
         DB_TRY(stream.Write(directory));
         DB_TRY(stream.WriteCheck(stream.FileCrc()));
+        stream.EndFileChecks();
         for (const TableLayout& layout : layouts)
             DB_TRY(WriteTable(stream, layout));
         return DbResult::Ok;

@@ -529,6 +529,35 @@ void DbIndex::Remove(uint16_t slot)
     AfterLeave(slot);
 }
 
+void DbIndex::RemoveMany(std::span<const uint16_t> slots)
+{
+    size_t leaving = 0;
+    for (const uint16_t slot : slots) {
+        if (Holds(slot)) {
+            present_[slot] = 0;
+            ++leaving;
+        }
+    }
+    if (leaving == 0)
+        return;
+    // The entries that stay keep their order, and their first words stay beside them.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (present_[entries_[i]] == 0)
+            continue;
+        entries_[kept] = entries_[i];
+        if (wordKey_)
+            firstWords_[kept] = firstWords_[i];
+        ++kept;
+    }
+    entries_.resize(kept);
+    if (wordKey_)
+        firstWords_.resize(kept);
+    lastFound_ = kNowhere;
+    changed = true;
+    moves += leaving;
+}
+
 void DbIndex::Reset()
 {
     entries_.clear();

@@ -607,10 +607,33 @@ DbResult DbTableUpdate(DbTable& table, uint16_t slot, const DbRecordEdit& edit, 
         heapPlaces.resize(indexCount);
         places = heapPlaces.data();
     }
+    bool askFilters = false;
     for (size_t i = 0; i < indexCount; ++i) {
-        DbIndex& index = *table.indexes[i];
+        const DbIndex& index = *table.indexes[i];
         const bool same = SameKeys(table, index, old, fresh);
         places[i] = {same && index.filter == nullptr, same, 0};
+        askFilters = askFilters || (same && index.filter != nullptr);
+    }
+    // An index with a condition whose keys stay needs the row taken out and entered again only where the condition's
+    // answer changes: a row that stays in it would go back to its own place, and one that stays out stays out. Taking
+    // it out and back moves the whole tail of the index twice. The condition reads the row as it is to be.
+    if (askFilters) {
+        std::memcpy(record, fresh, table.width);
+        for (size_t i = 0; i < indexCount; ++i) {
+            DbIndex& index = *table.indexes[i];
+            if (places[i].untouched || !places[i].kept || index.filter == nullptr)
+                continue;
+            const bool held = index.Holds(slot);
+            if (held != index.filter->Matches(table, slot))
+                continue;
+            places[i].untouched = true;
+            // Its watchers hear of the change as they would of the entry taken out and put back.
+            index.changed = index.changed || held;
+        }
+        std::memcpy(record, old, table.width);
+    }
+    for (size_t i = 0; i < indexCount; ++i) {
+        DbIndex& index = *table.indexes[i];
         if (!places[i].untouched && index.Holds(slot))
             places[i].held = index.Detach(slot);
     }

@@ -31,6 +31,7 @@ DbResult WriteSnapshot(const DbTable& table, std::vector<uint8_t>& bytes)
     DB_TRY(Measure(table, layout));
     SnapshotWriter writer(bytes);
     ImageStream stream(writer);
+    stream.EndFileChecks();  // a snapshot is one table, with no file around it
     std::array<uint8_t, kTableHeaderBytes> header{};
     PutU32(&header[8], table.flags & ~(kTableBusy | kTableNotStored));
     PutU32(&header[12], table.width);
@@ -56,6 +57,7 @@ DbResult ReadSnapshot(DbDatabase& database, FourCc code, std::span<const uint8_t
     const std::unique_ptr<DbIoOps> source = DbMemorySource(block);
     DB_TRY(source->Open(DbAccess::Read, 0));
     ImageStream stream(*source);
+    stream.EndFileChecks();
     std::array<uint8_t, kTableHeaderBytes> bytes{};
     DB_TRY(stream.Read(bytes));
     const StoredHeader header{GetU32(&bytes[8]),  GetU32(&bytes[12]), GetU32(&bytes[16]), 0,         GetU16(&bytes[20]),

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace {
@@ -645,6 +646,118 @@ TEST_P(QueryOracle, IndexesWithAConditionServeOnlyWhereTheirConditionHolds)
                          " 0 order by TSTA.AKEY"))
             << op;
     }
+}
+
+TEST_P(QueryOracle, ChangesThatKeepTheKeysMoveRowsInAndOutOfAnIndexWithACondition)
+{
+    // Each round changes only columns that the conditional indexes do not order by: some rows come into an index's
+    // condition, some leave it, and some change while they stay in it or out of it.
+    struct Change {
+        const char* what;
+        DbCond where;
+        std::string sqlWhere;
+        FourCc table;
+        FourCc field;
+        int32_t value;
+    };
+    const std::string group = std::to_string(kIndexedGroup);
+    const Change kChanges[] = {
+        {"into the group", DbBetween(DbCol("AKEY"_cc), 1, 40), "AKEY between 1 and 40", "TSTA"_cc, "AGRP"_cc,
+         static_cast<int32_t>(kIndexedGroup)},
+        {"within the group", DbCol("AGRP"_cc) == kIndexedGroup, "AGRP = " + group, "TSTA"_cc, "AVAL"_cc, 17},
+        {"out of the group", DbBetween(DbCol("AKEY"_cc), 20, 30), "AKEY between 20 and 30", "TSTA"_cc, "AGRP"_cc,
+         static_cast<int32_t>(kIndexedGroup + 1)},
+        {"outside the group", DbCol("AGRP"_cc) != kIndexedGroup, "AGRP != " + group, "TSTA"_cc, "AVAL"_cc, -9},
+        {"into the positives", DbBetween(DbCol("BKEY"_cc), 1, 50), "BKEY between 1 and 50", "TSTB"_cc, "BVAL"_cc, 40},
+        {"among the positives", DbCol("BVAL"_cc) > 0, "BVAL > 0", "TSTB"_cc, "BVAL"_cc, 3},
+        {"out of the positives", DbBetween(DbCol("BKEY"_cc), 25, 35), "BKEY between 25 and 35", "TSTB"_cc, "BVAL"_cc,
+         -40},
+    };
+    const auto keys = [](FourCc table, const DbCond& where, FourCc key) {
+        std::vector<int64_t> found;
+        DbScan scan(table, where);
+        DbValueList fields{DbValueEntry(key)};
+        while (scan.Next()) {
+            EXPECT_EQ(scan.Read(fields), DbResult::Ok);
+            found.push_back(fields[0].Bits());
+        }
+        EXPECT_EQ(scan.Result(), DbResult::Ok);
+        return found;
+    };
+    const auto column = [&](const std::string& sql) {
+        std::vector<int64_t> found;
+        for (const std::vector<int64_t>& row : oracle_.Query(sql))
+            found.push_back(row[0]);
+        return found;
+    };
+    // Through the index, the group comes largest key first; without it, in the order of the slots.
+    const std::string order = GetParam() ? " order by AKEY desc" : " order by AKEY";
+    for (const Change& change : kChanges) {
+        ASSERT_EQ(AllowNoRow(DbUpdate(change.table, change.where, {{change.field, change.value}})), DbResult::Ok)
+            << change.what;
+        oracle_.Exec("update " + ToString(change.table) + " set " + ToString(change.field) + " = " +
+                     std::to_string(change.value) + " where " + change.sqlWhere);
+        EXPECT_EQ(keys("TSTA"_cc, DbCol("AGRP"_cc) == kIndexedGroup, "AKEY"_cc),
+                  column("select AKEY from TSTA where AGRP = " + group + order))
+            << change.what;
+        std::vector<int64_t> positives = keys("TSTB"_cc, DbCol("BVAL"_cc) > 0, "BKEY"_cc);
+        std::sort(positives.begin(), positives.end());
+        EXPECT_EQ(positives, column("select BKEY from TSTB where BVAL > 0 order by BKEY")) << change.what;
+    }
+    CheckTables("after the changes");
+}
+
+TEST_P(QueryOracle, DeletingManyRowsLeavesEveryIndexInOrder)
+{
+    const std::string group = std::to_string(kIndexedGroup);
+    const std::string order = GetParam() ? " order by AKEY desc" : " order by AKEY";
+    const auto column = [&](const std::string& sql) {
+        std::vector<int64_t> found;
+        for (const std::vector<int64_t>& row : oracle_.Query(sql))
+            found.push_back(row[0]);
+        return found;
+    };
+    const auto groupKeys = [](DbScan& scan) {
+        std::vector<int64_t> found;
+        DbValueList fields{DbValueEntry("AKEY"_cc)};
+        while (scan.Next()) {
+            EXPECT_EQ(scan.Read(fields), DbResult::Ok);
+            found.push_back(fields[0].Bits());
+        }
+        EXPECT_EQ(scan.Result(), DbResult::Ok);
+        return found;
+    };
+    // One delete with a cursor standing in the group's index, which then loses its rows one by one, and one
+    // without; each takes rows from every group.
+    for (const int32_t bound : {150, 0}) {
+        const bool walking = bound > 0;
+        std::optional<DbScan> open;
+        if (walking) {
+            open.emplace("TSTA"_cc, DbCol("AGRP"_cc) == kIndexedGroup);
+            ASSERT_TRUE(open->Next());
+        }
+        ASSERT_EQ(AllowNoRow(DbExec("delete from TSTA where AVAL > ?"_q, bound)), DbResult::Ok);
+        oracle_.Exec("delete from TSTA where AVAL > " + std::to_string(bound));
+        ASSERT_EQ(AllowNoRow(DbExec("delete from TSTB where BVAL < ?"_q, -bound)), DbResult::Ok);
+        oracle_.Exec("delete from TSTB where BVAL < " + std::to_string(-bound));
+        if (open)
+            static_cast<void>(groupKeys(*open));
+        DbScan inGroup("TSTA"_cc, DbCol("AGRP"_cc) == kIndexedGroup);
+        EXPECT_EQ(groupKeys(inGroup), column("select AKEY from TSTA where AGRP = " + group + order)) << bound;
+        std::vector<int64_t> ordered;
+        uint32_t key = 0;
+        DbScan byKey("select AKEY into ? from TSTA where AKEY >= 0 order by AKEY"_q, &key);
+        while (byKey.Next())
+            ordered.push_back(key);
+        EXPECT_EQ(ordered, column("select AKEY from TSTA order by AKEY")) << bound;
+        uint32_t bkey = 0;
+        std::vector<int64_t> positives;
+        DbScan linked("select BKEY into ? from TSTB where BVAL > 0 order by AKEY, BKEY"_q, &bkey);
+        while (linked.Next())
+            positives.push_back(bkey);
+        EXPECT_EQ(positives, column("select BKEY from TSTB where BVAL > 0 order by AKEY, BKEY")) << bound;
+    }
+    CheckTables("after the deletes");
 }
 
 TEST_P(QueryOracle, LookupOfOneKeyMeetsRowsInTheOrderOfAScan)

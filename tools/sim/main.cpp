@@ -282,42 +282,78 @@ void LoadCareer(const std::string& folder)
     FinishSaveOperation("loading the saved career", "loaded");
 }
 
+/// A table's CSV text as it is put together. A table of thousands of rows holds millions of cells, so each cell is
+/// written straight into room made for it ahead, rather than grown into a string piece by piece.
+class CsvText {
+public:
+    /// Where `bytes` more may be written; Commit then says how far the writing went.
+    char* Room(size_t bytes)
+    {
+        if (used_ + bytes > buffer_.size())
+            buffer_.resize(std::max(buffer_.size() * 2, used_ + bytes));
+        return buffer_.data() + used_;
+    }
+    void Commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+    void Append(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void Append(char c)
+    {
+        *Room(1) = c;
+        ++used_;
+    }
+    [[nodiscard]] std::string_view Text() const { return {buffer_.data(), used_}; }
+
+private:
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+};
+
 /// Appends one value as a CSV cell: a text quoted with its quotes doubled, bytes in hex, a float to nine places.
-void AppendCsvCell(std::string& line, const tdb::DbValue& value)
+void AppendCsvCell(CsvText& line, const tdb::DbValue& value)
 {
     switch (value.Type()) {
-    case tdb::DbValueType::Text:
-        line += '"';
-        for (const char c : value.Text()) {
-            if (c == '"')
-                line += '"';
-            line += c;
+    case tdb::DbValueType::Text: {
+        line.Append('"');
+        std::string_view rest = value.Text();
+        for (size_t quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
+            line.Append(rest.substr(0, quote + 1));
+            line.Append('"');
+            rest.remove_prefix(quote + 1);
         }
-        line += '"';
+        line.Append(rest);
+        line.Append('"');
         return;
+    }
     case tdb::DbValueType::Bytes: {
         constexpr std::string_view kHexDigits = "0123456789abcdef";
         constexpr unsigned kNibble = 4;
         constexpr unsigned kLowNibble = 0xF;
         for (const char c : value.Text()) {
             const auto byte = static_cast<unsigned char>(c);
-            line += kHexDigits[byte >> kNibble];
-            line += kHexDigits[byte & kLowNibble];
+            line.Append(kHexDigits[byte >> kNibble]);
+            line.Append(kHexDigits[byte & kLowNibble]);
         }
         return;
     }
     case tdb::DbValueType::Float: {
-        char number[32];
-        const int length = std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value.Float()));
-        line.append(number, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof number) - 1)));
+        constexpr size_t kLongestFloat = 32;
+        char* at = line.Room(kLongestFloat);
+        const int length = std::snprintf(at, kLongestFloat, "%.9g", static_cast<double>(value.Float()));
+        line.Commit(at + std::clamp(length, 0, static_cast<int>(kLongestFloat) - 1));
         return;
     }
     default: {
-        char number[16];
+        constexpr size_t kLongestNumber = 16;
+        char* at = line.Room(kLongestNumber);
         const auto written = value.Type() == tdb::DbValueType::Signed
-                                 ? std::to_chars(std::begin(number), std::end(number), value.Int())
-                                 : std::to_chars(std::begin(number), std::end(number), value.Bits());
-        line.append(number, written.ptr);
+                                 ? std::to_chars(at, at + kLongestNumber, value.Int())
+                                 : std::to_chars(at, at + kLongestNumber, value.Bits());
+        line.Commit(written.ptr);
         return;
     }
     }
@@ -355,26 +391,29 @@ void WriteTables(const std::string& out, const std::string& name, TableSet set)
         Check("reading the fields of " + core::ToString(table), tdb::DbGetFieldList(id, fields));
         // The whole file is put together first and written in one go: tables of thousands of rows are written
         // several times a year.
-        std::string text;
+        CsvText text;
         for (size_t i = 0; i < fields.size(); ++i)
-            text += (i ? "," : "") + core::ToString(fields[i].code);
-        text += '\n';
+            text.Append((i ? "," : "") + core::ToString(fields[i].code));
+        text.Append('\n');
         tdb::DbValueList values;
         for (const tdb::DbFieldDesc& field : fields)
             values.Add(field.code);
         tdb::DbScan rows(tdb::DbTableList(id), {});
         while (rows.Next()) {
-            Check("reading a row of " + core::ToString(table), rows.Read(values));
+            // The step is named only when a read fails: a message made for every row costs more than the row.
+            const DbResult read = rows.Read(values);
+            if (read != DbResult::Ok || !run.faults.empty())
+                Check("reading a row of " + core::ToString(table), read);
             for (size_t i = 0; i < fields.size(); ++i) {
                 if (i > 0)
-                    text += ',';
+                    text.Append(',');
                 AppendCsvCell(text, values[i]);
             }
-            text += '\n';
+            text.Append('\n');
         }
         Check("reading the rows of " + core::ToString(table), rows.Result());
         std::ofstream csv(folder / (core::ToString(table) + ".csv"));
-        csv.write(text.data(), static_cast<std::streamsize>(text.size()));
+        csv.write(text.Text().data(), static_cast<std::streamsize>(text.Text().size()));
         if (!csv)
             Fail("writing " + (folder / (core::ToString(table) + ".csv")).string(), DbResult::Ok);
     }

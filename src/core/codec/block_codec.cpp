@@ -132,9 +132,10 @@ struct Compressor {
         return static_cast<uint16_t>((uint32_t{At(p)} << 16 | uint32_t{At(p + 1)} << 8 | At(p + 2)) % kHashModulus);
     }
 
-    void Enter(uint32_t p)
+    void Enter(uint32_t p) { Enter(p, HashAt(p)); }
+    /// With the hash of its three bytes known already.
+    void Enter(uint32_t p, uint16_t hash)
     {
-        const uint16_t hash = HashAt(p);
         const auto slot = static_cast<uint16_t>(p & kWindowMask);
         chain[slot] = head[hash];
         head[hash] = slot;
@@ -147,11 +148,39 @@ struct Match {
     uint32_t distance = 0;
 };
 
-Match FindMatch(const Compressor& c)
+/// How many bytes from the two places agree, up to the limit. Where neither run crosses the window's end the bytes are
+/// compared eight at a time, since most candidates that agree at all agree over many bytes.
+uint32_t MatchLength(const Compressor& c, uint32_t from, uint32_t p, uint32_t limit)
+{
+    uint32_t length = 0;
+    const uint32_t earlier = from & kWindowMask;
+    const uint32_t later = p & kWindowMask;
+    if (earlier + limit <= kWindowSize && later + limit <= kWindowSize) {
+        const uint8_t* a = c.window.data() + earlier;
+        const uint8_t* b = c.window.data() + later;
+        for (; length + sizeof(uint64_t) <= limit; length += sizeof(uint64_t)) {
+            uint64_t x = 0;
+            uint64_t y = 0;
+            std::memcpy(&x, a + length, sizeof x);
+            std::memcpy(&y, b + length, sizeof y);
+            if (x != y) {
+                // The first byte that differs is the lowest one in memory order.
+                const uint64_t differ = x ^ y;
+                const int bits =
+                    std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
+                return length + static_cast<uint32_t>(bits) / kBitsPerByte;
+            }
+        }
+    }
+    while (length < limit && c.At(from + length) == c.At(p + length))
+        ++length;
+    return length;
+}
+
+Match FindMatch(const Compressor& c, uint16_t hash)
 {
     const uint32_t p = c.position;
     const uint32_t limit = std::min(c.windowEnd - p, kLongestMatch);
-    const uint16_t hash = c.HashAt(p);
     Match best;
     uint16_t candidate = c.head[hash];
     for (unsigned n = 0; n < kMostCandidates && candidate != kNoPosition && c.hashOf[candidate] == hash; ++n) {
@@ -160,9 +189,7 @@ Match FindMatch(const Compressor& c)
             break;
         // Only a candidate that agrees at the best length so far can be longer; most are told apart by that one byte.
         if (best.length < limit && c.At(p - distance + best.length) == c.At(p + best.length)) {
-            uint32_t length = 0;
-            while (length < limit && c.At(p - distance + length) == c.At(p + length))
-                ++length;
+            const uint32_t length = MatchLength(c, p - distance, p, limit);
             if (length > best.length)
                 best = {length, distance};
         }
@@ -173,14 +200,21 @@ Match FindMatch(const Compressor& c)
     return best;
 }
 
-// Takes input into the window until the look-ahead is full or the input is used up.
+// Takes input into the window until the look-ahead is full or the input is used up: in at most two runs, one either
+// side of the window's end.
 void FillWindow(Compressor& c, GcmpBuffer& input)
 {
-    while (c.windowEnd - c.position < kLookAhead && input.pos < input.size) {
+    const uint32_t ahead = c.windowEnd - c.position;
+    uint32_t wanted =
+        ahead < kLookAhead ? std::min(kLookAhead - ahead, input.size - std::min(input.pos, input.size)) : 0;
+    while (wanted > 0) {
         const uint32_t slot = c.windowEnd & kWindowMask;
-        c.window[slot] = input.data[input.pos++];
-        c.hashOf[slot] = kNoHash;
-        ++c.windowEnd;
+        const uint32_t run = std::min(wanted, kWindowSize - slot);
+        std::memcpy(c.window.data() + slot, input.data + input.pos, run);
+        std::fill_n(c.hashOf.begin() + slot, run, kNoHash);
+        input.pos += run;
+        c.windowEnd += run;
+        wanted -= run;
     }
 }
 
@@ -198,14 +232,17 @@ GcmpStatus Parse(Compressor& c, GcmpBuffer& input)
         }
         if (lookAhead == 0)
             break;
-        const Match match = lookAhead >= kShortestMatch ? FindMatch(c) : Match{};
+        // The hash of the place is the same for its search and its entry: nothing enters the window between them.
+        const uint16_t hash = c.HashAt(c.position);
+        const Match match = lookAhead >= kShortestMatch ? FindMatch(c, hash) : Match{};
         const bool taken = match.length > kShortestMatch ||
                            (match.length == kShortestMatch && match.distance <= kFarthestThreeByteMatch);
         const uint32_t length = taken ? match.length : 1;
         c.tokenValue[c.tokenCount] = taken ? static_cast<uint8_t>(match.length) : c.At(c.position);
         c.tokenDistance[c.tokenCount] = taken ? static_cast<uint16_t>(match.distance) : 0;
         ++c.tokenCount;
-        for (uint32_t n = 0; n < length; ++n)
+        c.Enter(c.position++, hash);
+        for (uint32_t n = 1; n < length; ++n)
             c.Enter(c.position++);
     }
     check();

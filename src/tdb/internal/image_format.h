@@ -119,12 +119,20 @@ public:
         DB_TRY(Skip(count));
         const std::array<uint8_t, kTextAlignment> zeros{};
         const std::span<const uint8_t> fed(zeros.data(), count);
-        fileCrc_ = DbCrc(fed, fileCrc_);
+        if (fileRunning_)
+            fileCrc_ = DbCrc(fed, fileCrc_);
         tableCrc_ = DbCrc(fed, tableCrc_);
         return DbResult::Ok;
     }
 
-    void ResetFile() { fileCrc_ = kCrcStart; }
+    void ResetFile()
+    {
+        fileCrc_ = kCrcStart;
+        fileRunning_ = true;
+    }
+    /// The file's check values cover its header and its directory alone: past the directory only the tables' own
+    /// check values are kept, so that the bytes of the tables are run through one check, not two.
+    void EndFileChecks() { fileRunning_ = false; }
     void ResetTable() { tableCrc_ = kCrcStart; }
     [[nodiscard]] uint32_t FileCrc() const { return fileCrc_; }
     [[nodiscard]] uint32_t TableCrc() const { return tableCrc_; }
@@ -133,13 +141,15 @@ public:
 private:
     void Feed(std::span<const uint8_t> bytes)
     {
-        fileCrc_ = DbCrc(bytes, fileCrc_);
+        if (fileRunning_)
+            fileCrc_ = DbCrc(bytes, fileCrc_);
         tableCrc_ = DbCrc(bytes, tableCrc_);
         position_ += bytes.size();
     }
 
     DbIoOps& io_;
     uint32_t fileCrc_ = kCrcStart;
+    bool fileRunning_ = true;
     uint32_t tableCrc_ = kCrcStart;
     size_t position_ = 0;
 };

@@ -416,6 +416,9 @@ public:
     [[nodiscard]] DbResult AddAll(std::span<const uint16_t> slots, Filtered filtered = Filtered::No);
     /// Takes a row out, moving the cursors that stand on it to the entry before it, else the one after it.
     void Remove(uint16_t slot);
+    /// Takes many rows out in one pass over the entries, for an index that no cursor walks: the entries move once,
+    /// not once for each row. Slots that it does not hold are passed over.
+    void RemoveMany(std::span<const uint16_t> slots);
     /// Empties the index.
     void Reset();
     /// A row's place among equal keys; kNewPlace puts it before all of them.
@@ -606,6 +609,8 @@ void DbJoinCursorsRebuild(const DbTable& table, std::span<const uint8_t> columns
 void DbResultSetsOnDelete(const DbTable& table, uint16_t slot);
 /// An index's entry for the slot is going: cursors standing on it move to `replacement` (kNoSlot: none).
 void DbCursorsOnEntryLeave(const DbIndex& index, uint16_t slot, uint16_t replacement);
+/// Whether an open cursor walks the index.
+[[nodiscard]] bool DbCursorsWalk(const DbIndex& index);
 
 // ---------------------------------------------------------------------------------------------------------------------
 // Databases and the engine

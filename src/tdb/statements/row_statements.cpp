@@ -351,6 +351,22 @@ bool EmptiesQuietly(const DbTable& table, std::span<const uint16_t> combinations
 }
 
 /// Deletes the first table's rows of every matching combination of a join that is planned.
+/// Rows that go in numbers leave each index that no cursor walks in one pass, and the deletes that follow find them
+/// gone from it. A table with callbacks loses its rows one by one, since a callback may read the table between them.
+void TakeOutOfIndexes(DbTable& table, std::span<const uint16_t> combinations, size_t width)
+{
+    constexpr size_t kManyRows = 8;
+    if (table.indexes.empty() || table.HasCallbacks() || combinations.size() < kManyRows * width)
+        return;
+    std::vector<uint16_t> slots;
+    slots.reserve(combinations.size() / width);
+    for (size_t start = 0; start < combinations.size(); start += width)
+        slots.push_back(combinations[start]);
+    for (const std::unique_ptr<DbIndex>& index : table.indexes)
+        if (!DbCursorsWalk(*index))
+            index->RemoveMany(slots);
+}
+
 DbResult DeletePlanned(Join& join, DbStatus* status)
 {
     std::vector<uint16_t> combinations;
@@ -368,6 +384,8 @@ DbResult DeletePlanned(Join& join, DbStatus* status)
         // Every row goes, and nobody watches them go: each index is emptied at once, not entry by entry.
         for (const std::unique_ptr<DbIndex>& index : table.indexes)
             index->Reset();
+    } else {
+        TakeOutOfIndexes(table, combinations, join.Count());
     }
     int32_t deleted = 0;
     for (size_t start = 0; start < combinations.size(); start += join.Count()) {

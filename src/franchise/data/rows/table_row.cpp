@@ -242,10 +242,13 @@ bool TableRow::FindBackward(FourCc field, int32_t value, SearchFrom from)
 
 std::optional<DbValue> TableRow::Read(FourCc field) const
 {
-    DbValueList fields{field};
-    if (ReadRow(fields) != DbResult::Ok)
+    if (single_.size() == 1)
+        single_.begin()->field = field;
+    else
+        single_ = DbValueList{field};
+    if (ReadRow(single_) != DbResult::Ok)
         return std::nullopt;
-    return fields[0];
+    return single_[0];
 }
 
 int32_t TableRow::GetInt(FourCc field) const

@@ -157,6 +157,8 @@ private:
         bool valid = false;
     };
     mutable LastKeyed lastKeyed_;
+    /// The list that the accessors read one field into, kept for its memory: they run for every field of every row.
+    mutable DbValueList single_;
 };
 
 }  // namespace franchise

@@ -7,6 +7,7 @@
 #include "franchise/season/calendar.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace franchise {
 namespace {
@@ -22,11 +23,34 @@ DbValueList CounterFields()
     return fields;
 }
 
+constexpr bool CounterCodesDistinct()
+{
+    for (size_t i = 0; i < kCareerCounterCount; ++i)
+        for (size_t j = i + 1; j < kCareerCounterCount; ++j)
+            if (kCareerCounterFields[i] == kCareerCounterFields[j])
+                return false;
+    return true;
+}
+// Each counter is then the first entry of its code, where CounterFields put it.
+static_assert(CounterCodesDistinct());
+
+/// The counters of a list that CounterFields began, read by their places.
 void TakeCounters(const DbValueList& fields, SkivorCareerRecord& record)
 {
     for (size_t i = 0; i < kCareerCounterCount; ++i)
-        record.counters[i] = fields.Int(kCareerCounterFields[i]);
+        record.counters[i] = fields[i].Int();
 }
+
+/// The fields of a season row as a fetch reads them: the counters, then these, in this order.
+constexpr std::array<FourCc, 4> kSeasonFields{"CCID"_cc, "CCYR"_cc, "TGID"_cc, "BLIN"_cc};
+enum class SeasonField : size_t { Skivor = kCareerCounterCount, Year, Team, Lineage };
+
+/// What the career history keeps between calls: the list that season rows are read into, made once, since a ranking
+/// reads every season of every career.
+struct CareerHistoryState {
+    std::optional<DbValueList> seasonFields;
+};
+CareerHistoryState history;
 
 DbCond SeasonsOf(SkivorId skivor, YearRange years)
 {
@@ -121,19 +145,20 @@ DbResult FranCareerNewSeason(SkivorId skivor, TeamId team, int32_t year)
 
 DbResult FranCareerFetchRecord(const DbScan& seasons, SkivorCareerRecord& record)
 {
-    DbValueList fields = CounterFields();
-    fields.Add("CCID"_cc);
-    fields.Add("CCYR"_cc);
-    fields.Add("TGID"_cc);
-    fields.Add("BLIN"_cc);
+    if (!history.seasonFields) {
+        history.seasonFields = CounterFields();
+        history.seasonFields->Add(kSeasonFields);
+    }
+    DbValueList& fields = *history.seasonFields;
     const DbResult result = seasons.Read(fields);
     record = {};
     if (result != DbResult::Ok)
         return result;
-    record.skivor = fields.Int("CCID"_cc);
-    record.year = fields.Int("CCYR"_cc) + kYearBase;
-    record.team = fields.Int("TGID"_cc);
-    record.lineage = fields.Int("BLIN"_cc);
+    const auto at = [&](SeasonField field) { return fields[static_cast<size_t>(field)].Int(); };
+    record.skivor = at(SeasonField::Skivor);
+    record.year = at(SeasonField::Year) + kYearBase;
+    record.team = at(SeasonField::Team);
+    record.lineage = at(SeasonField::Lineage);
     TakeCounters(fields, record);
     return DbResult::Ok;
 }
