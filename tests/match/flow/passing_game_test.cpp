@@ -69,7 +69,12 @@ struct PassWatch {
     /// match stopped at its frame limit may stop between a catch and its credit.
     std::array<int32_t, 2> completionsBySide{};
     int32_t playCompletions = 0;
-    std::array<int32_t, 2> sacksOfSide{};  ///< by the side that was sacked
+    /// Sacks of the plays whose results were credited, by the side that was sacked. A play is credited as its
+    /// result is applied after the live play, which also clears its events; a match stopped at its frame limit in
+    /// between leaves its last sack seen here but never in the game tables.
+    std::array<int32_t, 2> sacksOfSide{};
+    int32_t pendingSackOf = -1;  ///< the side sacked on the play just over, until its result is credited
+    int32_t eventsLastFrame = 0;
     int32_t seen = 0;
     bool live = false;
     bool threw = false;
@@ -133,6 +138,9 @@ struct PassWatch {
         if (!nowLive && live)
             End();
         live = nowLive;
+        if (IGStateEventCount() < eventsLastFrame)
+            SackCredited();
+        eventsLastFrame = IGStateEventCount();
         // A play's result is posted as its live play ends, so its events are read until the next snap.
         for (; seen < IGStateEventCount(); ++seen) {
             const IGStateEvent& event = *IGStateEventAt(seen);
@@ -159,8 +167,16 @@ struct PassWatch {
         ballY = ball != nullptr ? ball->position.y : line;
     }
 
+    void SackCredited()
+    {
+        if (pendingSackOf >= 0)
+            ++sacksOfSide[pendingSackOf];
+        pendingSackOf = -1;
+    }
+
     void Snap()
     {
+        SackCredited();  // a play's result is always applied before the next snap
         completionsBySide[offense] += playCompletions;
         playCompletions = 0;
         routes = {};
@@ -180,7 +196,7 @@ struct PassWatch {
                 downY = IGStateEventAt(e)->y;
         if (!threw && passerHeld && downY < line) {
             ++sacks;
-            ++sacksOfSide[offense];
+            pendingSackOf = offense;
         }
     }
 };
