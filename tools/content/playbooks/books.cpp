@@ -42,6 +42,7 @@ constexpr uint8_t kQuarterback = 0;
 constexpr uint8_t kLeftTackle = 5;
 constexpr uint8_t kCenter = 7;
 constexpr uint8_t kRightTackle = 9;
+constexpr uint8_t kKicker = 19;
 constexpr uint8_t kPunter = 20;
 constexpr uint8_t kLongSnapper = 24;
 /// The first of the five slots an offense set gives its interior line.
@@ -89,10 +90,10 @@ bool IsInteriorLineman(uint8_t role)
 }
 
 /// An offense set that snaps the ball keeps the match's slot order: its passer in slot 0 (the punter when it has no
-/// quarterback), the five men who may go out for a pass in slots 1 to 5, and the five interior linemen, the snapper
-/// among them, in slots 6 to 10. The match reads slots 1 to 5 as a run play's receivers, the pass buttons name them
-/// and the re-seat of a mirrored line-up and the re-placing between plays walk slots 0 to 5; a lineman there would be
-/// covered man to man and moved off his stance. An empty answer means the order holds.
+/// quarterback, the kicker of a place kick), the five men who may go out for a pass in slots 1 to 5, and the five
+/// interior linemen, the snapper among them, in slots 6 to 10. The match reads slots 1 to 5 as a run play's receivers,
+/// the pass buttons name them and the re-seat of a mirrored line-up and the re-placing between plays walk slots 0 to 5;
+/// a lineman there would be covered man to man and moved off his stance. An empty answer means the order holds.
 std::string SlotOrderFault(const FormationSet& set)
 {
     const auto& p = set.positions;
@@ -100,10 +101,16 @@ std::string SlotOrderFault(const FormationSet& set)
         std::ranges::any_of(p, [](const SetPosition& s) { return s.role == kCenter || s.role == kLongSnapper; });
     if (!snaps)
         return {};
-    const bool hasQuarterback = std::ranges::any_of(p, [](const SetPosition& s) { return s.role == kQuarterback; });
-    const uint8_t first = hasQuarterback ? kQuarterback : kPunter;
-    if (p[0].role != first)
-        return "slot 0 (`" + p[0].label + "`) must be the set's " + (hasQuarterback ? "quarterback" : "punter");
+    // A place kick's kicker waits in slot 0 for the signal of his holder, who stands in slot 1.
+    if (p[0].role == kKicker) {
+        if (p[1].role != kQuarterback)
+            return "slot 1 (`" + p[1].label + "`) must be the kicker's holder";
+    } else {
+        const bool hasQuarterback = std::ranges::any_of(p, [](const SetPosition& s) { return s.role == kQuarterback; });
+        const uint8_t first = hasQuarterback ? kQuarterback : kPunter;
+        if (p[0].role != first)
+            return "slot 0 (`" + p[0].label + "`) must be the set's " + (hasQuarterback ? "quarterback" : "punter");
+    }
     for (size_t slot = 1; slot < kSlots; ++slot) {
         const bool line = slot >= kFirstLineSlot;
         if (IsInteriorLineman(p[slot].role) != line)
