@@ -9,6 +9,7 @@
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/coverage/zone_coverage.h"
 #include "match/assign/presnap/defensive_set.h"
+#include "match/assign/rush/pass_rush.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
@@ -25,6 +26,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
@@ -1361,6 +1363,168 @@ TEST_F(Coverage, ADeepDefenderKeepsHisCushionOnTheOneReceiverWhoHoldsTheThreatOf
         EXPECT_LE(core::AngleDistance(static_cast<core::Angle>(zone.moveHeading), toCushion & core::kAngleMask),
                   Degrees(0.5f));
     }
+}
+
+TEST_F(Coverage, AStillDeepDefenderFacingTheLinePausesToReadOnlyWhileTheReadWouldHoldHim)
+{
+    // A deep defender standing in his zone, facing the offence, his look-around wait run out: he is given the read
+    // pause when he neither moves nor asks to, and the read that keeps him in it would hold. A passer already in his
+    // throwing action, or a run still asked of him, leaves him in his zone.
+    constexpr uint8_t kReadPause = 93;
+    constexpr uint8_t kPocketPass = 15;
+    struct Case {
+        uint8_t passerCommand;
+        float requestedSpeed;
+        bool pauses;
+    };
+    constexpr std::array<Case, 3> kCases = {{{18, 0.0f, true}, {kPocketPass, 0.0f, false}, {18, 1.0f, false}}};
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    for (const Case& c : kCases) {
+        passer_->script = {};
+        passer_->script[0].bytes = {c.passerCommand, 0, 0, 0};
+        defender.script = {};
+        defender.script[0].bytes = {40, 3, 0, 0};
+        defender.position = {0.0f, kSpotY + 15.0f, 0.0f};
+        defender.speed = 0.0f;
+        defender.request.speed = c.requestedSpeed;
+        defender.heading = core::kQuarterTurn * 3;
+        GetPassTargetInfo()->lookAround.fill(0);
+        ZoneLookAround();
+        EXPECT_EQ(defender.script[0].Opcode(), c.pauses ? kReadPause : 40)
+            << "passer on " << int{c.passerCommand} << ", asked speed " << c.requestedSpeed;
+    }
+}
+
+TEST_F(Coverage, AnEndWhoDropsOntoTheKeyBackCoversHimThoughTheSnapTablesHoldHimAsARusher)
+{
+    // At the snap the tables gave the end the rush; when he later drops onto the key back, the man coverage he takes
+    // up is on that back, not handed straight back to the rush his table entry names.
+    constexpr uint8_t kHalfback = 1;
+    constexpr uint8_t kLeftEnd = 10;
+    constexpr uint8_t kRushNumber = 253;
+    std::array<AssignHandlerRow, 100> rows = kRows;
+    rows[22].start = ManCoverageStart;
+    const AssignTable table{100, kPlayerScriptSlots, rows.data()};
+    AssignRegisterTable(AssignKind::Player, &table);
+    ListReceivers({-22.0f, -12.0f, -4.0f, 8.0f, 20.0f});
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    SortReceiversByX();
+    FieldPlayer& back = *PlayerRecordAt(0, 3);
+    back.playingPosition = kHalfback;
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass
+    play.verticalPosition = back.index;
+    FieldPlayer& end = *PlayerRecordAt(1, 9);
+    end.playingPosition = kLeftEnd;
+    end.strategy.codes.fill(kNoStrategy);
+    end.ratings[static_cast<size_t>(Rating::ManCoverage)] = 255;
+    CoverageMatchups& area = *GetCoverageMatchups();
+    area.assignmentMade = 1;
+    area.assignedSlot[end.index] = kRushNumber;
+    PlayTicksStart();
+    PlayTicksAdvance(30);
+    bool switched = false;
+    for (int32_t attempt = 0; attempt < 200 && !switched; ++attempt) {
+        end.script = {};
+        end.script[0].bytes = {2, 0, 0, 0};
+        RushSteering steering;
+        switched = RushManSwitch(steering, end);
+    }
+    ASSERT_TRUE(switched) << "a 35 percent roll comes up in 200 tries";
+    EXPECT_EQ(end.script[0].Opcode(), 22);
+    EXPECT_EQ(end.work.manCover.receiver, back.Handle());
+    EXPECT_TRUE(ManTablesValid()) << "the tables read as valid again for everyone else";
+    PlaybookBlockRelease();
+}
+
+TEST_F(Coverage, AKeyBacksRouteAwayFromTheSideOfABracketCallLetsTheEndStayInTheRush)
+{
+    // The bracket calls of a man audible: 10 sets the flag when the back's leg leans to +x of straight down the
+    // field, 11 when it leans to -x; only on a play of type 5, and for no other call.
+    constexpr uint8_t kHalfback = 1;
+    constexpr uint8_t kRightLean = 16;  // 45 degrees
+    constexpr uint8_t kLeftLean = 48;   // 135 degrees
+    struct Case {
+        uint8_t call;
+        uint8_t leg;
+        int32_t playType;
+        uint8_t flag;
+    };
+    constexpr std::array<Case, 6> kCases = {{{10, kRightLean, 5, 1},
+                                             {10, kLeftLean, 5, 0},
+                                             {11, kLeftLean, 5, 1},
+                                             {11, kRightLean, 5, 0},
+                                             {10, kRightLean, 1, 0},
+                                             {12, kRightLean, 5, 0}}};
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FieldPlayer& back = *PlayerRecordAt(0, 3);
+    back.playingPosition = kHalfback;
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.verticalPosition = back.index;
+    for (const Case& c : kCases) {
+        play.typeCode = c.playType;
+        back.script = {};
+        back.script[0].bytes = {19, 40, c.leg, 255};
+        StoredScript audible{};
+        audible[0] = {22, 3, c.call, 0};
+        RushSteering steering;
+        HotRouteReadFlag(audible, steering);
+        EXPECT_EQ(steering.flag, c.flag) << "call " << int{c.call} << ", leg " << int{c.leg} << ", type " << c.playType;
+    }
+    PlaybookBlockRelease();
+}
+
+TEST_F(Coverage, AComputerZoneDefenderIsRaisedForTheReceiverTheOffenceKeepsGoingBackToAndPutBackAfter)
+{
+    // The snap keeps the defenders' ratings as the play found them. A deep defender whose zone holds the receiver of
+    // the slot that the offence has gone back to seven times gets the top coverage boost; the next update starts from
+    // the kept ratings again, so the boost does not grow, and once the receiver has left the zone it is gone.
+    constexpr uint8_t kSlot = 2;
+    ListReceivers({-22.0f, -12.0f, -4.0f, 8.0f, 20.0f});
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass
+    FieldPlayer& receiver = *PlayerRecordAt(0, 4);
+    play.typeData[4 * kSlot] = receiver.index;  // the spot of the slot's receiver
+    PlayHistory& history = CreatePlayHistory();
+    history.Reset();
+    PlayHistorySnapStep();
+    for (int32_t call = 0; call < 8; ++call) {
+        PlayHistoryEntry& entry = history.Push(0);
+        entry.formationPair = {1, 2};
+        entry.routeBytes[kSlot] = 5;
+    }
+    history.CountRepeats();
+    ASSERT_EQ(history.RepeatCounter(kSlot), 7);
+    BuildPassZones();
+    for (uint8_t slot = 0; slot < 5; ++slot)
+        GetPassTargetInfo()->slotFlags[slot] = 1;
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    defender.script = {};
+    defender.script[0].bytes = {40, 13, 0, 0};
+    defender.position = {0.0f, kSpotY + 30.0f, 0.0f};
+    defender.work.deepZone = {};
+    AssignEntity entity = AssignEntityOf(defender);
+    const auto rating = [&](Rating r) { return defender.ratings[static_cast<size_t>(r)]; };
+    struct Case {
+        float receiverY;
+        int16_t awareness;
+        int16_t speed;
+    };
+    constexpr std::array<Case, 3> kCases = {
+        {{kSpotY + 20.0f, 255, 230}, {kSpotY + 20.0f, 255, 230}, {-1.0f, 200, 200}}};
+    for (const Case& c : kCases) {
+        receiver.position = {0.0f, c.receiverY, 0.0f};
+        receiver.speed = 0.0f;
+        (void)DeepZoneUpdate(entity);
+        EXPECT_EQ(rating(Rating::Awareness), c.awareness) << "receiver at " << c.receiverY;
+        EXPECT_EQ(rating(Rating::Speed), c.speed) << "receiver at " << c.receiverY;
+    }
+    PlayHistory::Destroy();
+    PlaybookBlockRelease();
 }
 
 }  // namespace

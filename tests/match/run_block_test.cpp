@@ -1,5 +1,6 @@
 // Run blocking for a carrier on the run: with his defender out of the carrier's path the blocker leads, running to a
-// point just ahead of the carrier; with the defender in the carrier's path he goes at the defender.
+// point just ahead of the carrier; with the defender in the carrier's path he goes at the defender. A ball well
+// downfield of the blocker ends his block for the follow of the ball.
 #include "match/steps/line/run_block.h"
 
 #include "core/math/angle.h"
@@ -101,6 +102,33 @@ TEST_F(RunBlockLead, ADefenderInTheCarriersPathIsBlocked)
     defender_->position = {6.0f, 0.5f, 0};  // ahead of the carrier on his line
     const float atDefender = std::atan2(1.5f, 8.0f) * 180.0f / 3.14159265f;
     EXPECT_NEAR(MoveHeadingDegrees(), atDefender, 15.0f) << "he goes at the defender, not to the lead point";
+}
+
+TEST_F(RunBlockLead, TheBlockerFollowsTheBallByWhereItIsNotWhereAPassComesDown)
+{
+    constexpr uint8_t kRunBlock = 33;
+    constexpr uint8_t kFollowTheBall = 18;
+    constexpr int32_t kPassInFlight = 4;
+    struct Case {
+        float ballY;
+        float aimY;
+        uint8_t head;
+    };
+    // The blocker stands at y = -1: a pass thrown from beside him to 25 yards downfield leaves him blocking; a ball
+    // already 17 yards beyond him sends him after it.
+    for (const Case c : {Case{0.0f, 25.0f, kRunBlock}, Case{16.0f, 25.0f, kFollowTheBall}}) {
+        BallRecord& ball = *CurrentBall();
+        BallReleaseToState(ball, kPassInFlight, 0);
+        ball.position = {0, c.ballY, 1.0f};
+        ball.aimPoint = {0, c.aimY, 0};
+        ball.flags |= kBallInFlight;
+        blocker_->script = {};
+        blocker_->script[0].bytes = {kRunBlock, 0, 0, 0};
+        AssignEntity entity{blocker_->script.data(), blocker_->team, blocker_->index, blocker_};
+        (void)RunBlockStart(entity);
+        (void)RunBlockUpdate(entity);
+        EXPECT_EQ(blocker_->script[0].Opcode(), c.head) << "ball at y " << c.ballY;
+    }
 }
 
 }  // namespace

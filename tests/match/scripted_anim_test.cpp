@@ -9,6 +9,7 @@
 #include "engine_fixture.h"
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/command_tables.h"
+#include "match/assign/crew/staff_commands.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -117,13 +118,24 @@ TEST(ScriptedActorAnimTables, EveryKindThatActsInScenesPlaysTheCommand)
     AssignInstallPlayerTable(AssignKind::Player);
     AssignInstallRefereeTable(AssignKind::Referee);
     AssignInstallStaffTable(AssignKind::Staff);
-    const std::array<std::pair<AssignKind, uint8_t>, 3> rows = {
-        {{AssignKind::Player, 50}, {AssignKind::Referee, 17}, {AssignKind::Staff, 3}}};
-    for (const auto& [kind, opcode] : rows) {
-        const AssignHandlerRow& row = AssignTableOf(kind)->rows[opcode];
-        EXPECT_EQ(row.start, ScriptedAnimStart) << int{opcode};
-        EXPECT_EQ(row.update, ScriptedAnimUpdate) << int{opcode};
-        EXPECT_EQ(row.interrupt, ScriptedAnimInterrupt) << int{opcode};
+    struct Row {
+        AssignKind kind;
+        uint8_t opcode;
+        AssignHandler start;
+        AssignHandler update;
+        AssignHandler interrupt;
+    };
+    // A staff figure of an office or menu scene has no on-field record: the staff row passes the others on.
+    const std::array<Row, 3> rows = {{
+        {AssignKind::Player, 50, ScriptedAnimStart, ScriptedAnimUpdate, ScriptedAnimInterrupt},
+        {AssignKind::Referee, 17, ScriptedAnimStart, ScriptedAnimUpdate, ScriptedAnimInterrupt},
+        {AssignKind::Staff, 3, StaffSceneStart, StaffSceneUpdate, StaffSceneInterrupt},
+    }};
+    for (const Row& expected : rows) {
+        const AssignHandlerRow& row = AssignTableOf(expected.kind)->rows[expected.opcode];
+        EXPECT_EQ(row.start, expected.start) << int{expected.opcode};
+        EXPECT_EQ(row.update, expected.update) << int{expected.opcode};
+        EXPECT_EQ(row.interrupt, expected.interrupt) << int{expected.opcode};
     }
     AssignTablesDestroy();
 }

@@ -8,11 +8,14 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/crew/staff_commands.h"
 #include "match/engine/players/motivation.h"
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
@@ -483,23 +486,6 @@ TEST(SideControl, ASideHasAControllerOnlyWithTheBlockAndItsFirstController)
     pending::MatchField() = {};
 }
 
-// A staff command table whose commands all run and always let themselves be replaced.
-uint8_t KeepsRunning(AssignEntity&)
-{
-    return 0;
-}
-uint8_t Agrees(AssignEntity&)
-{
-    return 1;
-}
-constexpr std::array<AssignHandlerRow, 8> kStaffRows = [] {
-    std::array<AssignHandlerRow, 8> rows{};
-    for (AssignHandlerRow& row : rows)
-        row = {.start = KeepsRunning, .interrupt = Agrees};
-    return rows;
-}();
-constexpr AssignTable kStaffTable{8, kOtherScriptSlots, kStaffRows.data()};
-
 class StaffCommandTest : public StaffRosterTest {
 protected:
     // The play phases take more state blocks than the fixture's own group holds.
@@ -517,12 +503,13 @@ protected:
         (void)core::AngleMathInit();
         pending::MatchField() = {};
         AssignTablesCreate(kAssignKindCount);
-        AssignRegisterTable(AssignKind::Staff, &kStaffTable);
+        AssignInstallStaffTable(AssignKind::Staff);
         franchise::SetInGameRunning(true);
     }
     void TearDown() override
     {
         StaffRosterDestroy();
+        ForgetChainGang();  // a case may have made the chain gang's block, which goes with the group
         AssignTablesDestroy();
         for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
             InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
@@ -556,6 +543,90 @@ TEST_F(StaffCommandTest, InAMatchTheHeadTakesHisStanceAndCoordinatorsStandApart)
     pending::SetActivePracticeDrill(kAnyDrill);
     ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
     EXPECT_EQ(StaffMemberAt(0)->Script()[0].Opcode(), 2) << "no stance in a drill";
+}
+
+TEST_F(StaffCommandTest, CommandsQueuedOnTheSidelineReachTheCharactersOwnScript)
+{
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    StaffCharacter& head = *StaffMemberAt(0);
+    ASSERT_EQ(head.Entity().Script(), head.Script()) << "his on-field record leads to his script";
+    ASSERT_EQ(head.Script()[0].Opcode(), 4);
+    AssignmentCommand react;
+    react.bytes = {6, 0, 0, 0};
+    StaffQueueCommand(head.Entity(), react);
+    EXPECT_EQ(head.Script()[1].Opcode(), 6) << "behind the pacing head";
+    AssignmentCommand gesture;
+    gesture.bytes = {5, 0, 3, 4};
+    StaffQueueCommand(head.Entity(), gesture);
+    EXPECT_EQ(head.Script()[0].bytes, gesture.bytes) << "the pacing gives way to a gesture";
+    EXPECT_EQ(head.Script()[1].Opcode(), 4);
+    EXPECT_EQ(head.Script()[2].Opcode(), 6);
+}
+
+TEST_F(StaffCommandTest, AReactionTurnsHimToTheFieldThenSendsHimBackToPacing)
+{
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    StaffCharacter& head = *StaffMemberAt(0);
+    FieldEntity& body = head.Entity();
+    struct Case {
+        float x;
+        core::Angle field;
+    };
+    // The field lies toward -x from the positive sideline, and toward +x from the other one and from x = 0.
+    for (const Case& c : {Case{12.0f, core::kHalfTurn}, Case{-12.0f, 0}, Case{0.0f, 0}}) {
+        SCOPED_TRACE(c.x);
+        body.position = {c.x, 5.0f, 0.0f};
+        body.heading = (c.field + core::kHalfTurn / 2) & core::kAngleMask;
+        AssignReplace(AssignKind::Staff, head.Script(), {{6, 0, 0, 0}}, head.ScriptEntity());
+        AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
+        EXPECT_EQ(body.request.mode, 6) << "a quarter turn off: he turns on the spot";
+        EXPECT_EQ(body.request.direction, c.field);
+        EXPECT_FLOAT_EQ(body.request.speed, 1.0f);
+
+        body.heading = (c.field + 200000) & core::kAngleMask;  // within five degrees
+        body.request = {};
+        AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
+        EXPECT_EQ(body.request.mode, 0) << "facing the field he plays his reaction";
+        AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
+        EXPECT_EQ(head.Script()[0].Opcode(), 6) << "until the reaction ends";
+        body.flags |= 0x4;  // the reaction's clip has ended
+        AssignTick(AssignKind::Staff, head.Script(), head.ScriptEntity(), false);
+        EXPECT_EQ(head.Script()[0].Opcode(), 4) << "back to pacing";
+        EXPECT_TRUE(head.Script()[1].Empty());
+    }
+}
+
+TEST_F(StaffCommandTest, TheSidelineYFollowsTheBallAndMakesRoomForTheChainGangWithinTheSideline)
+{
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    StaffCharacter& head = *StaffMemberAt(0);
+    ASSERT_TRUE(RegisterChainGang());
+    ASSERT_FALSE(ScrimFieldMirrored());
+    const float homeX = (*head.StaffSidelineSpot())[0];
+    struct Case {
+        float ballY;
+        std::array<float, 2> dx;     ///< of two members from the point (home x, ball y - 3.5), the rest far off
+        std::array<float, 2> speed;  ///< of those two
+        float y;
+    };
+    const Case cases[] = {
+        {10.0f, {50, 50}, {0, 0}, 6.5f},
+        {10.0f, {1, -2}, {0, 0}, 15.5f},     // both stand within 3 yards: room for each
+        {10.0f, {1, 3.5f}, {0, 0}, 11.0f},   // one too far
+        {10.0f, {1, -2}, {0, 0.5f}, 11.0f},  // one walking
+        {-18.0f, {50, 50}, {0, 0}, -19.0f},  // within the sideline's end
+        {18.0f, {1, -1}, {0, 0}, 19.0f},     // 23.5 is past it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ballY);
+        ScrimSetBallSpot(0.0f, c.ballY);
+        for (uint16_t i = 0; i < ChainGangCount(); ++i) {
+            ChainGangRecord& member = ChainGangAt(i);
+            member.position = {homeX + (i < 2 ? c.dx[i] : 50.0f), c.ballY - 3.5f, 0.0f};
+            member.speed = i < 2 ? c.speed[i] : 0.0f;
+        }
+        EXPECT_FLOAT_EQ(StaffSidelineY(head.Entity()), c.y);
+    }
 }
 
 TEST_F(StaffCommandTest, ATurnIsIssuedBehindTheHeadUnlessThePhaseOrTheScriptForbidsIt)

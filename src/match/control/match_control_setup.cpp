@@ -177,7 +177,8 @@ tdb::DbResult TeamControlForMatch()
         bool awayUser = false;
         DB_TRY(StaffGetMemberField(home.teamId, homeUser));
         DB_TRY(StaffGetMemberField(away.teamId, awayUser));
-        // The user's skivor coaches the away team: the home side's controller goes with him.
+        // The home team's head skivor is the user's and the away team's is not: the home side's controller is
+        // bound to the away side, and the home side is left with none.
         if (homeUser && !awayUser) {
             away.controller = home.controller;
             home.controller = kNoController;

@@ -1,6 +1,7 @@
 #include "match/people/play_tendencies.h"
 
 #include "core/random/random_streams.h"
+#include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
@@ -163,6 +164,9 @@ void PlayHistorySnapStep()
     if (history == nullptr)
         return;
     history->RefreshAtSnap();
+    // The defenders' ratings as the play was called, before any coverage of this play has raised them: what each
+    // coverage update puts back before it weighs the offence's habits again.
+    history->SnapshotDefenders();
     history->RecordSnap();
 }
 
@@ -447,9 +451,16 @@ void BoostCoverageByZoneHistory(PlayHistory& history, FieldPlayer& defender, int
 {
     if (!CoverageAdapts(defender))
         return;
+    // The receivers due in his zone, by the slots they line up in: the one the offence goes back to most counts.
+    const int32_t found = SelectPassTargets(defender, zone);
+    const PassZoneState* zones = GetPassZoneState();
+    if (zones == nullptr)
+        return;
+    const int32_t offense = ScrimOffenseSide();
     int32_t most = 0;
-    for (int32_t slot = 0; slot < static_cast<int32_t>(kReceiverSlots); ++slot) {
-        if ((zone & (1 << slot)) != 0)
+    for (int32_t i = 0; i < std::min<int32_t>(found, static_cast<int32_t>(zones->results.size())); ++i) {
+        const uint8_t slot = ReceiverSlotOfPlayer(offense, zones->results[static_cast<size_t>(i)]);
+        if (slot < kReceiverSlots)
             most = std::max<int32_t>(most, history.RepeatCounter(slot));
     }
     ApplyCoverageBoost(defender.ratings, most);

@@ -48,7 +48,10 @@ void PlayHistoryTellPlayPoint(float x, float y);
 /// The CPU offense's mirror: the chance g of the play's and the side's direction flags.
 [[nodiscard]] int32_t CpuMirrorChance(uint32_t playFlags, uint32_t tendencies, float ballX);
 void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCandidate> candidates);
+/// Puts back the defender's ratings as the snap found them, undoing what a coverage of the play raised; only for a
+/// computer defence above the lowest levels, on a pass.
 void RestoreDefenderRatings(PlayHistory& history, FieldPlayer& defender);
+/// Raises the defender's coverage ratings by the most any receiver due in the pass zone has been gone back to.
 void BoostCoverageByZoneHistory(PlayHistory& history, FieldPlayer& defender, int32_t zone);
 void BoostCoverageByReceiverHistory(PlayHistory& history, FieldPlayer& defender, const FieldPlayer& receiver);
 /// The coverage boost of a target count: rating 4 (awareness) and, for more, 1, 5 and 2.

@@ -5,6 +5,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
+#include "match/assign/commands/assign_person.h"
 #include "pending/match.h"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ void StaffCharacter::StaffInit(uint8_t side, uint8_t overallIndex, int32_t role,
     StaffPlace(noPlacement, figureOption);
     LoadRow();
 
-    assignEntity_ = AssignEntity{script_.data(), side_, overallIndex_};
+    assignEntity_ = AssignEntityOf(entity_);
     AssignClear(AssignKind::Staff, script_.data());
     constexpr uint8_t kStanceCommand = 4;
     constexpr uint8_t kStandCommand = 2;
@@ -158,6 +159,8 @@ void StaffCharacter::StaffPlace(bool noPlacement, uint8_t figureOption)
     constexpr uint8_t kStandingPosture = 1;
     constexpr float kStaffWeight = 170.0f;
     EntityInit(entity_);
+    // His commands reach him, and the queue reaches his script, through his on-field record.
+    entity_.parts.script = EntityPartOffset(entity_, script_.data());
     ResetFigureScale();
     pending::StaffFigureMake(entity_, overallIndex_, side_, rowId_, noPlacement, figureOption);
     entity_.kind = EntityKind::Staff;

@@ -2,7 +2,8 @@
 
 #include "office/people/actor_slots.h"
 
-#include <array>
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/crew/staff_commands.h"
 
 namespace office {
 namespace {
@@ -12,16 +13,6 @@ using match::AssignEntity;
 ActorMember& MemberOf(AssignEntity& entity)
 {
     return static_cast<ActorMember&>(entity);
-}
-
-uint8_t Runs(AssignEntity&)
-{
-    return 0;
-}
-
-uint8_t Agrees(AssignEntity&)
-{
-    return 1;
 }
 
 /// Outside a match, in the menus, a command waiting behind the idle one ends it; otherwise the member idles on.
@@ -72,30 +63,29 @@ uint8_t SceneUpdate(AssignEntity& entity)
     return 1;
 }
 
-constexpr std::array<match::AssignHandlerRow, kStaffSceneCommand + 1> kRows = {{
-    {.start = Runs, .interrupt = Agrees, .update = Runs, .check = Runs},  // no command
-    {},                                                                   // face a heading: the match's
-    {.start = Runs, .interrupt = Agrees, .update = IdleUpdate, .check = Runs},
-    {.start = SceneStart, .interrupt = Agrees, .update = SceneUpdate, .check = Runs},
-}};
-constexpr match::AssignTable kTable = {static_cast<uint16_t>(kRows.size()), match::kOtherScriptSlots, kRows.data()};
+/// His part can be cut short whenever his scene or his director asks.
+uint8_t SceneInterrupt(AssignEntity&)
+{
+    return 1;
+}
+
 constexpr match::AssignTable kPlayerTable{.opcodes = 0, .slots = match::kPlayerScriptSlots, .rows = nullptr};
 
 }  // namespace
 
-const match::AssignTable& StaffCommandTable()
+void StaffCommandsStart()
 {
-    return kTable;
+    match::StaffSetSceneFigureHandlers({.idleUpdate = IdleUpdate,
+                                        .sceneStart = SceneStart,
+                                        .sceneInterrupt = SceneInterrupt,
+                                        .sceneUpdate = SceneUpdate});
+    match::AssignInstallStaffTable(match::AssignKind::Staff);
 }
 
-void AssignInstallStaffTable(match::AssignKind kind)
+void StaffCommandsStop()
 {
-    match::AssignRegisterTable(kind, &kTable);
-}
-
-void AssignRemoveStaffTable(match::AssignKind kind)
-{
-    match::AssignUnregisterTable(kind);
+    match::AssignRemoveStaffTable(match::AssignKind::Staff);
+    match::StaffSetSceneFigureHandlers({});
 }
 
 void AssignInstallPlayerTable(match::AssignKind kind)

@@ -294,7 +294,7 @@ void StartOfficeSkivors()
     const std::optional<OfficePopulation> row = PopulationFor(creation ? kCreationScene : OfficeEnvCurrent());
     if (!row)
         return;
-    office::AssignInstallStaffTable(match::AssignKind::Staff);
+    office::StaffCommandsStart();
     MakeOfficePeople(*row, creation);
     office::OfficeSetTaskPeopleHook(MakePeopleForTask);
     office::OfficeSetRoomPeopleHook(MakePeopleForRoom);
@@ -333,7 +333,7 @@ void StopOfficeSkivors()
     office::OfficeSetTaskPeopleHook(nullptr);
     office::OfficeSetRoomPeopleHook(nullptr);
     UnmakeOfficePeople();
-    office::AssignRemoveStaffTable(match::AssignKind::Staff);
+    office::StaffCommandsStop();
 }
 
 int32_t StartFrontEndSkivors()

@@ -16,7 +16,9 @@
 #include "match/assign/anim/anim_interface.h"
 #include "match/assign/anim/second_layers.h"
 #include "match/assign/anim/stop_turn.h"
+#include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/presnap/moves.h"
 #include "match/engine/blocking/block_contest.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/players/player_flags.h"
@@ -937,8 +939,13 @@ TEST_F(ClipEvents, AScoopsForearmsMeetTheBallWhereThePickupPlanPutsIt)
     player_.position = {0.0f, 0.0f, 0.0f};
     player_.heading = core::kQuarterTurn;
     EntityUpdateMatrices(player_);
-    for (const ScoopVariant& variant : ScoopVariants()) {
-        player_.links = {variant.hand, 0xFF, 0xFF, 0xFF};
+    const std::span<const ScoopVariant> variants = ScoopVariants();
+    for (size_t row = 0; row < variants.size(); ++row) {
+        const ScoopVariant& variant = variants[row];
+        // The fielding command notes the variant its plan was fitted to, and the scoop plays that one whatever its
+        // link bytes ask.
+        player_.work.fieldBall.tableIndex = static_cast<uint8_t>(row);
+        player_.links = {0xFF, 0xFF, 0xFF, 0xFF};
         anim::AnimLayersInit(player_.layers);
         anim::AnimTrackListInit(player_.trackList, player_.tracks);
         Play(kScoop, static_cast<int>(variant.contactTime));
@@ -1230,6 +1237,41 @@ TEST_F(ClipEvents, TheShedsReadTheMirrorOfTheEngagementClipPendingAndTheStepsThe
     EXPECT_EQ(PendingMoveMirror(player_), 0);
     Play(36, 2);
     EXPECT_EQ(StanceChosenKind(player_), 0);
+}
+
+TEST_F(ClipEvents, AFormationStanceTurnsToItsFacingOverItsClipAndThenEnds)
+{
+    // A man who lines up a little off his facing turns into it while his stance starts, spread over the stance's clip
+    // (none of the stances carries a turn-end event, so the clip's length), and the command ends once the turn is done.
+    constexpr uint8_t kStanceCommand = 86;
+    constexpr uint8_t kFacingByte = 0x47;  // 10 degrees to his left of straight up the field
+    constexpr float kUnitsPerDegree = 46603.38f;
+    const float step = MatchTimeStep();
+    for (const uint8_t stance : {uint8_t{85}, uint8_t{86}, uint8_t{21}}) {
+        SCOPED_TRACE(stance);
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.parts.script = EntityPartOffset(player_, player_.script.data());
+        player_.heading = core::kQuarterTurn;
+        player_.script[0].bytes = {kStanceCommand, stance, kFacingByte, 0};
+        const auto wanted = static_cast<core::Angle>(kFacingByte << 16);
+        AssignEntity entity = AssignEntityOf(player_);
+        ASSERT_EQ(StanceStart(entity), 0);
+        ASSERT_EQ(StanceUpdate(entity), 0) << "the first update starts the stance and its turn";
+        const uint16_t track = anim::AnimTrackFind(player_.trackList, player_.Tracks(), stance, 0);
+        ASSERT_NE(track, anim::kNoTrack);
+        const float clipTicks = anim::AnimScriptDuration(player_.Tracks()[track].cursor.script);
+        ASSERT_GT(clipTicks, 2 * step);
+        int updates = 0;
+        while (updates < 60 && StanceUpdate(entity) == 0) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+            ++updates;
+        }
+        const int32_t off = ((player_.heading - wanted + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
+        EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, 1.0f) << "he faces where the stance asks";
+        EXPECT_NEAR(static_cast<float>(updates), clipTicks / step - 1.0f, 1.0f) << "over the clip, then it ends";
+    }
 }
 
 }  // namespace

@@ -127,6 +127,38 @@ TEST_F(RunningGame, OnADiveTheQuarterbackHandsTheBallToHisBackWhoRunsWithIt)
     EXPECT_GE(watch.runnerRan, watch.handOffs / 2) << "most runners went on with the ball in their own run";
 }
 
+TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
+{
+    // Each of these runs sends the back along a bearing to the point where the quarterback's pivot meets him; a back
+    // who ran on along his bearing past that point would be out of reach, and the quarterback would keep the ball.
+    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off.
+    for (const char* call : {"HB Off Tackle", "HB Counter", "HB Draw", "Stretch Right"}) {
+        SCOPED_TRACE(call);
+        HandOffWatch watch;
+        int32_t snaps = 0;
+        bool live = false;
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = 1;
+        options.quarterOption = 0;
+        options.frameLimit = 12'000;
+        const std::string name = call;
+        options.offenseCall = [name](int32_t down) { return down >= 1 && down <= 4 ? name : std::string(); };
+        options.observer = [&](int64_t) {
+            const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
+            snaps += nowLive && !live && ScrimDown() >= 1;
+            live = nowLive;
+            watch.Frame();
+        };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        ASSERT_GE(snaps, 5) << "too few snaps of the run";
+        EXPECT_GE(watch.handOffs * 2, snaps) << watch.handOffs << " hand-offs in " << snaps << " snaps";
+        EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs);
+    }
+}
+
 TEST_F(RunningGame, AtTheSnapOfADiveThePlaysideLinemenArePairedWithTheirMenWhileStillInTheirStance)
 {
     // The snap pairs the run blockers with the defenders across from them while they are still in their reaction
@@ -383,12 +415,10 @@ struct LooseBallWatch {
     int32_t looseTakenUp = 0;  ///< of those, fumbled or muffed balls, which wait out the pick-up delay
     int64_t longest = 0;       ///< the most frames a ball lay before it was taken up or its play ended
     int64_t lyingSince = -1;
-    int64_t lastFrame = -1;
     bool fumbledOrMuffed = false;
 
     void Frame(int64_t frame)
     {
-        lastFrame = frame;
         const BallRecord* ball = CurrentBall();
         const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
         const bool lying = live && ball != nullptr && ball->state == static_cast<int32_t>(BallState::Dead) &&
@@ -440,9 +470,10 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
         const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
         ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
         EXPECT_LT(watch.longest, kMostLyingFrames) << "a ball lay " << watch.longest << " frames; seed " << seed;
-        // A match cut off by the frame limit may stop a few frames after a ball came loose: only a ball that had
-        // already lain too long when the match stopped is one nobody went for.
-        if (watch.lyingSince >= 0 && watch.lastFrame - watch.lyingSince >= kMostLyingFrames)
+        // A match that the frame limit cuts off may stop while a ball has just come to lie; that ball has not lain
+        // too long, so it fails the test only once it has lain as long as a finished lie may.
+        const bool lyingTooLong = outcome.finished || outcome.frames - watch.lyingSince >= kMostLyingFrames;
+        if (watch.lyingSince >= 0 && lyingTooLong)
             ADD_FAILURE() << "a ball still lies since frame " << watch.lyingSince << "; " << outcome.stopReason;
         loose += watch.loose;
         takenUp += watch.takenUp;

@@ -176,7 +176,7 @@ protected:
         ASSERT_TRUE(ActorResourceLoad(8));
         ASSERT_TRUE(ActorResourceLoad(9));
         match::AssignTablesCreate(match::kAssignKindCount);
-        AssignInstallStaffTable(match::AssignKind::Staff);
+        StaffCommandsStart();
         match::SetMatchTimeStep(2.0f);
         StartIdle(lead_);
     }
@@ -186,7 +186,7 @@ protected:
         ActorResourceRelease(8);
         ActorResourceRelease(9);
         ActorSlotsShutdown();
-        AssignRemoveStaffTable(match::AssignKind::Staff);
+        StaffCommandsStop();
         match::AssignTablesDestroy();
         ActorSlotsSetBank({});
         ActorSlotsSetHooks({});

@@ -44,11 +44,12 @@ protected:
         ASSERT_EQ(core::ResReadItem(file_, anim::kFigureSkeletonItem, skeleton), core::ErrorCode::Ok);
         ASSERT_TRUE(render::FigureMotionsStart(skeleton));
         match::AssignTablesCreate(match::kAssignKindCount);
-        AssignInstallStaffTable(match::AssignKind::Staff);
+        StaffCommandsStart();
         match::SetMatchTimeStep(kTicksAFrame);
     }
     void TearDown() override
     {
+        StaffCommandsStop();
         match::AssignTablesDestroy();
         render::FigureMotionsStop();
         anim::AnimEntryCacheFree();

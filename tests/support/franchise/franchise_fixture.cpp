@@ -7,6 +7,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/records/awards/award_tables.h"
 #include "franchise/records/stats/stat_queries.h"
@@ -81,6 +82,11 @@ void GameDatabasesTest::TearDown()
         franchise::Season().Reset();
         franchise::AwardModuleStop();
         franchise::StatQueryShutdown();
+        // A test that raises the match's flag by hand skips the shell's group change, which drops the answers kept
+        // while a match runs (the game mode above all); the next test opens a franchise of its own and must read
+        // them from it.
+        franchise::SetInGameRunning(false);
+        franchise::ResetGameStateCaches();
         EXPECT_EQ(tdb::DbUsePop(), tdb::DbResult::Ok);
         EXPECT_EQ(tdb::DbClose(franchise::kFranchiseDb), tdb::DbResult::Ok);
     }

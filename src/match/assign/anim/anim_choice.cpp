@@ -4,6 +4,7 @@
 
 #include "anim/bank_table.h"
 #include "anim/layers.h"
+#include "anim/ramp.h"
 #include "anim/script.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
@@ -15,6 +16,7 @@
 #include "match/assign/anim/second_layers.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/player_routines.h"
+#include "match/assign/contact/static_collision.h"
 #include "match/assign/rush/pocket.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
@@ -24,6 +26,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
+#include "match/people/presnap_setup.h"
 #include "match/people/variant_pickers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
@@ -172,6 +175,14 @@ int32_t StanceChance(uint8_t chanceClass)
     return chanceClass < kChance.size() ? kChance[chanceClass] : 0;
 }
 
+/// Whether the play lines this tight end up in a receiver's slot, where he stands up like a receiver rather than
+/// setting down in the line.
+bool TightEndSplit(const FieldPlayer& p)
+{
+    constexpr uint8_t kReceiverSlot = 3;
+    return FormationSlotType(p) == kReceiverSlot;
+}
+
 int32_t StanceNormalDown(uint8_t kind, const FieldPlayer& p, FieldPoint spot)
 {
     const uint8_t r = p.playingPosition;
@@ -185,9 +196,9 @@ int32_t StanceNormalDown(uint8_t kind, const FieldPlayer& p, FieldPoint spot)
     case 3:
         return defense && r >= 13 && r <= 15 ? 3 : 0;
     case 4:
-        return (r >= 5 && r <= 9) || r == 24 ? (near ? 3 : 2) : 0;
+        return (r == 4 && !TightEndSplit(p)) || (r >= 5 && r <= 9) || r == 24 ? (near ? 3 : 2) : 0;
     case 5:
-        if (r == 3)
+        if (r == 3 || (r == 4 && TightEndSplit(p)))
             return 3;
         if ((r == 1 || r == 2 || r == 4 || r == 25) && !near)
             return 3;
@@ -230,7 +241,7 @@ int32_t StancePositionTest(uint8_t test, int32_t score, const FieldPlayer& p, Fi
     case 7:
         return p.position.y - spot.y < 2.5f && std::fabs(p.position.x - spot.x) > 9.0f ? score : 0;
     case 8:
-        return score != 0 ? 1 : 0;
+        return 1;
     default:
         return score;
     }
@@ -727,7 +738,7 @@ void TurnBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::An
                             static_cast<core::Angle>(data.ownTurn & core::kAngleMask)) > core::kQuarterTurn;
     const float speed = person->speed * (away ? -1.0f : 1.0f);
     BlendSetUpdate(*work, sources.entries[set].slot, sources.entries[set].entry, 1, weight, speed, *person, list,
-                   tracks, animId, start);
+                   tracks, animId, start, FadeGate::SetAndBracket);
 }
 
 void StopBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -752,7 +763,8 @@ void StopBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::An
         work->setSlot = sources.entries[chosen].slot;
         work->setEntry = sources.entries[chosen].entry;
     }
-    BlendSetUpdate(*work, work->setSlot, work->setEntry, 1, 1.0f, person->speed, *person, list, tracks, animId, start);
+    BlendSetUpdate(*work, work->setSlot, work->setEntry, 1, 1.0f, person->speed, *person, list, tracks, animId, start,
+                   FadeGate::Set);
 }
 
 uint8_t SharpTurnPlayingClass(FieldEntity& person)
@@ -899,9 +911,31 @@ struct HitWork {
     float strength = 1.0f;
     float turnCount = 0;
     float turnStep = 0;
-    std::array<uint8_t, 11> counters{};
+    std::array<uint8_t, 11> counters{};  ///< every share of a cap is a whole count
     SlideWork slide;
 };
+
+/// Each contact the reaction runs into takes a share of its strength, up to the cap of the contact's type, so that a
+/// carrier driven through several hits is not knocked ever harder.
+void HitAbsorb(FieldEntity& person, HitWork& work, anim::AnimTracks tracks)
+{
+    constexpr std::array<uint8_t, 11> kCaps = {75, 20, 15, 20, 15, 10, 5, 10, 5, 10, 10};
+    constexpr float kAbsorbShare = 0.2f;
+    constexpr float kStrengthPerCount = 0.01f;
+    const CldContactRecord& contact = ContactRecordOf(person);
+    const uint8_t type = contact.kinds[0];
+    if (contact.touched == 0 || type >= kCaps.size() || work.strength <= 0)
+        return;
+    const float cap = kCaps[type];
+    if (work.counters[type] >= kCaps[type])
+        return;
+    const float raised = std::min(cap, static_cast<float>(work.counters[type]) + cap * kAbsorbShare);
+    work.counters[type] = static_cast<uint8_t>(std::lround(raised));
+    work.strength = std::max(0.0f, work.strength - cap * kAbsorbShare * kStrengthPerCount);
+    if (work.track >= 0 && static_cast<size_t>(work.track) < tracks.size())
+        anim::AnimTrackSetRamp(tracks[static_cast<size_t>(work.track)], work.strength, work.strength,
+                               static_cast<int32_t>(anim::RampKind::Constant), nullptr);
+}
 
 /// The variant whose attribute bytes answer the hit's link bytes: byte 0 must match; bytes 2, 3 and 1 score.
 int32_t HitVariantMatch(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& links)
@@ -1000,6 +1034,7 @@ void HitReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::
     }
     if (code != anim::HandlerCode::Tick || !IsPending(*person, list, animId))
         return;
+    HitAbsorb(*person, *work, tracks);
     work->turnCount -= 2;
     if (work->turnCount > 0) {
         const auto step = static_cast<int32_t>(std::lround(work->turnStep));
@@ -1052,6 +1087,24 @@ void BallHandCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
     work->heading = person->heading;
 }
 
+void FieldingAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || !Starting(code))
+        return;
+    // The fielding command notes the scoop variant it planned for, whose reach and contact time its steering and
+    // the hands' follow are fitted to; that variant is the one to play.
+    const FieldPlayer* player = AsPlayer(person);
+    const uint8_t row = player != nullptr ? player->work.fieldBall.tableIndex : 0xFF;
+    if (row < sources.count) {
+        (void)StartVariant(sources, row, animId, list, tracks, owner);  // no free track: the clip he plays goes on
+        return;
+    }
+    // A scoop started with no planned variant: the variant its link bytes ask for.
+    StartBestVariant(sources, animId, list, tracks, *person);
+}
+
 void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
 {
     const auto set = [&](std::initializer_list<uint16_t> ids, anim::AnimHandler handler) {
@@ -1072,6 +1125,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({47, 100, 116, 153, 189, 271}, TurnAnimCallback);
     set({140, 141, 143, 144, 145}, StepAnimHandler);
     set({42, 99}, GetUpVariant);
+    set({48}, FieldingAnimCallback);
     set({68}, StaggerVariant);
     set({73}, ShuffleCallback);
     set({82}, IdleReactionCallback);

@@ -141,7 +141,7 @@ float BlendShare(const std::vector<anim::ClipBlendEntry>& list, int16_t bracket,
     return std::clamp((speed - low) / (high - low), 0.0f, 1.0f);
 }
 
-void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
+void BlendPairChoose(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
                      uint16_t animId, float speed, bool restart)
 {
     const std::vector<anim::ClipBlendEntry>& entries = BlendListOf(pair.slot, pair.entry, pair.kind);
@@ -169,6 +169,14 @@ void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrack
                     SetWeight(tracks[track], 0.0f);
         }
     }
+}
+
+void BlendPairStep(BlendPair& pair, const anim::AnimTrackList& list, anim::AnimTracks tracks, float speed)
+{
+    const std::vector<anim::ClipBlendEntry>& entries = BlendListOf(pair.slot, pair.entry, pair.kind);
+    if (entries.empty() || pair.bracket < 0 || static_cast<size_t>(pair.bracket) >= entries.size())
+        return;
+    const int16_t bracket = pair.bracket;
     const float t = BlendShare(entries, bracket, std::fabs(speed));
     const auto b = static_cast<size_t>(bracket);
     const float rateHigh = b + 1 < entries.size() ? entries[b + 1].rate : entries[b].rate;
@@ -199,22 +207,36 @@ void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrack
     }
 }
 
+void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
+                     uint16_t animId, float speed, bool restart)
+{
+    BlendPairChoose(pair, person, list, tracks, animId, speed, restart);
+    BlendPairStep(pair, list, tracks, speed);
+}
+
 void BlendSetUpdate(BlendSetWork& work, uint16_t slot, uint16_t entry, uint8_t kind, float weight, float speed,
                     FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId,
-                    bool start)
+                    bool start, FadeGate gate)
 {
     BlendPair& pair = work.pair;
-    const bool changed = start || pair.slot != slot || pair.entry != entry || pair.kind != kind;
     if (start)
         pair = {};
-    pair.slot = slot;
-    pair.entry = entry;
-    pair.kind = kind;
     pair.weight = weight;
+    const bool fading = !start && pair.fadeLeft > 0;
+    if (gate == FadeGate::SetAndBracket && fading) {
+        // The pair that fades in plays on as it is until its fade ends.
+        BlendPairStep(pair, list, tracks, speed);
+        return;
+    }
+    const bool changed = start || pair.slot != slot || pair.entry != entry || pair.kind != kind;
+    // A new set waits while a cross-fade runs.
+    if (!fading) {
+        pair.slot = slot;
+        pair.entry = entry;
+        pair.kind = kind;
+    }
     pair.fadeLength = kBlendFadeFrames;
-    // A change waits while a cross-fade runs.
-    const bool restart = changed && pair.fadeLeft == 0;
-    BlendPairUpdate(pair, person, list, tracks, animId, speed, restart);
+    BlendPairUpdate(pair, person, list, tracks, animId, speed, changed && !fading);
 }
 
 }  // namespace match

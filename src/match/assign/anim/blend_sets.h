@@ -49,13 +49,21 @@ struct BlendSetWork {
 /// The blend share t of the upper entry of the bracket for the speed (1 when the two speeds are equal).
 [[nodiscard]] float BlendShare(const std::vector<anim::ClipBlendEntry>& list, int16_t bracket, float speed);
 
-/// Chooses the bracket of the list for the speed again, starts its pair when it changed (or when `restart`), and moves
-/// the pair's weights and playback factor one frame on.
+/// Chooses the bracket of the list for the speed again and starts its pair when it changed (or when `restart`), the
+/// old pair left to fade out.
+void BlendPairChoose(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
+                     uint16_t animId, float speed, bool restart);
+/// Moves the weights and playback factor of the pair of the current bracket one frame on for the speed; the speed may
+/// be signed by another rule than the one the bracket was chosen with.
+void BlendPairStep(BlendPair& pair, const anim::AnimTrackList& list, anim::AnimTracks tracks, float speed);
+/// BlendPairChoose then BlendPairStep with the same speed.
 void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
                      uint16_t animId, float speed, bool restart);
+/// What waits while a blend set's cross-fade runs: a new set only, or a new bracket as well.
+enum class FadeGate : uint8_t { Set, SetAndBracket };
 /// The set and list of a blend animation chosen again this frame; a change cross-fades the new pair in.
 void BlendSetUpdate(BlendSetWork& work, uint16_t slot, uint16_t entry, uint8_t kind, float weight, float speed,
                     FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId,
-                    bool start);
+                    bool start, FadeGate gate);
 
 }  // namespace match

@@ -241,6 +241,91 @@ void Choose(FieldEntity& person, RunCycleWork& work, uint8_t runClass)
     RunSetAfterPlay(notLive, work.group, work.set, person, holder);
 }
 
+bool LeanTrackPlays(const RunCycleWork& work, anim::AnimTracks tracks)
+{
+    // A settle that cleared the person's tracks took the lean with them.
+    if (work.leanTrack == kNoBlendTrack || work.leanTrack >= tracks.size())
+        return false;
+    const anim::AnimTrack& lean = tracks[work.leanTrack];
+    return lean.state == anim::TrackState::Active && lean.cursor.script != nullptr;
+}
+
+/// The lean's weight moves 12% of the way toward the target at the pair's pace; a lean that fades out is stopped
+/// once it is below 0.12.
+void LeanFade(RunCycleWork& work, const anim::AnimTrackList& list, anim::AnimTracks tracks, float target)
+{
+    if (work.leanTrack == kNoBlendTrack)
+        return;
+    anim::AnimTrack& lean = tracks[work.leanTrack];
+    work.leanWeight += (target - work.leanWeight) * kLeanStep;
+    if (target == 0 && work.leanWeight < kLeanGone) {
+        anim::AnimTrackFree(list, tracks, work.leanTrack);
+        work.leanTrack = kNoBlendTrack;
+        work.leanWeight = 0;
+        return;
+    }
+    anim::AnimTrackSetRamp(lean, work.leanWeight, work.leanWeight, 0, nullptr);
+    anim::AnimCursorSetSpeed(lean.cursor, work.pair.factor);
+}
+
+/// The lean's link bytes: the ball, the side of the turn and the lean class; answers whether the side was exchanged,
+/// which the new lean track's mirroring follows.
+bool LeanLinks(FieldEntity& person, const RunCycleWork& work, anim::AnimTracks tracks, bool holder, bool pocket,
+               int32_t turn)
+{
+    constexpr uint8_t kPocketLean = 6;
+    const FieldPlayer* player = AsPlayer(&person);
+    const bool preferredArm = player != nullptr && player->handedness != 0;
+    const bool firstMirrored = work.pair.first < tracks.size() &&
+                               tracks[work.pair.first].state == anim::TrackState::Active &&
+                               anim::AnimTrackIsEnabled(tracks[work.pair.first]);
+    const bool exchanged = holder && ((pocket && preferredArm) || (person.sideMarker == 1 && firstMirrored));
+    uint8_t side = turn <= core::kHalfTurn ? 3 : 6;
+    if (exchanged)
+        side = side == 3 ? 6 : 3;
+    person.links = {static_cast<uint8_t>(holder ? 1 : 2), side,
+                    static_cast<uint8_t>(holder && pocket ? kPocketLean : 1), kAny};
+    return exchanged;
+}
+
+uint8_t LeanPick(const anim::BlendSourceList& leans, const std::array<uint8_t, 4>& key)
+{
+    std::vector<AnimVariant> v(leans.count);
+    std::vector<VariantEntry> e(leans.count);
+    for (uint16_t i = 0; i < leans.count; ++i) {
+        v[i].attributes = VariantAttributes(leans.entries[i].slot, leans.entries[i].entry);
+        e[i] = {&v[i], leans.entries[i].value};
+    }
+    return PickClosestVariant(e, key);
+}
+
+/// A new lean track at the pair's pace and phase, mirrored the other way when its side was exchanged.
+void LeanStart(FieldEntity& person, RunCycleWork& work, const anim::AnimTrackList& list, anim::AnimTracks tracks,
+               const anim::BlendSourceList::Entry& source, bool exchanged)
+{
+    const int32_t track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(source.slot),
+                                               static_cast<int16_t>(source.entry), 1.0f, kRunAnim, &person);
+    if (track < 0)
+        return;
+    anim::AnimTrack& lean = tracks[static_cast<size_t>(track)];
+    work.leanTrack = static_cast<uint8_t>(track);
+    work.leanEntry = source.entry;
+    work.leanWeight = 0;
+    anim::AnimTrackSetRamp(lean, 0.0f, 0.0f, 0, nullptr);
+    if (exchanged)
+        anim::AnimTrackSetEnabled(lean, !anim::AnimTrackIsEnabled(lean));
+    anim::AnimCursorSetSpeed(lean.cursor, work.pair.factor);
+    if (work.pair.first >= tracks.size() || tracks[work.pair.first].state != anim::TrackState::Active)
+        return;
+    // In step with the pair: the same place in its cycle.
+    const anim::AnimCursor& first = tracks[work.pair.first].cursor;
+    const uint16_t keys = anim::AnimCursorKeyCount(lean.cursor);
+    if (keys == 0)
+        return;
+    const float phase = std::fmod(static_cast<float>(first.currentKey) + first.fraction, static_cast<float>(keys));
+    (void)anim::AnimTrackAdvanceCursor(lean, phase * lean.cursor.period, &person);
+}
+
 }  // namespace
 
 uint8_t RunGroupChoose(FieldEntity& person, int32_t offenseSide, uint8_t& runClass, bool notLive)
@@ -462,6 +547,7 @@ void RunLean(FieldEntity& person, RunCycleWork& work, const anim::AnimTrackList&
     if (!IsPlayer(person) || MatchTimeStep() == 0)
         return;
     const uint8_t style = RequestedStyle(person);
+    const bool holder = BallHeldBy(&person) != nullptr;
     const bool pocket = BallHolderInPocket(person);
     const float effort = person.speed * kTopSpeedFactor;
     const int32_t turn = (person.movementDirection - person.heading) & core::kAngleMask;
@@ -469,53 +555,100 @@ void RunLean(FieldEntity& person, RunCycleWork& work, const anim::AnimTrackList&
     const bool leaning = style != 2 && !(style >= 16 && style <= 24) &&
                          core::AngleDistance(person.request.direction, person.heading) > kDeg15 &&
                          effort > kLeanStart && forwards && !pocket;
-    const bool valid = work.leanTrack != kNoBlendTrack && work.leanTrack < tracks.size() &&
-                       tracks[work.leanTrack].state == anim::TrackState::Active;
-    float target = 0;
-    if (leaning) {
-        target = 1.5f * (effort - kLeanStart) * 1.1111112f;
-        std::array<uint8_t, 4> key{kAny, kAny, 1, kAny};
-        key[0] = BallHeldBy(&person) != nullptr ? 1 : 2;
-        key[1] = turn <= core::kHalfTurn ? 3 : 6;
-        anim::BlendSourceList leans;
-        anim::AnimResolveEntry(list.set, kLeanAnim, leans);
-        if (leans.count != 0 && !valid) {
-            std::vector<AnimVariant> v(leans.count);
-            std::vector<VariantEntry> e(leans.count);
-            for (uint16_t i = 0; i < leans.count; ++i) {
-                v[i].attributes = VariantAttributes(leans.entries[i].slot, leans.entries[i].entry);
-                e[i] = {&v[i], leans.entries[i].value};
-            }
-            const uint8_t chosen = PickClosestVariant(e, key);
-            const int32_t track =
-                anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(leans.entries[chosen].slot),
-                                     static_cast<int16_t>(leans.entries[chosen].entry), 0.0f, kRunAnim, &person);
-            work.leanTrack = track >= 0 ? static_cast<uint8_t>(track) : kNoBlendTrack;
-            work.leanEntry = leans.entries[chosen].entry;
-            work.leanWeight = 0;
-        }
-    }
-    if (work.leanTrack == kNoBlendTrack || work.leanTrack >= tracks.size())
-        return;
-    anim::AnimTrack& lean = tracks[work.leanTrack];
-    // A settle that cleared the person's tracks took the lean with them; start afresh rather than step a dead one.
-    if (lean.state != anim::TrackState::Active || lean.cursor.script == nullptr) {
+    if (!LeanTrackPlays(work, tracks))
         work.leanTrack = kNoBlendTrack;
+    if (!leaning) {
+        LeanFade(work, list, tracks, 0.0f);
         return;
     }
-    work.leanWeight += (target - work.leanWeight) * kLeanStep;
-    anim::AnimTrackSetRamp(lean, work.leanWeight, work.leanWeight, 0, nullptr);
-    anim::AnimCursorSetSpeed(lean.cursor, work.pair.factor);
-    if (!leaning && work.leanWeight < kLeanGone) {
-        anim::AnimTrackFree(list, tracks, work.leanTrack);
-        work.leanTrack = kNoBlendTrack;
+    const float target = 1.5f * (effort - kLeanStart) * 1.1111112f;
+    const bool exchanged = LeanLinks(person, work, tracks, holder, pocket, turn);
+    anim::BlendSourceList leans;
+    anim::AnimResolveEntry(list.set, kLeanAnim, leans);
+    if (leans.count == 0) {
+        LeanFade(work, list, tracks, target);
+        return;
     }
+    const uint8_t chosen = LeanPick(leans, person.links);
+    const uint16_t entry = leans.entries[chosen].entry;
+    // A lean of another variant fades out first; the new one starts once it has gone.
+    if (work.leanTrack != kNoBlendTrack && work.leanEntry != entry) {
+        LeanFade(work, list, tracks, 0.0f);
+        if (work.leanTrack != kNoBlendTrack)
+            return;
+    }
+    if (work.leanTrack == kNoBlendTrack)
+        LeanStart(person, work, list, tracks, leans.entries[chosen], exchanged);
+    LeanFade(work, list, tracks, target);
 }
 
 float PlayerFatigueValue(FieldPlayer& player)
 {
     return PlayerFatigue(player);
 }
+
+namespace {
+
+/// Both tracks of the pair jump half their cycle on and play the other way round, so that the feet keep their
+/// order when the run changes its mirroring.
+void RunMirrorFlip(RunCycleWork& work, anim::AnimTracks tracks, bool mirrored, FieldEntity& person)
+{
+    work.mirrored = mirrored ? 1 : 0;
+    work.pair.mirrored = work.mirrored;
+    for (uint8_t track : {work.pair.first, work.pair.second}) {
+        if (track >= tracks.size() || tracks[track].state != anim::TrackState::Active)
+            continue;
+        anim::AnimTrack& t = tracks[track];
+        const float half = static_cast<float>(anim::AnimCursorKeyCount(t.cursor)) * t.cursor.period / 2.0f;
+        (void)anim::AnimTrackAdvanceCursor(t, half, &person);
+        anim::AnimTrackSetEnabled(t, mirrored);
+    }
+}
+
+/// The run's variant, list and bracket chosen again; a change cross-fades the new pair in and starts the fade.
+void RunCycleRechoose(const anim::BlendSourceList& variants, RunCycleWork& work, FieldEntity& person,
+                      const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId)
+{
+    const uint16_t slot = work.variantSlot;
+    const uint16_t entry = work.variantEntry;
+    const uint8_t kind = work.pair.kind;
+    const bool variantChanged = RunSetUpdate(variants, work, person, CurrentBallHolder(), work.mirrored != 0) &&
+                                (slot != work.variantSlot || entry != work.variantEntry);
+    uint8_t fade = kFadeLong;
+    // A restarted variant begins on its kind-1 list, which is a change of list when another one played.
+    const bool switched = RunListSwitch(work, person, fade);
+    const bool listChanged = switched || kind != work.currentList;
+    const int16_t bracket = work.pair.bracket;
+    work.pair.slot = work.variantSlot;
+    work.pair.entry = work.variantEntry;
+    work.pair.kind = work.currentList;
+    work.pair.fadeLength = fade;
+    BlendPairChoose(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85),
+                    variantChanged || listChanged);
+    if (bracket < 0 || !(variantChanged || listChanged || work.pair.bracket != bracket))
+        return;
+    // The new pair came in with the mirroring that ran; only now may the run turn to the other foot.
+    const bool wantMirrored = RunMirrorChoice(work.mirrored != 0, person, 0);
+    if (wantMirrored != (work.mirrored != 0))
+        RunMirrorFlip(work, tracks, wantMirrored, person);
+    work.fadeLength = fade;
+    work.fadeCountdown = fade;
+}
+
+/// During a fade a carrier whose strongest run track no longer plays on his carrying side has his arm chosen again.
+void RunCarryArmCheck(FieldEntity& person)
+{
+    constexpr std::array<uint8_t, 4> kOwnArmStyles = {6, 7, 45, 46};
+    if (BallHeldBy(&person) == nullptr)
+        return;
+    const uint8_t style = MotionBytesOf(person).motionStyle;
+    if (std::find(kOwnArmStyles.begin(), kOwnArmStyles.end(), style) != kOwnArmStyles.end())
+        return;
+    if (CarryHandFromTracks(person, kRunAnim) != person.sideMarker)
+        person.actionWord = anim::kNoPending;
+}
+
+}  // namespace
 
 void RunCycleStart(const anim::BlendSourceList& variants, RunCycleWork& work, FieldEntity& person,
                    const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId)
@@ -527,8 +660,8 @@ void RunCycleStart(const anim::BlendSourceList& variants, RunCycleWork& work, Fi
         return;
     work.pair.weight = 1.0f;
     work.pair.mirrored = work.mirrored;
-    BlendPairUpdate(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85), true);
-    BlendPairUpdate(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg122), false);
+    BlendPairChoose(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85), true);
+    BlendPairStep(work.pair, list, tracks, SignedSpeed(person, kDeg122));
     RunLean(person, work, list, tracks);
 }
 
@@ -537,36 +670,15 @@ void RunCycleFrame(const anim::BlendSourceList& variants, RunCycleWork& work, Fi
 {
     if (work.frames < kMaxFrames)
         ++work.frames;
-    bool restart = false;
-    if (work.fadeCountdown == 0) {
-        const uint16_t slot = work.variantSlot;
-        const uint16_t entry = work.variantEntry;
-        const bool variantChanged = RunSetUpdate(variants, work, person, CurrentBallHolder(), work.mirrored != 0) &&
-                                    (slot != work.variantSlot || entry != work.variantEntry);
-        uint8_t fade = kFadeLong;
-        const bool listChanged = RunListSwitch(work, person, fade);
-        if (variantChanged || listChanged) {
-            work.pair.slot = work.variantSlot;
-            work.pair.entry = work.variantEntry;
-            work.pair.kind = work.currentList;
-            work.fadeLength = fade;
-            work.fadeCountdown = fade;
-            work.pair.fadeLength = fade;
-            restart = true;
-        }
-        const bool wantMirrored = RunMirrorChoice(work.mirrored != 0, person, 0);
-        if (wantMirrored != (work.mirrored != 0)) {
-            work.mirrored = wantMirrored ? 1 : 0;
-            work.pair.mirrored = work.mirrored;
-            for (uint8_t track : {work.pair.first, work.pair.second})
-                if (track < tracks.size() && tracks[track].state == anim::TrackState::Active)
-                    anim::AnimTrackSetEnabled(tracks[track], wantMirrored);
-        }
-    }
+    // While a cross-fade runs the variant, the list and the bracket stay, so that the fade ends on the pair it began.
+    if (work.fadeCountdown == 0)
+        RunCycleRechoose(variants, work, person, list, tracks, animId);
+    if (work.fadeCountdown > 0)
+        RunCarryArmCheck(person);
     RunLean(person, work, list, tracks);
     if (work.fadeCountdown > 0)
         --work.fadeCountdown;
-    BlendPairUpdate(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85), restart);
+    BlendPairStep(work.pair, list, tracks, SignedSpeed(person, kDeg122));
 }
 
 void RunCycleEnd(FieldEntity& person)
@@ -577,8 +689,10 @@ void RunCycleEnd(FieldEntity& person)
     if (layers != nullptr && anim::AnimLayersPendingAnim(*layers) == kHandRestAnim)
         return;
     constexpr int32_t kHandFrames = 8;
-    HandPoseRequestFor(person, 0, kHandFrames, 0);
-    HandPoseRequestFor(person, 0, kHandFrames, 1);
+    // Pose numbers are one-based (0 is no pose, which every hand ignores): number 1 is the resting pose 0.
+    constexpr int32_t kRestPoseNumber = 1;
+    HandPoseRequestFor(person, kRestPoseNumber, kHandFrames, 0);
+    HandPoseRequestFor(person, kRestPoseNumber, kHandFrames, 1);
 }
 
 int32_t RunCycleFrameCounter(FieldEntity& person)

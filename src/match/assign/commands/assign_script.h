@@ -38,8 +38,9 @@ struct FieldEntity;
 
 /// A person whose script runs, as the interpreter and the handlers see him for the length of a call: his script, his
 /// side and index (players are told apart by them for their start marks; the other kinds share one), and the record
-/// of an on-field person, which the handlers reach through AssignPerson (match/assign/commands/assign_person.h). Never
-/// stored: it is made afresh from the record whenever the record's script is run or edited.
+/// of an on-field person, which the handlers reach through AssignPerson (match/assign/commands/assign_person.h); a
+/// staff figure of an office or menu scene has none (see match/assign/crew/staff_commands.h). Never stored: it is made
+/// afresh from the record whenever the record's script is run or edited.
 struct AssignEntity {
     AssignmentCommand* script = nullptr;
     uint8_t side = 0;

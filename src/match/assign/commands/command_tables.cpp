@@ -249,7 +249,7 @@ constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {
     rows.fill(kNoCommand);
     rows[1] = kFace;
     rows[2] = {AssignReturnFalse, AssignReturnTrue, StaffIdle, AssignReturnFalse, AssignEventIgnore};
-    rows[3] = {ScriptedAnimStart, ScriptedAnimInterrupt, ScriptedAnimUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[3] = {StaffSceneStart, StaffSceneInterrupt, StaffSceneUpdate, AssignReturnFalse, AssignEventIgnore};
     rows[4] = {StaffPaceStart, StaffPaceInterrupt, StaffPaceUpdate, AssignReturnFalse, StaffPaceMirror};
     rows[5] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
     rows[6] = {StaffReactStart, AssignReturnTrue, StaffReactUpdate, AssignReturnFalse, AssignEventIgnore};

@@ -505,9 +505,13 @@ core::Vec2T FieldingTarget(const FieldPlayer& player, const BallRecord& ball)
 /// Starts the scoop that the plan chose, and keeps its track as the running fielding action.
 void StartPlannedScoop(FieldPlayer& player, FieldBallState& state)
 {
+    // The scoop's animation plays the row that the plan was fitted to.
+    state.tableIndex = state.plan.variant;
     const uint16_t track = StartScoop(player, state.plan, state.plan.hand, state.plan.variant, 0xFF);
-    if (track == kNoTrack)
+    if (track == kNoTrack) {
+        state.tableIndex = kNoRow;
         return;
+    }
     state.track = track;
     state.firstFielder = kFieldsFirst;
 }
@@ -747,11 +751,13 @@ void TryFieldOrDive(FieldPlayer& player)
     FieldBallState& state = player.work.fieldBall;
     const uint8_t index = player.script[0].Opcode() == kOpFieldBall ? state.ballIndex : CurrentBallIndex();
     if (index < kBallCount && PlanBallPickup(true, state.plan, player, BallAt(index), kHandForced)) {
+        state.tableIndex = state.plan.variant;
         const uint16_t track = StartScoop(player, state.plan, state.plan.hand, state.plan.variant, 0xFF);
         if (track != kNoTrack) {
             state.track = track;
             return;
         }
+        state.tableIndex = kNoRow;
     }
     (void)TryDive(player, 0);
 }

@@ -92,8 +92,9 @@ uint8_t RouteJumpInterrupt(AssignEntity& entity)
 
 uint8_t ReadPauseInterrupt(AssignEntity& entity)
 {
+    // He leaves the pause running the way he moves, facing it, as when the pause ends by itself.
     if (FieldPlayer* player = AssignPlayer(entity))
-        RequestSteer(*player, 1, player->movementDirection, player->heading, player->speed * kSpeedFraction);
+        RequestSteer(*player, 1, player->movementDirection, player->movementDirection, player->speed * kSpeedFraction);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "franchise/data/game_state.h"
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/face_commands.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
@@ -34,6 +35,19 @@ constexpr core::Angle kFiveDegrees = 233016;
 constexpr int32_t kGestureGiveUp = 360;
 
 enum PaceState : uint16_t { kWalking = 0, kTurning = 1, kStanding = 2, kHidden = 3, kGesturing = 4 };
+
+StaffSceneFigureHandlers sceneFigures;
+
+/// A figure of an office or menu scene, who has no on-field record.
+bool SceneFigure(const AssignEntity& entity)
+{
+    return entity.person == nullptr;
+}
+
+uint8_t RunSceneFigure(AssignHandler handler, AssignEntity& entity)
+{
+    return handler != nullptr ? handler(entity) : 0;
+}
 
 void StartAnim(FieldEntity& person, uint16_t animation)
 {
@@ -124,8 +138,15 @@ float StaffSidelineY(FieldEntity& staff)
     return std::clamp(y, -19.0f, 19.0f);
 }
 
+void StaffSetSceneFigureHandlers(const StaffSceneFigureHandlers& handlers)
+{
+    sceneFigures = handlers;
+}
+
 uint8_t StaffIdle(AssignEntity& entity)
 {
+    if (SceneFigure(entity))
+        return RunSceneFigure(sceneFigures.idleUpdate, entity);
     FieldEntity& staff = AssignPerson(entity);
     if (franchise::IsInGameRunning()) {
         if (PendingAnim(staff) != kAnimIdle)
@@ -138,6 +159,21 @@ uint8_t StaffIdle(AssignEntity& entity)
     if (PendingAnim(staff) != kAnimStandFrontEnd)
         StartAnim(staff, kAnimStandFrontEnd);
     return 0;
+}
+
+uint8_t StaffSceneStart(AssignEntity& entity)
+{
+    return SceneFigure(entity) ? RunSceneFigure(sceneFigures.sceneStart, entity) : ScriptedAnimStart(entity);
+}
+
+uint8_t StaffSceneInterrupt(AssignEntity& entity)
+{
+    return SceneFigure(entity) ? RunSceneFigure(sceneFigures.sceneInterrupt, entity) : ScriptedAnimInterrupt(entity);
+}
+
+uint8_t StaffSceneUpdate(AssignEntity& entity)
+{
+    return SceneFigure(entity) ? RunSceneFigure(sceneFigures.sceneUpdate, entity) : ScriptedAnimUpdate(entity);
 }
 
 uint8_t StaffPaceStart(AssignEntity& entity)

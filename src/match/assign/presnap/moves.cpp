@@ -57,7 +57,7 @@ constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr uint32_t kFlagLinedUp = 0x10;
 constexpr uint32_t kFlagAfterPlaySequence = 1u << 18;
 constexpr int32_t kDrillQuarterbackStill = 2;
-constexpr int32_t kEventAnimContact = 49156;
+constexpr uint16_t kTurnEndEvent = 0xC004;  ///< the clip event that ends a turn or step motion
 
 enum WalkerStage : uint8_t {
     kWalkWait = 0,
@@ -773,17 +773,25 @@ uint8_t LineUpUpdate(AssignEntity& entity)
     const FieldPoint ball = ScrimBallSpot();
     const bool defense = player->team != ScrimOffenseSide();
     const float spotArray[2] = {spot.x, spot.y};
+    // A deep defender, the kicker and his holder at a kick-off and the role-20 man shuffle into their spots.
+    constexpr uint8_t kKickerRole = 19;
+    constexpr uint8_t kShuffleRole = 20;
+    constexpr uint8_t kHolderRole = 23;
+    const uint8_t role = player->playingPosition;
+    const bool shuffle = (defense && spot.y > ball.y + 2.0f) ||
+                         (ScrimDown() == 0 && (role == kKickerRole || role == kHolderRole)) || role == kShuffleRole;
+    const std::array<int32_t, 4> startValues = {shuffle ? 1 : 0, 0, 0, 0};
     if (core::Vec2Distance(Position(*player), spot) <= 3.5f) {
         int32_t entry = 0;
         const bool nearBall = std::fabs(spot.y - ball.y) < 3.0f;
         if (nearBall || player->playingPosition != 0) {
             if (ChooseLineUpStep(*player, entry, spotArray, facing)) {
-                StartStepAnim(*player, entry);
+                StartStepAnim(*player, entry, startValues);
                 walker.lineUpStage = kLineUpStep;
                 return 0;
             }
         } else if (LineUpSettleAnim(*player, entry, spotArray, kSettleToSpot, facing)) {
-            StartStepAnim(*player, entry);
+            StartStepAnim(*player, entry, startValues);
             walker.lineUpStage = kLineUpSettle;
             return 0;
         }
@@ -839,6 +847,24 @@ uint8_t StanceStart(AssignEntity& entity)
     return 0;
 }
 
+namespace {
+
+/// How long the stance's turn takes: the delay its track still waits, else, for a track that plays at once (as a
+/// stance just started does), the time of its clip's turn-end event, which for a clip without one is the clip's whole
+/// length; 0 (no turn) when the stance plays on no track.
+float StanceTurnTicks(FieldPlayer& player, uint16_t animation)
+{
+    const uint16_t index = anim::AnimTrackFind(player.trackList, player.Tracks(), animation, 0);
+    if (index == anim::kNoTrack || index >= player.Tracks().size())
+        return 0.0f;
+    const anim::AnimTrack& track = player.Tracks()[index];
+    if (track.delay > 0.0f)
+        return track.delay;
+    return track.cursor.script != nullptr ? anim::AnimEventTime(track.cursor.script, kTurnEndEvent) : 0.0f;
+}
+
+}  // namespace
+
 uint8_t StanceUpdate(AssignEntity& entity)
 {
     FieldPlayer* player = PlayerOrNull(entity);
@@ -861,8 +887,7 @@ uint8_t StanceUpdate(AssignEntity& entity)
         const core::Angle off = core::AngleDistance(target, player->heading);
         if (off < kOneDegree)
             return 0;
-        float duration = anim::AnimLayersTimer(player->layers, command.bytes[1]);
-        (void)kEventAnimContact;
+        float duration = StanceTurnTicks(*player, command.bytes[1]);
         duration = std::min(duration, 75.0f);
         if (duration <= 0.0f)
             return 0;

@@ -189,6 +189,9 @@ bool RushManSwitch(RushSteering& steering, FieldPlayer& player)
         return false;
     AssignEntity entity = AssignEntityOf(player);
     const AssignmentCommand man = {{kOpManCoverage, static_cast<uint8_t>(ReceiverSlotOf(*key)), 0, 0}};
+    // A rusher's own man number is a rush (or none): read through the tables, the new coverage would hand him
+    // straight back to the rush. With them held invalid it takes the key player its byte names.
+    const ManTablesHeldInvalid hold;
     AssignReplace(AssignKind::Player, player.script.data(), man, entity);
     return true;
 }
@@ -355,6 +358,41 @@ bool KickCrossesGoalLine(FieldPlayer& player, int32_t ballIndex)
     if (ticks < 0)
         return false;
     return std::fabs(ball.position.x + ball.velocity.x * ticks) < kSidelineBandX;
+}
+
+void HotRouteReadFlag(const StoredScript& audible, RushSteering& steering)
+{
+    // The bracket calls on a man: the same receiver taken on one side (10) or the other (11).
+    constexpr uint8_t kBracketRight = 10;
+    constexpr uint8_t kBracketLeft = 11;
+    constexpr uint8_t kOpRouteLeg = 19;
+    constexpr uint8_t kOpLookBackLeg = 90;
+    constexpr int32_t kScrimFlagPassThrown = 14;
+    const CommandBytes& call = audible[0];
+    const uint8_t way = call[2];
+    if ((call[0] & 0x7F) != kOpManCoverage || (way != kBracketRight && way != kBracketLeft))
+        return;
+    if (!PlayTypeOffenseIs5() || ScrimFlag(ScrimBit::CrossedLine) || ScrimFlag(ScrimBit::BackwardPass) ||
+        ScrimFlag(kScrimFlagPassThrown))
+        return;
+    const FieldPlayer* key = OffenseKeyPlayer();
+    if (key == nullptr || (key->playingPosition != static_cast<uint8_t>(PositionCode::HB) &&
+                           key->playingPosition != static_cast<uint8_t>(PositionCode::FB)))
+        return;
+    for (const AssignmentCommand& command : key->script) {
+        if (command.Empty())
+            break;
+        if (command.Opcode() != kOpRouteLeg && command.Opcode() != kOpLookBackLeg)
+            continue;
+        // A leg's direction against straight down the field: short of it leans to +x, past it to -x.
+        const core::Angle direction = static_cast<core::Angle>(command.bytes[2] & 0x7F) << 17;
+        const auto lean = static_cast<int32_t>(((direction - core::kQuarterTurn + core::kHalfTurn) & core::kAngleMask) -
+                                               core::kHalfTurn);
+        if ((way == kBracketRight && lean < 0) || (way == kBracketLeft && lean > 0)) {
+            steering.flag = 1;
+            return;
+        }
+    }
 }
 
 uint8_t RushStanceCode(FieldPlayer& player)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/world/presnap/hot_routes.h"
 
 #include <array>
 #include <cstdint>
@@ -73,7 +74,9 @@ void RushLook(FieldEntity& target, FieldPlayer& player, float distance);
 void RushAroundBlocker(RushSteering& steering, FieldPlayer& blocker, FieldPlayer& player, Vec2& vector, float& speed,
                        Vec2 point, float distance);
 [[nodiscard]] bool KickCrossesGoalLine(FieldPlayer& player, int32_t ball);
-void HotRouteReadFlag(const uint8_t* audible, RushSteering& steering);
+/// Sets the steering flag when the defender's audible brackets the key back on the side his route leg points to,
+/// on a play of type 5 while the ball is short of the line and no pass has been thrown.
+void HotRouteReadFlag(const StoredScript& audible, RushSteering& steering);
 /// 22 or 45.
 [[nodiscard]] uint8_t RushStanceCode(FieldPlayer& player);
 /// 0, 2, 3 or 6.

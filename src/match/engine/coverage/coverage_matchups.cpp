@@ -654,6 +654,20 @@ bool ManTablesValid()
     return matchups != nullptr && matchups->assignmentMade != 0;
 }
 
+ManTablesHeldInvalid::ManTablesHeldInvalid()
+{
+    if (matchups == nullptr)
+        return;
+    kept_ = matchups->assignmentMade;
+    matchups->assignmentMade = 0;
+}
+
+ManTablesHeldInvalid::~ManTablesHeldInvalid()
+{
+    if (matchups != nullptr)
+        matchups->assignmentMade = kept_;
+}
+
 uint8_t ManNumberOf(const FieldPlayer& defender)
 {
     if (!ManTablesValid() || defender.index >= kPlayersPerSide)

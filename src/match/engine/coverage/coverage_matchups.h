@@ -119,6 +119,18 @@ bool DispatchSwitchCommands(FieldPlayer& playerA, FieldPlayer& playerB);
 [[nodiscard]] FieldPlayer* ReceiverNumbered(int32_t number);
 /// Whether the pre-snap assignment has filled the defenders' man numbers.
 [[nodiscard]] bool ManTablesValid();
+/// While one lives the man tables read as not valid, and the flag is put back as it was when it ends: a man-coverage
+/// command started under it covers the receiver that its own byte names, not the defender's man number.
+class ManTablesHeldInvalid {
+public:
+    ManTablesHeldInvalid();
+    ~ManTablesHeldInvalid();
+    ManTablesHeldInvalid(const ManTablesHeldInvalid&) = delete;
+    ManTablesHeldInvalid& operator=(const ManTablesHeldInvalid&) = delete;
+
+private:
+    uint8_t kept_ = 0;
+};
 /// The defender's man number: a receiver slot 1..5, 0 for no man, 253 a rush, 254 a spy, 255 none.
 [[nodiscard]] uint8_t ManNumberOf(const FieldPlayer& defender);
 

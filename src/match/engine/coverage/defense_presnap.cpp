@@ -6,7 +6,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
 #include "match/assign/commands/steer_requests.h"
-#include "match/engine/players/player_play_state.h"
+#include "match/assign/presnap/defensive_set.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
@@ -214,11 +214,13 @@ void ZoneLookAround()
         }
         if ((opcode != 37 && opcode != 39 && opcode != 40) || countdown != 0)
             continue;
+        // Still: he moves no faster than a walk and asks for no more than one.
         const bool still =
-            defender->speed * kSpeedToFraction <= kStillFraction && PlayStateOf(*defender).turnSpeed <= kStillFraction;
+            defender->speed * kSpeedToFraction <= kStillFraction && defender->request.speed <= kStillFraction;
         const bool facingOffence =
             core::AngleDistance(defender->heading & core::kAngleMask, core::kQuarterTurn * 3) <= kFacingOffenceSlack;
-        if (still && facingOffence) {
+        // The pause is pushed only while the read that holds it would hold: the pause ends the moment it fails.
+        if (still && facingOffence && ReadPauseHolds(*defender)) {
             AssignEntity entity = AssignEntityOf(*defender);
             AssignPush(AssignKind::Player, defender->script.data(), {{kLookAroundCommand, 0, 0, 0}}, entity);
             if (defender->script[0].Opcode() == kLookAroundCommand)

@@ -138,6 +138,8 @@ bool BuildMatchStaff()
     constexpr int32_t kHeadSkivorRole = 0;
     std::array<uint8_t, StaffCounts::kCountedRoles.size()> heads{};
     heads[kHeadSkivorRole] = 1;
+    // Each character starts his script as he is made, so the table goes in first.
+    AssignInstallStaffTable(AssignKind::Staff);
     StaffRosterDestroy();
     StaffRoster& roster = StaffRosterCreate();
     if (!roster.AddGroup(StaffCounts::FromRoleCounts(heads, 0)))
@@ -384,6 +386,7 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 void TearDown()
 {
     StaffRosterDestroy();
+    AssignRemoveStaffTable(AssignKind::Staff);
     CelebrationStop();
     ReplayModuleStop();
     SetOffenseCallChoice(nullptr);

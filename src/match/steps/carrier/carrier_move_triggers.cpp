@@ -280,6 +280,12 @@ uint8_t ArmMoveSide(FieldPlayer& player)
                  core::kAngleMask) > core::kHalfTurn;
             head.bytes[1] = beyondHalf ? 1 : 2;
             answer = beyondHalf ? 6 : 7;
+            // The ball goes to the arm away from him unless it is carried on the other side already, which the arm
+            // switch below then changes.
+            const uint8_t arm = beyondHalf ? 1 : 2;
+            const uint8_t other = beyondHalf ? 2 : 1;
+            if (player.sideMarker != other && player.sideMarker != arm)
+                PlayerSetCarryArm(player, arm);
         } else {
             head.bytes[1] = 3;
         }

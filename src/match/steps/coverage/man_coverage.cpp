@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/commands/strategy_conditions.h"
 #include "match/assign/coverage/man_coverage.h"
@@ -23,6 +24,7 @@
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
@@ -388,6 +390,10 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
     if (defender == nullptr)
         return 1;
     ManCoverWork& work = defender->work.manCover;
+    // Whatever a zone of this play raised in him is put back: a man coverage takes the ratings of the snap.
+    if (PlayHistory* history = GetPlayHistory())
+        RestoreDefenderRatings(*history, *defender);
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
     if (TurnedOver(*defender, entity))
         return 0;
     const bool decision = DecisionDue(*defender, work.decisionCounter, Rating::ManCoverage);

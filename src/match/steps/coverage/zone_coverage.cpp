@@ -3,6 +3,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/commands/strategy_conditions.h"
 #include "match/assign/coverage/zone_coverage.h"
@@ -297,6 +298,17 @@ void UnderneathAim(FieldPlayer& defender, const ZoneRules& rules)
     }
 }
 
+/// The game plan's word on a zone: the defender's ratings of the snap back, then raised for the receivers due in his
+/// zone by how often the offence has gone back to them.
+void GamePlanZoneRatings(FieldPlayer& defender, int32_t zone)
+{
+    PlayHistory* history = GetPlayHistory();
+    if (history == nullptr)
+        return;
+    RestoreDefenderRatings(*history, defender);
+    BoostCoverageByZoneHistory(*history, defender, zone);
+}
+
 bool ReachedDrop(const FieldPlayer& defender)
 {
     const ZoneWork& zone = defender.work.zone;
@@ -309,6 +321,8 @@ uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
     if (defender == nullptr)
         return 1;
     ZoneWork& zone = defender->work.zone;
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
+    GamePlanZoneRatings(*defender, rules.opcode == kHookCommand ? kHookZone : defender->script[0].bytes[1]);
     if (PlayStateOf(*defender).reactionAnimation == 0) {
         if (rules.hookTurnover) {
             const uint8_t turnover = HookTurnover(*defender, entity);
@@ -716,6 +730,8 @@ uint8_t DeepZoneUpdate(AssignEntity& entity)
     if (defender == nullptr)
         return 1;
     DeepZoneWork& zone = defender->work.deepZone;
+    (void)QueueAfterPlayReaction(*defender, 1);  // queued only after the whistle
+    GamePlanZoneRatings(*defender, defender->script[0].bytes[1]);
     if (TurnedOverToDefence(*defender, entity))
         return 0;
     // The zone ends, and the man coverage behind it takes the back it names.
@@ -814,6 +830,7 @@ uint8_t SpyUpdate(AssignEntity& entity)
         return 1;
     ZoneWork& work = spy->work.zone;
     PlayHistoryNoteCarrier(*spy);
+    (void)QueueAfterPlayReaction(*spy, 1);  // queued only after the whistle
     work.elapsed = static_cast<uint16_t>(work.elapsed + 2);
     if (TurnedOverToDefence(*spy, entity))
         return 0;

@@ -486,6 +486,7 @@ std::optional<uint8_t> AimAtBall(FieldPlayer& player, RushWork& rush, Aim& aim)
     if (IsPlayKindSet() && CurrentPlayKind() == static_cast<PlayKind>(6))
         rush.rushSpeed = 0.8f;
     if (static_cast<int32_t>(ClassifyFieldPosition({aim.point.x, aim.point.y}, nullptr)) > 2) {
+        (void)QueueAfterPlayReaction(player, 1);  // queued only after the whistle
         if (ball->state != kBallKicked && ball->state != kBallFree)
             return uint8_t{1};
         SetTechnique(player, RushTechnique::Slowed);
@@ -589,6 +590,8 @@ void PassDefence(FieldPlayer& player, RushWork& rush, const Aim& aim)
     (void)BallTimeToLand(ball, timeToAim);
     rush.requestedAction = 0;
     if (nearest == &player) {
+        // Only the nearest defender comes here, so a fall back to the first mode whenever nobody is nearer would
+        // always fire and the second mode could never be played: the mode chosen stands.
         if (rush.passDefenceMode == 0)
             rush.passDefenceMode = aim.point.y <= -49.0f || distance * 7.0527515f + 35.0f > timeToAim ? 2 : 1;
         const bool mode2 = rush.passDefenceMode == 2;
@@ -695,6 +698,7 @@ uint8_t RushStart(AssignEntity& entity)
     rush.commandParameter = command.bytes[1];
     rush.endRollParameter = command.bytes[2];
     rush.dropFlag = RushDropFlag(*player) ? 1 : 0;
+    (void)QueueAfterPlayReaction(*player, 1);  // queued only after the whistle
     return 0;
 }
 
@@ -717,12 +721,16 @@ uint8_t RushUpdate(AssignEntity& entity)
         return 0;
     RushWork& rush = player->work.rush;
     const int32_t skill = SkillLevelOfUserSide(player->team);
+    (void)QueueAfterPlayReaction(*player, 1);  // queued only after the whistle
     Aim aim;
     aim.target = RushTarget(*player);
     if (rush.dropFlag != 0) {
         RushSteering steering;
         if (RushManSwitch(steering, *player))
             return 1;
+        // A bracket call on the key back already has a man on the side his route goes to: the end need not drop.
+        if (const StoredScript* audible = DefenseHotRouteScriptOf(*player))
+            HotRouteReadFlag(*audible, steering);
         if (steering.flag != 0)
             rush.dropFlag = 0;
     }

@@ -473,7 +473,11 @@ uint8_t RunBlockUpdate(AssignEntity& entity)
         return 0;
     core::Vec3T aim{};
     const bool flying = BallAimPoint(ball, aim);
-    if (aim.y - p.position.y > 15.0f && !PlayTypeSideIs21()) {
+    // Where the ball is now decides the follow, not where a ball in the air will come down.
+    core::Vec3T where{};
+    if (ball != nullptr)
+        BallGetPosition(ball, where);
+    if (ball != nullptr && where.y - p.position.y > 15.0f && !PlayTypeSideIs21()) {
         Replace(p, AssignmentCommand{{kPassPlayCommand, 2, 0, 0}});
         return 1;
     }
@@ -515,9 +519,10 @@ uint8_t RunBlockUpdate(AssignEntity& entity)
     if (w.timed != 0) {
         w.holdTicks -= 2;
         p.script[0].bytes[1] = HoldTimeCode(w.holdTicks);
+        // The block ends with its hold time, but this update may still step over a downed man or pile on.
         if (w.holdTicks < 1) {
             ReleaseAll(p);
-            return 1;
+            result = 1;
         }
     }
     if (obstacle != nullptr && (obstacle->flags & kPlayerDown) != 0 &&
@@ -529,8 +534,7 @@ uint8_t RunBlockUpdate(AssignEntity& entity)
         if ((slowStep || fastStep) && AssignPushOpcode36(p))
             return 0;
     }
-    if (RunBlockPileOn(p))
-        result = 0;
+    (void)RunBlockPileOn(p);
     return result;
 }
 

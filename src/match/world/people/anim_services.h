@@ -66,8 +66,9 @@ void StepSetupLean(StepRecord& record, FieldPlayer& player, anim::AnimTrack* tra
 void TurnStepListsInit();
 bool ChooseTurnStep(const FieldPlayer& player, int32_t& index, const float spot[2], int32_t angle, bool excludeFlagged);
 bool ChooseLineUpStep(const FieldPlayer& player, int32_t& index, const float spot[2], int32_t angle);
-/// Plays the step chosen last (its list's animation type); nothing for an index that was not the last choice.
-void StartStepAnim(FieldPlayer& player, int32_t index);
+/// Plays the step chosen last (its list's animation type), keeping the start values handed over with it (the
+/// line-up passes its shuffle flag first); nothing for an index that was not the last choice.
+void StartStepAnim(FieldPlayer& player, int32_t index, const std::array<int32_t, 4>& startValues = {});
 /// The handler of the step animations (140, 141, 143, 144, 145): the chosen entry, then the turn and the step to the
 /// spot over the ticks up to its end event.
 void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,

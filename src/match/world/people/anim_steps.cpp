@@ -72,6 +72,7 @@ struct StepSelection {
     int32_t angle = 0;
     float rate = 1.0f;
     uint8_t leanOperand = 0;
+    std::array<int32_t, 4> startValues{};  ///< what the starter handed over with the step (the line-up's shuffle)
 };
 StepSelection selection;
 
@@ -336,10 +337,11 @@ bool LineUpSettleAnim(FieldPlayer& player, int32_t& entry, const float spot[2], 
     return false;
 }
 
-void StartStepAnim(FieldPlayer& player, int32_t index)
+void StartStepAnim(FieldPlayer& player, int32_t index, const std::array<int32_t, 4>& startValues)
 {
     if (selection.index != index || selection.list == 0)
         return;
+    selection.startValues = startValues;
     RequestSteerMode(player, 0);
     player.flags &= ~kPlayerAnimDone;
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), selection.list, 1.0f, &player);
