@@ -78,7 +78,7 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     ASSERT_EQ(LoadFormation(kOffenseBookSide0, 1, 0, formation), DbResult::Ok);
     EXPECT_STREQ(formation.name.data(), "Pro I");
     EXPECT_EQ(formation.grid[0][0].depth, 0) << "the first slot is the quarterback";
-    EXPECT_NEAR(formation.grid[0][10].y, -5.5f, 1e-5f);
+    EXPECT_NEAR(formation.grid[0][1].y, -5.5f, 1e-5f) << "the halfback leads the five who may go out";
     EXPECT_EQ(formation.variantCount, 1);
 
     PlayRecord play;
@@ -88,18 +88,18 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     EXPECT_EQ(play.RunHole(), 0) << "Dive Rt";
     ASSERT_EQ(LoadAssignmentLists(kOffenseBookSide0, play.designId, play, false), DbResult::Ok);
     // The halfback's run style leg, his hand-off path and the run with the ball, which ends his list.
-    const auto& halfback = play.players[10].commands;
+    const auto& halfback = play.players[1].commands;
     EXPECT_EQ(halfback[0].Opcode(), 52);
     EXPECT_EQ(halfback[1].Opcode(), 27);
     EXPECT_EQ(halfback[2].Opcode(), 0x81);
     // The quarterback hands off to the halfback's slot.
     EXPECT_EQ(play.players[0].commands[0].bytes[0], 26);
-    EXPECT_EQ(play.players[0].commands[0].bytes[1], 10);
+    EXPECT_EQ(play.players[0].commands[0].bytes[1], 1);
 
     PlayRecord pass;
     ASSERT_EQ(LoadPlay(kOffenseBookSide0, formation.formationId, 5, pass), DbResult::Ok);
     EXPECT_STREQ(pass.name.data(), "PA Post");
-    EXPECT_EQ(pass.ReceiverSpot(0), 8) << "WR2 is read first";
+    EXPECT_EQ(pass.ReceiverSpot(0), 5) << "WR2 is read first";
     EXPECT_EQ(pass.ReceiverWeight(0), 35);
 }
 

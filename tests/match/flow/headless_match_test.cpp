@@ -847,7 +847,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
     // A snapshot of the match's state blocks taken in the middle of a play, the live frames after it, and a restore:
     // the same frames played again must come to the same states, or some of the play lives outside its blocks. The
     // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks.
-    constexpr int32_t kSnapAt = 3;  ///< the play whose live frames are snapshotted
+    constexpr int32_t kSnapAt = 4;  ///< the play whose live frames are snapshotted: one that stays live a while
     constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 150;
     constexpr size_t kFewestFrames = 20;

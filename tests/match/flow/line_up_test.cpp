@@ -1,7 +1,7 @@
 // The opening of a match on the generated banks: the players walk from the sideline to their spots, take their
 // stances and are set when the ball is put in play.
 #include "core/state/state_blocks.h"
-#include "match/assign/commands/command_state.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
@@ -87,11 +87,10 @@ class LineUpAtSnap : public LineUp, public ::testing::WithParamInterface<uint32_
 TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToThePasserOrPunter)
 {
     // The snap of a down waits for the offense: its eleven stand on their spots, set. The defenders have lined up
-    // too; the set ones stand on their alignment spots, whichever way the play was flipped while they walked there.
-    // The one exception is a defender whose set has only just begun: it waits out its short reaction count before
-    // he moves, and the snap does not wait for a defender who is set, so an alignment point that moved as the
-    // offense set (a corner closing on the line against a run) may still be ahead of him. The snap event is posted
-    // with the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
+    // too; the set ones stand on their alignment spots, whichever way the play was flipped while they walked there,
+    // and a corner pressing the man he reads as a receiver is already near him when the offense sets, even on a run
+    // play. The snap event is posted with the snap, and the snapper's ball goes to the quarterback, or to the punter
+    // of a punt set.
     constexpr float kSpotTolerance = 0.5f;
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
     constexpr uint8_t kSnapEvent = 3;
@@ -132,14 +131,14 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                         std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));
                     lastPrePlay.offenseUnready += ready ? 0 : 1;
                 } else if (ready) {
-                    // A defender holding his set lines up on its spot; one who has left it, on his formation's.
+                    // A defender holding his set lines up on its spot; one who has left it, on his formation's as
+                    // far as his walk may go: a deep man's spot behind the end line is taken inside the field.
                     Vec2 alignment{spot[0], spot[1]};
                     int32_t facing = 0;
                     if (p.script[0].Opcode() == kDefensiveSetCommand) {
-                        const AlignWork& set = p.work.align;
-                        if (set.realignWanted != 0 && set.realignCountdown > 0)
-                            continue;
                         DefensiveSetSpot(p, alignment, facing);
+                    } else {
+                        ClampMoveTarget(p, alignment, facing);
                     }
                     lastPrePlay.setDefenderWorst =
                         std::max(lastPrePlay.setDefenderWorst,

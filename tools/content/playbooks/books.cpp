@@ -37,6 +37,16 @@ constexpr std::array<RoleName, 26> kRoles = {{
     {"RT", 9},  {"LE", 10}, {"RE", 11}, {"DT", 12}, {"LOLB", 13}, {"MLB", 14}, {"ROLB", 15}, {"CB", 16},   {"FS", 17},
     {"SS", 18}, {"K", 19},  {"P", 20},  {"KR", 21}, {"PR", 22},   {"KOS", 23}, {"LS", 24},   {"3DRB", 25},
 }};
+/// Role codes the slot order is checked by.
+constexpr uint8_t kQuarterback = 0;
+constexpr uint8_t kLeftTackle = 5;
+constexpr uint8_t kCenter = 7;
+constexpr uint8_t kRightTackle = 9;
+constexpr uint8_t kKicker = 19;
+constexpr uint8_t kPunter = 20;
+constexpr uint8_t kLongSnapper = 24;
+/// The first of the five slots an offense set gives its interior line.
+constexpr size_t kFirstLineSlot = 6;
 constexpr std::array<const char*, 5> kEligibility = {"none", "wide", "tight", "back", "passer"};
 constexpr std::array<const char*, 10> kRunLabels = {
     "Dive Rt",       "Dive Lt",    "Sprint Rt",  "Sprint Lt", "Off Tackle Rt",
@@ -72,6 +82,42 @@ uint8_t EligibilityCode(TextLine& line, const std::string& word)
             return static_cast<uint8_t>(i);
     }
     line.Fail("unknown eligibility `" + word + "` (none, wide, tight, back or passer)");
+}
+
+bool IsInteriorLineman(uint8_t role)
+{
+    return (role >= kLeftTackle && role <= kRightTackle) || role == kLongSnapper;
+}
+
+/// An offense set that snaps the ball keeps the match's slot order: its passer in slot 0 (the punter when it has no
+/// quarterback, the kicker of a place kick), the five men who may go out for a pass in slots 1 to 5, and the five
+/// interior linemen, the snapper among them, in slots 6 to 10. The match reads slots 1 to 5 as a run play's receivers,
+/// the pass buttons name them and the re-seat of a mirrored line-up and the re-placing between plays walk slots 0 to 5;
+/// a lineman there would be covered man to man and moved off his stance. An empty answer means the order holds.
+std::string SlotOrderFault(const FormationSet& set)
+{
+    const auto& p = set.positions;
+    const bool snaps =
+        std::ranges::any_of(p, [](const SetPosition& s) { return s.role == kCenter || s.role == kLongSnapper; });
+    if (!snaps)
+        return {};
+    // A place kick's kicker waits in slot 0 for the signal of his holder, who stands in slot 1.
+    if (p[0].role == kKicker) {
+        if (p[1].role != kQuarterback)
+            return "slot 1 (`" + p[1].label + "`) must be the kicker's holder";
+    } else {
+        const bool hasQuarterback = std::ranges::any_of(p, [](const SetPosition& s) { return s.role == kQuarterback; });
+        const uint8_t first = hasQuarterback ? kQuarterback : kPunter;
+        if (p[0].role != first)
+            return "slot 0 (`" + p[0].label + "`) must be the set's " + (hasQuarterback ? "quarterback" : "punter");
+    }
+    for (size_t slot = 1; slot < kSlots; ++slot) {
+        const bool line = slot >= kFirstLineSlot;
+        if (IsInteriorLineman(p[slot].role) != line)
+            return "slot " + std::to_string(slot) + " (`" + p[slot].label + "`) must be " +
+                   (line ? "an interior lineman" : "a back, end or wide out");
+    }
+    return {};
 }
 
 bool IsPass(int32_t type)
@@ -735,6 +781,11 @@ std::map<int32_t, FormationSet> ReadSets(const std::filesystem::path& file)
                 at->Fail("set \"" + current->name + "\" has " + std::to_string(filled) + " players, not 11");
             throw Error(file, current->line,
                         "set \"" + current->name + "\" has " + std::to_string(filled) + " players, not 11");
+        }
+        if (current != nullptr) {
+            const std::string fault = SlotOrderFault(*current);
+            if (!fault.empty())
+                throw Error(file, current->line, "set \"" + current->name + "\": " + fault);
         }
     };
     for (TextLine& line : ReadLines(file)) {
