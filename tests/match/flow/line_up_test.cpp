@@ -9,6 +9,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 #include "match/world/match_services.h"
+#include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/pre_snap.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -83,8 +84,9 @@ bool Snapper(const FieldPlayer& player)
 
 TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToThePasserOrPunter)
 {
-    // The snap of a down waits for the offense: its eleven stand on their spots, set. The defenders have lined up
-    // too; the set ones stand on their alignment spots, whichever way the play was flipped while they walked there.
+    // The snap of a down waits for the offense: its eleven stand on their spots, set, save a man still in motion. The
+    // defenders have lined up too; the set ones stand on their alignment spots, whichever way the play was flipped
+    // while they walked there, unless a man in motion leads a defender away from his.
     // The snap event is posted with the snap, and the snapper's ball goes to the quarterback, or to the punter of a
     // punt set.
     constexpr float kSpotTolerance = 0.5f;
@@ -104,6 +106,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
         float offenseWorst = 0;
         int32_t offenseUnready = 0;
         float setDefenderWorst = 0;
+        bool inMotion = false;
     };
     Snapshot lastPrePlay;
     PlayPhase before = PlayPhase::None;
@@ -115,13 +118,19 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
         const PlayPhase phase = CurrentPlayPhase();
         if (block != nullptr && phase == PlayPhase::PrePlay) {
             lastPrePlay = {ScrimDown()};
+            const ManInMotion* motion = MotionManBlock();
+            lastPrePlay.inMotion = motion != nullptr && motion->started != 0;
             for (FieldPlayer& p : block->records) {
+                const bool manInMotion = motion != nullptr && motion->man != 0 && p.Handle() == motion->man;
+                if (lastPrePlay.inMotion && manInMotion)
+                    continue;
                 float spot[2];
                 PlayerFormationSpot(p, spot);
                 // The quarterback's cadence gesture leaves his set pose by design, and a snap that the play clock
                 // schedules may come during it: he is not counted unset while he gestures.
                 const bool gesturing = p.script[0].Opcode() == kCadenceCommand && p.CurrentAnimId() == kCadenceGesture;
-                const bool ready = (p.flags & kPlayerReadyFlag) != 0 || gesturing;
+                // A man just arrived from his motion may be snapped before he has settled into his set pose.
+                const bool ready = (p.flags & kPlayerReadyFlag) != 0 || gesturing || manInMotion;
                 if (p.team == ScrimOffenseSide()) {
                     lastPrePlay.offenseWorst =
                         std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));
@@ -145,7 +154,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
             if (lastPrePlay.offenseWorst > kSpotTolerance || lastPrePlay.offenseUnready != 0)
                 faults += at + "an offense player " + std::to_string(lastPrePlay.offenseWorst) + " off his spot, " +
                           std::to_string(lastPrePlay.offenseUnready) + " unset\n";
-            if (lastPrePlay.setDefenderWorst > kDefensiveTolerance)
+            if (!lastPrePlay.inMotion && lastPrePlay.setDefenderWorst > kDefensiveTolerance)
                 faults += at + "a set defender " + std::to_string(lastPrePlay.setDefenderWorst) + " off his spot\n";
             bool snapEvent = false;
             for (int32_t i = 0; i < IGStateEventCount(); ++i)
