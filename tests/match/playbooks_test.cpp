@@ -104,8 +104,8 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     EXPECT_STREQ(play.name.data(), "HB Dive");
     EXPECT_EQ(play.typeCode, 11);
     EXPECT_EQ(play.RunHole(), 0) << "Dive Rt";
-    // The split end goes in motion to the right on 30 downs in 100.
-    EXPECT_EQ(play.motionChoices[0], (std::array<uint8_t, 3>{7, 30, 0}));
+    // The split end goes in motion to the right on 45 downs in 100.
+    EXPECT_EQ(play.motionChoices[0], (std::array<uint8_t, 3>{7, 45, 0}));
     EXPECT_EQ(play.motionChoices[1][1], 0) << "its only choice";
     ASSERT_EQ(LoadAssignmentLists(kOffenseBookSide0, play.designId, play, false), DbResult::Ok);
     // The halfback's run style leg, his hand-off path and the run with the ball, which ends his list.
