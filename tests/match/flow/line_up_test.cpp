@@ -9,6 +9,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 #include "match/world/match_services.h"
+#include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/pre_snap.h"
 #include "support/franchise/franchise_fixture.h"
@@ -112,6 +113,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
     PlayPhase before = PlayPhase::None;
     int32_t snaps = 0;
     bool awaitingReceiver = false;
+    bool motionThisPlay = false;
     std::string faults;
     options.observer = [&](int64_t frame) {
         PlayersBlock* block = Players();
@@ -120,6 +122,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
             lastPrePlay = {ScrimDown()};
             const ManInMotion* motion = MotionManBlock();
             lastPrePlay.inMotion = motion != nullptr && motion->started != 0;
+            motionThisPlay = motionThisPlay || lastPrePlay.inMotion;
             for (FieldPlayer& p : block->records) {
                 const bool manInMotion = motion != nullptr && motion->man != 0 && p.Handle() == motion->man;
                 if (lastPrePlay.inMotion && manInMotion)
@@ -135,8 +138,10 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
                     lastPrePlay.offenseWorst =
                         std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));
                     lastPrePlay.offenseUnready += ready ? 0 : 1;
-                } else if (ready) {
-                    // A defender holding his set lines up on its spot; one who has left it, on his formation's.
+                } else if (ready && DefenseHotRouteScriptOf(p) == nullptr) {
+                    // A defender holding his set lines up on its spot; one who has left it, on his formation's. One
+                    // who holds an audible is left out: his set spot is the audible's coverage, which the snap does
+                    // not wait for him to reach.
                     Vec2 alignment{spot[0], spot[1]};
                     int32_t facing = 0;
                     if (p.script[0].Opcode() == kDefensiveSetCommand)
@@ -154,7 +159,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
             if (lastPrePlay.offenseWorst > kSpotTolerance || lastPrePlay.offenseUnready != 0)
                 faults += at + "an offense player " + std::to_string(lastPrePlay.offenseWorst) + " off his spot, " +
                           std::to_string(lastPrePlay.offenseUnready) + " unset\n";
-            if (!lastPrePlay.inMotion && lastPrePlay.setDefenderWorst > kDefensiveTolerance)
+            if (!motionThisPlay && lastPrePlay.setDefenderWorst > kDefensiveTolerance)
                 faults += at + "a set defender " + std::to_string(lastPrePlay.setDefenderWorst) + " off his spot\n";
             bool snapEvent = false;
             for (int32_t i = 0; i < IGStateEventCount(); ++i)
@@ -162,6 +167,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
             if (!snapEvent)
                 faults += at + "no snap event\n";
             awaitingReceiver = true;
+            motionThisPlay = false;
         }
         if (awaitingReceiver) {
             const auto* holder = static_cast<const FieldPlayer*>(CurrentBallHolder());

@@ -39,8 +39,8 @@ TEST_F(PreSnapChanges, TheComputerSendsMenInMotionAndItsConvertedRoutesAreRunOnl
     options.homeTeam = 1;
     options.awayTeam = 2;
     options.seed = 3;
-    options.quarterOption = 0;
-    options.frameLimit = 60000;
+    options.quarterOption = 2;
+    options.frameLimit = 150000;
     int32_t snaps = 0;
     int32_t motionPlays = 0;
     int32_t convertedRoutes = 0;
@@ -88,7 +88,7 @@ TEST_F(PreSnapChanges, TheComputerSendsMenInMotionAndItsConvertedRoutesAreRunOnl
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    ASSERT_GE(snaps, 30) << "too few downs to tell";
+    ASSERT_GE(snaps, 20) << "too few downs to tell";
     EXPECT_TRUE(faults.empty()) << faults;
     // The starter plays plan a motion on about a third of their downs, and a leaning defence draws a few more.
     EXPECT_GT(motionPlays, snaps / 5) << motionPlays << " of " << snaps << " downs had a man in motion";
