@@ -79,13 +79,34 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     EXPECT_STREQ(formation.name.data(), "Pro I");
     EXPECT_EQ(formation.grid[0][0].depth, 0) << "the first slot is the quarterback";
     EXPECT_NEAR(formation.grid[0][1].y, -5.5f, 1e-5f) << "the halfback leads the five who may go out";
-    EXPECT_EQ(formation.variantCount, 1);
+    // Its variants: the base spots, then one for each of its motion spots' names.
+    ASSERT_EQ(formation.variantCount, 5);
+    EXPECT_STREQ(formation.variants[0].name.data(), "Norm");
+    const auto spotOf = [&formation](uint8_t slot, std::string_view name) -> const AlignmentEntry* {
+        for (size_t v = 0; v < formation.variantCount; ++v) {
+            if (formation.variants[v].name.data() != name)
+                continue;
+            for (const auto& variant : formation.grid) {
+                if (variant[slot].variantId == formation.variants[v].id)
+                    return &variant[slot];
+            }
+        }
+        return nullptr;
+    };
+    const AlignmentEntry* motion = spotOf(5, "M2le");
+    ASSERT_NE(motion, nullptr) << "the flanker may go in motion to the left";
+    EXPECT_NEAR(motion->x, 6.5f, 1e-5f);
+    EXPECT_NEAR(motion->mirroredX, -6.5f, 1e-5f);
+    EXPECT_EQ(spotOf(5, "M1le"), nullptr) << "the tight end's spot is his alone";
 
     PlayRecord play;
     ASSERT_EQ(LoadPlay(kOffenseBookSide0, formation.formationId, 0, play), DbResult::Ok);
     EXPECT_STREQ(play.name.data(), "HB Dive");
     EXPECT_EQ(play.typeCode, 11);
     EXPECT_EQ(play.RunHole(), 0) << "Dive Rt";
+    // The split end goes in motion to the right on 45 downs in 100.
+    EXPECT_EQ(play.motionChoices[0], (std::array<uint8_t, 3>{3, 45, 0}));
+    EXPECT_EQ(play.motionChoices[1][1], 0) << "its only choice";
     ASSERT_EQ(LoadAssignmentLists(kOffenseBookSide0, play.designId, play, false), DbResult::Ok);
     // The halfback's run style leg, his hand-off path and the run with the ball, which ends his list.
     const auto& halfback = play.players[1].commands;

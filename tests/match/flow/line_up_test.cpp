@@ -10,6 +10,8 @@
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 #include "match/world/match_services.h"
+#include "match/world/presnap/hot_routes.h"
+#include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/pre_snap.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -86,11 +88,11 @@ class LineUpAtSnap : public LineUp, public ::testing::WithParamInterface<uint32_
 
 TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToThePasserOrPunter)
 {
-    // The snap of a down waits for the offense: its eleven stand on their spots, set. The defenders have lined up
-    // too; the set ones stand on their alignment spots, whichever way the play was flipped while they walked there,
-    // and a corner pressing the man he reads as a receiver is already near him when the offense sets, even on a run
-    // play. The snap event is posted with the snap, and the snapper's ball goes to the quarterback, or to the punter
-    // of a punt set.
+    // The snap of a down waits for the offense: its eleven stand on their spots, set, save a man still in motion. The
+    // defenders have lined up too; the set ones stand on their alignment spots, whichever way the play was flipped
+    // while they walked there, unless a man in motion leads a defender away from his; a corner pressing the man he
+    // reads as a receiver is already near him when the offense sets, even on a run play. The snap event is posted with
+    // the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
     constexpr float kSpotTolerance = 0.5f;
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
     constexpr uint8_t kSnapEvent = 3;
@@ -108,31 +110,42 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
         float offenseWorst = 0;
         int32_t offenseUnready = 0;
         float setDefenderWorst = 0;
+        bool inMotion = false;
     };
     Snapshot lastPrePlay;
     PlayPhase before = PlayPhase::None;
     int32_t snaps = 0;
     bool awaitingReceiver = false;
+    bool motionThisPlay = false;
     std::string faults;
     options.observer = [&](int64_t frame) {
         PlayersBlock* block = Players();
         const PlayPhase phase = CurrentPlayPhase();
         if (block != nullptr && phase == PlayPhase::PrePlay) {
             lastPrePlay = {ScrimDown()};
+            const ManInMotion* motion = MotionManBlock();
+            lastPrePlay.inMotion = motion != nullptr && motion->started != 0;
+            motionThisPlay = motionThisPlay || lastPrePlay.inMotion;
             for (FieldPlayer& p : block->records) {
+                const bool manInMotion = motion != nullptr && motion->man != 0 && p.Handle() == motion->man;
+                if (lastPrePlay.inMotion && manInMotion)
+                    continue;
                 float spot[2];
                 PlayerFormationSpot(p, spot);
                 // The quarterback's cadence gesture leaves his set pose by design, and a snap that the play clock
                 // schedules may come during it: he is not counted unset while he gestures.
                 const bool gesturing = p.script[0].Opcode() == kCadenceCommand && p.CurrentAnimId() == kCadenceGesture;
-                const bool ready = (p.flags & kPlayerReadyFlag) != 0 || gesturing;
+                // A man just arrived from his motion may be snapped before he has settled into his set pose.
+                const bool ready = (p.flags & kPlayerReadyFlag) != 0 || gesturing || manInMotion;
                 if (p.team == ScrimOffenseSide()) {
                     lastPrePlay.offenseWorst =
                         std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));
                     lastPrePlay.offenseUnready += ready ? 0 : 1;
-                } else if (ready) {
+                } else if (ready && DefenseHotRouteScriptOf(p) == nullptr) {
                     // A defender holding his set lines up on its spot; one who has left it, on his formation's as
-                    // far as his walk may go: a deep man's spot behind the end line is taken inside the field.
+                    // far as his walk may go: a deep man's spot behind the end line is taken inside the field. One
+                    // who holds an audible is left out: his set spot is the audible's coverage, which the snap does
+                    // not wait for him to reach.
                     Vec2 alignment{spot[0], spot[1]};
                     int32_t facing = 0;
                     if (p.script[0].Opcode() == kDefensiveSetCommand) {
@@ -153,7 +166,7 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
             if (lastPrePlay.offenseWorst > kSpotTolerance || lastPrePlay.offenseUnready != 0)
                 faults += at + "an offense player " + std::to_string(lastPrePlay.offenseWorst) + " off his spot, " +
                           std::to_string(lastPrePlay.offenseUnready) + " unset\n";
-            if (lastPrePlay.setDefenderWorst > kDefensiveTolerance)
+            if (!motionThisPlay && lastPrePlay.setDefenderWorst > kDefensiveTolerance)
                 faults += at + "a set defender " + std::to_string(lastPrePlay.setDefenderWorst) + " off his spot\n";
             bool snapEvent = false;
             for (int32_t i = 0; i < IGStateEventCount(); ++i)
@@ -161,6 +174,7 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
             if (!snapEvent)
                 faults += at + "no snap event\n";
             awaitingReceiver = true;
+            motionThisPlay = false;
         }
         if (awaitingReceiver) {
             const auto* holder = static_cast<const FieldPlayer*>(CurrentBallHolder());

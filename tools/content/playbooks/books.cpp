@@ -151,6 +151,14 @@ struct Assignment {
     size_t line = 0;
 };
 
+/// One of a play's pre-snap motion choices: the player, the chance in 100 that he goes, and the direction 0-4 (0
+/// always to the right, 4 always to the left, between them a lean to the left of that many quarters).
+struct MotionChoice {
+    std::string label;
+    int32_t weight = 0;
+    int32_t direction = 0;
+};
+
 struct Play {
     std::string name;
     int32_t type = 0;
@@ -159,6 +167,7 @@ struct Play {
     int32_t special = 0;
     std::vector<std::pair<int32_t, int32_t>> ai;
     std::vector<std::pair<std::string, int32_t>> reads;
+    std::vector<MotionChoice> motions;
     std::vector<Assignment> assignments;
     size_t line = 0;
 };
@@ -246,8 +255,23 @@ Play ReadPlayHead(TextLine& line)
             if (!IsPass(play.type))
                 line.Fail("only a pass play has a special code");
             list.clear();
-        } else if (word == "ai" || word == "reads") {
+        } else if (word == "ai" || word == "reads" || word == "motion") {
             list = word;
+        } else if (list == "motion") {
+            // LABEL=WEIGHT@DIRECTION
+            const size_t at = word.find('@');
+            if (at == std::string::npos)
+                line.Fail("a motion choice is LABEL=WEIGHT@DIRECTION, not `" + word + "`");
+            const auto [label, weight] = ReadPair(line, word.substr(0, at));
+            int32_t direction = -1;
+            try {
+                direction = std::stoi(word.substr(at + 1));
+            } catch (const std::logic_error&) {
+                line.Fail("`" + word + "` has no direction after @");
+            }
+            if (weight < 1 || weight > 100 || direction < 0 || direction > 4)
+                line.Fail("a motion choice's weight is 1-100 and its direction 0-4");
+            play.motions.push_back({label, weight, direction});
         } else if (list == "ai") {
             const auto [group, weight] = ReadPair(line, word);
             int32_t g = 0;
@@ -270,6 +294,14 @@ Play ReadPlayHead(TextLine& line)
     }
     if (play.reads.size() > 5)
         line.Fail("a play has at most five receivers");
+    if (play.motions.size() > 5)
+        line.Fail("a play has at most five motion choices");
+    int32_t motionWeight = 0;
+    for (const MotionChoice& choice : play.motions)
+        motionWeight += choice.weight;
+    // The chances are drawn out of 100: more would leave the last choices out.
+    if (motionWeight > 100)
+        line.Fail("a play's motion choices weigh more than 100");
     return play;
 }
 
@@ -437,9 +469,11 @@ private:
         const int32_t variant = variants_.Next(set.file);
         db_.AddRow(match::kVariantTable,
                    {{"SGF_"_cc, variant}, {"SETL"_cc, set.id}, {"name"_cc, "Norm"}, {"dflt"_cc, 1}});
+        std::array<int32_t, kSlots> positionIds{};
         for (size_t slot = 0; slot < kSlots; ++slot) {
             const SetPosition& p = set.positions[slot];
             const int32_t position = positions_.Next(set.file);
+            positionIds[slot] = position;
             db_.AddRow("SETP"_cc, {{"SETP"_cc, position},
                                    {"SETL"_cc, set.id},
                                    {"DPos"_cc, p.role},
@@ -460,6 +494,38 @@ private:
                                    {"anm_"_cc, p.stance},
                                    {"fanm"_cc, p.stance},
                                    {"SF__"_cc, 0}});
+        }
+        AddMotionSpots(set, positionIds);
+    }
+
+    /// Each motion spot name of the set is a variant of it, which holds the spots of the players who may go there.
+    void AddMotionSpots(const FormationSet& set, const std::array<int32_t, kSlots>& positionIds)
+    {
+        constexpr int32_t kPreferredSpot = 1;
+        std::map<std::string, int32_t> variants;
+        for (size_t slot = 0; slot < kSlots; ++slot) {
+            const SetPosition& p = set.positions[slot];
+            for (const MotionSpot& spot : p.motions) {
+                auto [found, added] = variants.try_emplace(spot.name, 0);
+                if (added) {
+                    found->second = variants_.Next(set.file);
+                    db_.AddRow(
+                        match::kVariantTable,
+                        {{"SGF_"_cc, found->second}, {"SETL"_cc, set.id}, {"name"_cc, spot.name}, {"dflt"_cc, 0}});
+                }
+                db_.AddRow("SETG"_cc, {{"SETG"_cc, alignments_.Next(set.file)},
+                                       {"SETP"_cc, positionIds[slot]},
+                                       {"SGF_"_cc, found->second},
+                                       {"x___"_cc, spot.x},
+                                       {"y___"_cc, spot.y},
+                                       {"fx__"_cc, -spot.x},
+                                       {"fy__"_cc, spot.y},
+                                       {"dir_"_cc, FacingByte(p.facing)},
+                                       {"fdir"_cc, FacingByte(180 - p.facing)},
+                                       {"anm_"_cc, p.stance},
+                                       {"fanm"_cc, p.stance},
+                                       {"SF__"_cc, spot.preferred ? kPreferredSpot : 0}});
+            }
         }
     }
 
@@ -614,7 +680,7 @@ private:
         }
         db_.AddRow("PLYL"_cc, {{"PLYL"_cc, design},
                                {"name"_cc, play.name},
-                               {"motn"_cc, 0},
+                               {"motn"_cc, play.motions.empty() ? 0 : 1},
                                {"vpos"_cc, keySlot},
                                {"PLF_"_cc, flags},
                                {"PLYT"_cc, play.type},
@@ -656,10 +722,37 @@ private:
             }
             db_.AddRow("PLPD"_cc, row);
         }
+        if (!play.motions.empty())
+            AddMotionChoices(set, play, design);
         for (const auto& [group, weight] : play.ai) {
             db_.AddRow("PBAI"_cc, {{"AIGR"_cc, group}, {"prct"_cc, weight}, {"PBPL"_cc, playId}});
             groups_[group].emplace_back(playId, weight);
         }
+    }
+
+    /// The play's motion choices, each a player of the set who has somewhere to go in motion.
+    void AddMotionChoices(const FormationSet& set, const Play& play, int32_t design)
+    {
+        constexpr std::array<FourCc, 5> kPlayers = {"ply1"_cc, "ply2"_cc, "ply3"_cc, "ply4"_cc, "ply5"_cc};
+        constexpr std::array<FourCc, 5> kWeights = {"per1"_cc, "per2"_cc, "per3"_cc, "per4"_cc, "per5"_cc};
+        constexpr std::array<FourCc, 5> kDirections = {"dir1"_cc, "dir2"_cc, "dir3"_cc, "dir4"_cc, "dir5"_cc};
+        tdb::DbValueList row{{"PLYL"_cc, design}};
+        for (size_t n = 0; n < kPlayers.size(); ++n) {
+            if (n >= play.motions.size()) {
+                row.Add(kPlayers[n], 0);
+                row.Add(kWeights[n], 0);
+                row.Add(kDirections[n], 0);
+                continue;
+            }
+            const MotionChoice& choice = play.motions[n];
+            const size_t slot = SlotOf(set, choice.label, play.line);
+            if (set.positions[slot].motions.empty())
+                Fail(play.line, "`" + choice.label + "` has no motion spot in set \"" + set.name + "\"");
+            row.Add(kPlayers[n], static_cast<int32_t>(slot));
+            row.Add(kWeights[n], choice.weight);
+            row.Add(kDirections[n], choice.direction);
+        }
+        db_.AddRow("PLCM"_cc, row);
     }
 
     int32_t OptionIndex(const FormationSet& set, size_t slot, const Play& play, const Assignment& assignment) const
@@ -770,6 +863,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+MotionSpot ReadMotionSpot(TextLine& line)
+{
+    MotionSpot spot;
+    spot.name = line.Word("the motion spot's name");
+    const bool known = spot.name.size() == 4 && spot.name[0] == 'M' && spot.name[1] >= '1' && spot.name[1] <= '5' &&
+                       (spot.name.substr(2) == "ri" || spot.name.substr(2) == "le");
+    if (!known)
+        line.Fail("a motion spot is M1ri to M5ri or M1le to M5le, not `" + spot.name + "`");
+    spot.x = line.Real("the motion spot's x");
+    spot.y = line.Real("the motion spot's y");
+    spot.preferred = line.Accept("preferred");
+    if (std::fabs(spot.x) > kMostSetX || spot.y < -kMostSetDepth || spot.y > 0)
+        line.Fail("the motion spot lies off the field or beyond the ball");
+    return spot;
+}
+
+}  // namespace
+
 std::map<int32_t, FormationSet> ReadSets(const std::filesystem::path& file)
 {
     std::map<int32_t, FormationSet> sets;
@@ -831,6 +944,8 @@ std::map<int32_t, FormationSet> ReadSets(const std::filesystem::path& file)
                 p.order = line.Integer("the order", 1, 11);
             else if (line.Accept("facing"))
                 p.facing = line.Integer("the facing", 0, 359);
+            else if (line.Accept("motion"))
+                p.motions.push_back(ReadMotionSpot(line));
             else
                 line.Fail("unknown player option `" + line.Word("") + "`");
         }

@@ -19,6 +19,15 @@ namespace content::playbooks {
 
 inline constexpr size_t kSlots = 11;
 
+/// A spot that a player of the set may go in motion to before the snap: "M1ri" to "M5ri" to the right, "M1le" to
+/// "M5le" to the left. A preferred spot leads its group when several players share its name.
+struct MotionSpot {
+    std::string name;
+    float x = 0;
+    float y = 0;
+    bool preferred = false;
+};
+
 struct SetPosition {
     std::string label;
     uint8_t role = 0;         ///< the line-up role (the match's position codes)
@@ -28,6 +37,7 @@ struct SetPosition {
     int32_t facing = 90;  ///< degrees, 90 downfield
     int32_t stance = 1;
     int32_t order = 0;
+    std::vector<MotionSpot> motions;
 };
 
 struct FormationSet {

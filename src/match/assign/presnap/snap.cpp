@@ -233,6 +233,9 @@ void SnapStart()
     // 4. Each side's snap step, the hot routes and audibles, the man in motion.
     for (int32_t side = 0; side < 2; ++side)
         SideSnapStep(side);
+    // The computer converts its routes once its players hold the play's routes, against the defence as it stands.
+    HotRoutesComputer();
+    HotRoutesComputerApply();
     HotRoutesApply();
     AudiblesApply();
     MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));

@@ -29,6 +29,7 @@
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
@@ -224,6 +225,8 @@ public:
     void Exit(int32_t) override
     {
         PlayTicksStop();
+        // The defenders remember the routes they saw run, thrown to and caught in the play now over.
+        RouteMemoryCommit();
         live.during->playKind = kPlayKindAfterPlay;
         live.during->ballRolePlayer = kNoPlayer;
         live.during->playbookBoost = 0;

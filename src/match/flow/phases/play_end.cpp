@@ -22,6 +22,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/events/event_list.h"
@@ -685,6 +686,7 @@ bool ResolvePossession(FieldPlayer& player)
                     if (FieldPlayer* near = NearestOpponent(*passer))
                         Replay(ReplayId::DefenderNearQuarterback, near, &near->position);
                 code = EventCode::Completion;
+                RouteMemoryCaught(player);
             } else {
                 Replay(ReplayId::Interception, &player, &player.position);
                 ScrimSetFlag(ScrimBit::Interception, true);

@@ -28,8 +28,10 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/world/ball/ball.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/presnap/critical_moments.h"
+#include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/pre_snap.h"
 
@@ -100,6 +102,12 @@ bool OffenseHasController()
     return SideHasController(ScrimOffenseSide());
 }
 
+/// The computer sends a man in motion for an offense that no person plays, on a down from scrimmage in a match.
+bool ComputerMotionAllowed()
+{
+    return !OffenseHasController() && !PlayPhasesInDrill() && CurrentPlayKind() == PlayKind::Scrimmage;
+}
+
 void OffenseBecomesSet()
 {
     if (prep.block->set != 0)
@@ -109,6 +117,9 @@ void OffenseBecomesSet()
         return;
     prep.block->set = 1;
     SoundEventPost(20);
+    // The computer offense's play may plan a man in motion, once a play, as soon as its men stand set for it.
+    if (ComputerMotionAllowed())
+        CpuMotionSetup();
 }
 
 void Snap()
@@ -250,10 +261,54 @@ void CpuLineShift()
         pending::DefensiveLineShiftTowards(left > right ? -1 : 1, std::max(left, right));
 }
 
+/// How the defence leans before the snap, as the computer's man in motion reads it: of the defenders less than 4 yards
+/// past the ball, those more than a yard to its left against those more than a yard to its right. The lean's
+/// direction is 0 with more on the left, else 1; its level is the difference, 0 when balanced.
+struct DefenseLean {
+    int32_t direction;
+    int32_t level;
+};
+
+DefenseLean DefenseLeanBeforeSnap()
+{
+    constexpr float kPastBall = 4.0f;
+    constexpr float kOffBall = 1.0f;
+    const BallRecord* ball = CurrentBall();
+    const FieldPoint spot = ScrimBallSpot();
+    const float ballX = ball != nullptr ? ball->position.x : spot.x;
+    const float ballY = ball != nullptr ? ball->position.y : spot.y;
+    int32_t left = 0;
+    int32_t right = 0;
+    const auto defense = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* player = PlayerRecordAt(defense, i);
+        if (player == nullptr || player->position.y - ballY >= kPastBall)
+            continue;
+        if (player->position.x < ballX - kOffBall)
+            ++left;
+        else if (player->position.x > ballX + kOffBall)
+            ++right;
+    }
+    if (left > right)
+        return {0, left - right};
+    return {1, right - left};
+}
+
+/// Each frame while the computer offense stands set, a tight end may be sent in motion against a defence that leans
+/// to one side; the lean it answered is remembered, so only a stronger one sends him again.
+void CpuMotionAgainstLean()
+{
+    if (prep.block->set == 0 || !ComputerMotionAllowed())
+        return;
+    const DefenseLean lean = DefenseLeanBeforeSnap();
+    (void)CpuMotionDecide(lean.direction, lean.level);  // a motion started holds the snap through its own check
+}
+
 void OffenseDecision()
 {
     if (OffenseHasController() && !(CallMenuClosed(ScrimOffenseSide()) && !PlayPhasesInDrill()))
         return;
+    CpuMotionAgainstLean();
     const bool acted = prep.block->set != 0 && CpuPreSnapAction();
     CpuLineShift();
     if (prep.block->set != 0 && !acted && SnapReady()) {
@@ -342,6 +397,9 @@ public:
         ResetSnapPressure();
         ResetInteractionLinks();
         ScrimNewPlay();
+        // A new play starts with no audible or hot route of the last one: the coverage list below stores this play's.
+        AudiblesClear();
+        HotRoutesClear();
         MotionManReset();
         (void)BuildCoverageList();  // the list itself is what is read; its count is not
         ForwardProgressReset();
@@ -402,6 +460,7 @@ public:
         RunPhaseSteps(b.steps, steps);
         DefensePreSnapRead();
         OffenseBecomesSet();
+        MotionManUpdate();
         ClockAiTimeoutQuery();
         ClockAiHumanQuery();
         OffenseDecision();

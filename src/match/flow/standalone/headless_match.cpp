@@ -66,6 +66,7 @@
 #include "match/world/people/feel.h"
 #include "match/world/presnap/critical_moments.h"
 #include "match/world/presnap/game_intf.h"
+#include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/substitutions.h"
 #include "pending/match.h"
@@ -283,6 +284,9 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the man in motion", [] { return MotionManRegister(); }},
+    // The scripts that a side changes between the call and the snap: the defence's audibles, which its coverage list
+    // stores, and the offense's hot routes, which the computer converts at the snap.
+    {"the hot routes and audibles", [] { return HotRtModuleStart(); }},
     {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
     {"the penalties", [] { return PenaltyInit() != nullptr; }},
     {"the play information", [] { return PlayInfoInit() != nullptr; }},
@@ -399,6 +403,7 @@ void TearDown()
     ScolForget();
     CldKindsUnregister();
     SubstitutionsShutdown();
+    HotRtModuleStop();
     if (std::exchange(run.ownAngleTables, false))
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();

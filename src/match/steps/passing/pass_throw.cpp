@@ -21,6 +21,7 @@
 #include "match/people/presnap_setup.h"
 #include "match/people/variant_pickers.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
 #include "match/setup/game_options.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/passing/pass_action.h"
@@ -308,9 +309,10 @@ void ThrowPass(FieldPlayer& passer)
     if (choice->underThrow > 0.0f)
         SoundEventPostPerson(kPresentationUnderThrow, passer);
     if (ThrowsAtReceiver(choice->passType)) {
-        if (receiver != nullptr)
+        if (receiver != nullptr) {
             speed = ThrowAtReceiver(passer, *receiver, *ball, *choice, speed, wobble, spiral);
-        else
+            RouteMemoryTarget(*receiver);
+        } else
             ThrowAway(passer, nullptr, *ball, *choice, wobble, spiral);
     } else if (type == PassType::Spike) {
         BallLaunch(*ball, {0.0f, 0.02f, -0.2f}, kLaunchMode, wobble, spiral);

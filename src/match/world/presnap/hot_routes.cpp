@@ -421,6 +421,19 @@ void AudiblesApply()
     }
 }
 
+void HotRoutesComputerApply()
+{
+    if (hot.routes == nullptr)
+        return;
+    const auto offense = static_cast<uint8_t>(ScrimOffenseSide());
+    for (uint32_t i = 0; i < hot.routes->computerRoutes && i < kHotRouteSlots; ++i) {
+        const HotRouteEntry& entry = hot.routes->routes[i];
+        FieldPlayer* player = AsPlayer(EntityFromHandle(entry.player));
+        if (player != nullptr && player->team == offense)
+            ApplyScript(*player, entry.script);
+    }
+}
+
 void AudibleEditOn()
 {
     if (hot.audibles != nullptr)

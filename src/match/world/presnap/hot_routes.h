@@ -89,6 +89,9 @@ void HotRouteSet(const FieldPlayer* player, int32_t kind);
 [[nodiscard]] bool HotRouteAllowed(const FieldPlayer& player);
 void HotRoutesApply();
 void HotRoutesComputer();
+/// The routes that the computer converted at this snap replace the scripts of their players: the release, then the
+/// route he was given, lengthened by the defence's lean.
+void HotRoutesComputerApply();
 /// How the defence's linebackers and backs near the line stand about the ball: 0 balanced (or bunched in the
 /// middle), 1 more of them to the left, 2 more to the right, 3 as many on each side with some to the left.
 [[nodiscard]] int32_t DefenseOverloadCode();

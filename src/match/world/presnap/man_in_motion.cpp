@@ -24,6 +24,8 @@
 #include "pending/match_world.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string_view>
 
 namespace match {
@@ -195,6 +197,28 @@ void PassPlayMotionRoute(FieldPlayer& man, bool nearAndAcross)
     }
 }
 
+/// The index of the player's spot of that name in the formation, -1 when he has none. His base spot (index 0)
+/// counts too: once he has gone in motion, the spot he went to is his base.
+int32_t SpotIndexByName(const FormationRecord& formation, uint8_t player, std::string_view name)
+{
+    const auto sameName = [](std::string_view a, std::string_view b) {
+        return std::ranges::equal(a, b, [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    for (size_t v = 0; v < formation.variantCount && v < formation.variants.size(); ++v) {
+        const FormationVariant& variant = formation.variants[v];
+        if (!sameName(std::string_view(variant.name.data(), strnlen(variant.name.data(), variant.name.size())), name))
+            continue;
+        for (size_t k = 0; k < kAlignmentVariants; ++k) {
+            if (formation.grid[k][player].variantId == variant.id)
+                return static_cast<int32_t>(k);
+        }
+        return -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool PlayListAnyReceiverByte()
@@ -336,11 +360,11 @@ void MotionCandidatesBuild()
             for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
                 const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
                 const int32_t spot =
-                    FindVariantByName(*formation, i, kSpotNames[static_cast<size_t>(set)][static_cast<size_t>(slot)]);
+                    SpotIndexByName(*formation, i, kSpotNames[static_cast<size_t>(set)][static_cast<size_t>(slot)]);
                 if (player == nullptr || spot < 0 || static_cast<size_t>(spot) >= formation->grid.size() ||
                     candidates.count >= kMotionCandidates)
                     continue;
-                const int32_t normal = FindVariantByName(*formation, i, kNormalSpot);
+                const int32_t normal = SpotIndexByName(*formation, i, kNormalSpot);
                 MotionCandidate& entry = candidates.candidates[static_cast<size_t>(candidates.count)];
                 entry = {player->Handle(),
                          spot,
