@@ -15,6 +15,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/match_services.h"
 #include "match/world/presnap/hot_routes.h"
+#include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 #include "tdb/query.h"
@@ -411,6 +412,10 @@ void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry&
     }
     AddSnapCommand(player);
     Append(player, Command(LineupOp::Stance, mirror ? entry.secondStanceAnim : entry.stanceAnim, 0, kStanceByte));
+    // Cancelling his commands took the snap wait that held him in his stance: without it the stance ends, he never
+    // stands set, and the offense cannot snap. Before the snap he waits on it again behind his new line-up.
+    if (CurrentPlayPhase() == PlayPhase::PrePlay && player.team == ScrimOffenseSide())
+        PlayerQueuePreSnapCommands(player);
 }
 
 void AddCenterSnapDelay(int32_t side)
