@@ -232,6 +232,17 @@ TEST_F(BallFlight, ABounceSoundsWhereTheBallMeetsTheGroundAsLoudAsItsImpulse)
     EXPECT_NEAR(static_cast<float>(sound.loudness), impulse, 0.03f * impulse);
 }
 
+TEST_F(BallFlight, AnEndOverEndFlightTurnsOnFromTheBallsRoll)
+{
+    // A ball rolled about its x axis alone: its first Euler angle is that roll, and the flight's turn starts there.
+    constexpr core::Angle kRoll = 0x240000;
+    ball_->orientation = core::QuatFromEuler(0, 0, kRoll);
+    BallSetFlightMode(*ball_, static_cast<int32_t>(BallFlightMode::EndOverEnd), 0.1f, 1.0f);
+    EXPECT_NEAR(static_cast<float>(ball_->spinAngle & core::kAngleMask), static_cast<float>(kRoll), 64.0f);
+    BallSetFlightMode(*ball_, static_cast<int32_t>(BallFlightMode::Spiral), 0.1f, 1.0f);
+    EXPECT_EQ(ball_->spinAngle, 0) << "a spiral starts its turn afresh";
+}
+
 TEST_F(BallFlight, AFrameOfNoTicksLeavesASlidingBallWhereItWas)
 {
     // Friction is an impulse spread over the frame's ticks; a frame of none spreads it over nothing.

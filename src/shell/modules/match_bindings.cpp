@@ -28,6 +28,7 @@
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/setup/game_options.h"
+#include "match/world/ball/ball.h"
 #include "match/world/people/feel.h"
 #include "match/world/presnap/game_intf.h"
 #include "office/people/actor_slots.h"
@@ -90,6 +91,8 @@ void StartEnvironment()
 {
     if (!match::BuildGameWeather(0))
         LogNote("the game day's weather could not be kept ('envm') or written back to the game row");
+    // The balls grip and bounce by the weather, whichever of the two modules started first.
+    match::BallsApplyWeather();
 }
 
 void StartKickMeter()

@@ -3,6 +3,7 @@
 #include "core/resource/resource_loading.h"
 #include "core/state/record_log.h"
 #include "franchise/data/game_state.h"
+#include "match/engine/environment.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/crowd.h"
 #include "match/setup/custom_ai.h"
@@ -57,6 +58,8 @@ void StartBalls()
         return;
     }
     match::BallModuleStart();
+    if (match::HasGameWeather())
+        match::BallsApplyWeather();
 }
 
 void StartCollisions()

@@ -41,6 +41,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace match {
@@ -681,6 +682,28 @@ TEST_F(HeadlessMatchTest, EachSnapStartsAReplayRecordingWhoseEventsTheRulesRead)
     EXPECT_GT(liveFrames, 0);
     EXPECT_EQ(recordedFrames, liveFrames) << "some live frames had no recording of their snap";
     EXPECT_EQ(CurrentReplayRecorder(), nullptr) << "the recorder goes with the match";
+}
+
+TEST_F(HeadlessMatchTest, TheBallsOfAWetGameDayGripLessAndBounceByTheCold)
+{
+    // The first seed's game day is wet: a wet ball grips at 0.7 and bounces at 1.2 below freezing, 0.6 above.
+    HeadlessMatchOptions options = ShortMatch(1, 2);
+    bool seen = false;
+    options.observer = [&](int64_t) {
+        if (std::exchange(seen, true))
+            return;
+        const GameWeather* weather = GameWeatherRecord();
+        ASSERT_NE(weather, nullptr);
+        ASSERT_GT(weather->precipitation, 0.0f) << "the seed's game day was meant to be wet";
+        ASSERT_EQ(weather->roof, 0) << "and under the open sky";
+        const float bounce = weather->temperature < 32 ? 1.2f : 0.6f;
+        for (uint8_t i = 0; i < kBallCount; ++i) {
+            EXPECT_FLOAT_EQ(BallAt(i).gripFactor, 0.7f) << "ball " << int{i};
+            EXPECT_FLOAT_EQ(BallAt(i).bounceFactor, bounce) << "ball " << int{i};
+        }
+    };
+    (void)PlayHeadlessMatch(options);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(HeadlessMatchTest, AMatchIsPlayedInItsGameDaysWeatherAtItsSkillLevelWithItsCelebrationsAndGivesThemBack)

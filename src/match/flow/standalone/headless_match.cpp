@@ -231,8 +231,15 @@ const StartStep kStartSteps[] = {
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
     // The owner's upgrades of the home stadium and the teams' trainers, when the game is played in owner mode.
     {"the owner mode's match state", [] { return franchise::OwnerModeStateInit(); }},
-    // The game day's weather: its wind carries the kicks, and the stadium's sky and surface follow it.
-    {"the game day's weather", [] { return BuildGameWeather(0); }},
+    // The game day's weather: its wind carries the kicks, the stadium's sky and surface follow it, and rain or a dome
+    // changes how the balls grip and bounce.
+    {"the game day's weather",
+     [] {
+         if (!BuildGameWeather(0))
+             return false;
+         BallsApplyWeather();
+         return true;
+     }},
     // Each side's head skivor stands on his sideline as he does in a watched match, bound to his team's row, so that
     // the talks, the coin toss, the reviews and the moods after a play find him; a drill brings the first side's
     // alone.

@@ -374,7 +374,7 @@ void BallSetFlightMode(BallRecord& ball, int32_t mode, float parameter, float sp
     ball.spinRate = static_cast<int32_t>(spinTurnsPerSecond * 360.0f * (1.0f / 60.0f) * kDegree);
     ball.flightParameter = parameter;
     ball.spinAngle =
-        mode == static_cast<int32_t>(BallFlightMode::EndOverEnd) ? core::QuatToEuler(ball.orientation).z : 0;
+        mode == static_cast<int32_t>(BallFlightMode::EndOverEnd) ? core::QuatToEuler(ball.orientation).x : 0;
 }
 
 void BallThrowTo(BallRecord& ball, Vec3T target, float speed, int32_t mode, float parameter, float spinRate)
