@@ -105,9 +105,16 @@ struct BetweenWatch {
     void Frame()
     {
         constexpr uint8_t kPassBlock = 31;
+        constexpr uint8_t kRunWithTheBall = 1;
+        constexpr uint8_t kTackled = 16;
         const FieldPlayer* passer = AsPlayer(CurrentBallHolder());
         if (CurrentPlayPhase() != PlayPhase::DuringPlay || passer == nullptr ||
             passer->playingPosition != static_cast<uint8_t>(PositionCode::QB))
+            return;
+        // A passer who tucks the ball and runs, or who is being brought down, has left the pocket that his blockers
+        // hold: a lineman still locked with his man can't stand between them while the runner goes round both.
+        const uint8_t passerCommand = passer->script[0].Opcode() & kAssignOpcodeMask;
+        if (passerCommand == kRunWithTheBall || passerCommand == kTackled)
             return;
         const auto side = static_cast<uint8_t>(ScrimOffenseSide());
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {

@@ -231,15 +231,17 @@ Transition NextTransition(FieldPlayer& player, FieldPlayer* partner, bool contac
     }
     if (state != EngagementState::Engaged)
         return {state, std::nullopt};
-    if (partner != nullptr) {
-        bool keep = false;
-        if (QuarterbackRunKeepsLinks())
-            keep = core::RandomInRange(core::RandomStream::Game, 100) <= kBrokenBlockKeepChance;
-        if (!keep) {
+    // The draw and the released mark belong to the broken block, not to the partner: a block whose partner no
+    // longer resolves still breaks, with nothing left to unlink.
+    bool keep = false;
+    if (QuarterbackRunKeepsLinks())
+        keep = core::RandomInRange(core::RandomStream::Game, 100) <= kBrokenBlockKeepChance;
+    if (!keep) {
+        if (partner != nullptr) {
             PlayerUnlinkPartner(player, *partner);
             PlayerUnlinkPartner(*partner, player);
-            released = true;
         }
+        released = true;
     }
     return {EngagementState::Assigned, EngagementState::HasBlocker};
 }
