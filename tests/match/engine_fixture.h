@@ -5,6 +5,7 @@
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/flow/phases/play_phase.h"
 #include "pending/match.h"
 
@@ -13,6 +14,20 @@
 #include <gtest/gtest.h>
 
 namespace match {
+
+/// A player command table in which every command lets another be pushed in front of it: the engine's tests queue
+/// the commands they exercise without the handlers of the real table.
+inline const AssignTable& AgreeingAssignTable()
+{
+    static const std::array<AssignHandlerRow, 100> rows = [] {
+        std::array<AssignHandlerRow, 100> all{};
+        for (AssignHandlerRow& row : all)
+            row.interrupt = [](AssignEntity&) -> uint8_t { return 1; };
+        return all;
+    }();
+    static const AssignTable table{100, kPlayerScriptSlots, rows.data()};
+    return table;
+}
 
 class EngineStateTest : public testing::Test {
 protected:

@@ -15,17 +15,7 @@ namespace {
 
 /// A player table whose commands all agree to be replaced and do nothing else, so that the steps' own script changes
 /// show as they are made.
-uint8_t Agree(AssignEntity&)
-{
-    return 1;
-}
-const std::array<AssignHandlerRow, 100> kRows = [] {
-    std::array<AssignHandlerRow, 100> rows{};
-    for (AssignHandlerRow& row : rows)
-        row.interrupt = Agree;
-    return rows;
-}();
-const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+const AssignTable& kTable = AgreeingAssignTable();
 
 class HandOffs : public EngineStateTest {
 protected:

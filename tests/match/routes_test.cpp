@@ -22,17 +22,7 @@
 namespace match {
 namespace {
 
-uint8_t Agree(AssignEntity&)
-{
-    return 1;
-}
-const std::array<AssignHandlerRow, 100> kRows = [] {
-    std::array<AssignHandlerRow, 100> rows{};
-    for (AssignHandlerRow& row : rows)
-        row.interrupt = Agree;
-    return rows;
-}();
-const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+const AssignTable& kTable = AgreeingAssignTable();
 
 class Routes : public EngineStateTest {
 protected:

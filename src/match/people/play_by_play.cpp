@@ -577,7 +577,7 @@ void PlayByPlayInit()
     log.lines = {};
     log.exists = true;
     ResetCounters();
-    (void)PlayByPlayAdd(" ");
+    (void)PlayByPlayAdd(" ");  // the log was just emptied and opened, so its first line always fits
 }
 
 void PlayByPlayRelease()

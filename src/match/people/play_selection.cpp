@@ -899,7 +899,7 @@ void PlayChangeApplied(int32_t flags, int32_t side)
     // The man targets and slots were chosen against the old play, and the preset matchups kept only the defenders
     // whose old assignment held man coverage. A failed read is kept for the match's report.
     ResetCoverageAssignments();
-    (void)LoadPresetMatchups();
+    (void)LoadPresetMatchups();  // its failure is kept for the match's report
     SetRunHoleFromPlay();
     // While the offense is still getting set its players are re-placed without force; once all are set they are
     // moved to the new play's spots.

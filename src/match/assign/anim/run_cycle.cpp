@@ -323,7 +323,7 @@ void LeanStart(FieldEntity& person, RunCycleWork& work, const anim::AnimTrackLis
     if (keys == 0)
         return;
     const float phase = std::fmod(static_cast<float>(first.currentKey) + first.fraction, static_cast<float>(keys));
-    (void)anim::AnimTrackAdvanceCursor(lean, phase * lean.cursor.period, &person);
+    (void)anim::AnimTrackAdvanceCursor(lean, phase * lean.cursor.period, &person);  // a seek inside one cycle
 }
 
 }  // namespace
@@ -600,7 +600,7 @@ void RunMirrorFlip(RunCycleWork& work, anim::AnimTracks tracks, bool mirrored, F
             continue;
         anim::AnimTrack& t = tracks[track];
         const float half = static_cast<float>(anim::AnimCursorKeyCount(t.cursor)) * t.cursor.period / 2.0f;
-        (void)anim::AnimTrackAdvanceCursor(t, half, &person);
+        (void)anim::AnimTrackAdvanceCursor(t, half, &person);  // a run cycle loops: its end only wraps it
         anim::AnimTrackSetEnabled(t, mirrored);
     }
 }

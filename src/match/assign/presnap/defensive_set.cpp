@@ -151,7 +151,7 @@ void InitManTargets(FieldPlayer& player)
 void DefensiveSetInit(FieldPlayer& player)
 {
     AlignWork& set = player.work.align;
-    (void)FlushLookRequests(0, player);
+    (void)FlushLookRequests(0, player);  // it only hands back the value it is given
     const bool manTarget = set.manTarget != kNoEntity;
     set.realignCountdown = static_cast<int8_t>(
         manTarget && set.realignWanted != 0 ? 0 : core::RandomInRange(core::RandomStream::Game, kRealignSpread));

@@ -224,7 +224,7 @@ void SnapStart()
         // The receivers' reads and the preset man matchups are those of the play now snapped.
         ResetPassTargetsForPlay();
         // A failed read leaves no preset matchups and is kept for the match's report.
-        (void)LoadPresetMatchups();
+        (void)LoadPresetMatchups();  // its failure is kept for the match's report
         // The man matchups are read from the defenders' entries in the called play, which they hold from here on.
         AssignCoverageAtSnap();
     } else if (kind == PlayKind::SafetyFreeKick)

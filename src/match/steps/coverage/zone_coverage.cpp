@@ -802,7 +802,7 @@ namespace {
 bool SpyKeepsMirror(const FieldPlayer& spy, const BallRecord& ball)
 {
     core::Vec3T aim{};
-    (void)BallAimPoint(&ball, aim);
+    (void)BallAimPoint(&ball, aim);  // a ball no longer in flight gives its own position
     const int32_t chance = spy.RatingOf(Rating::ManCoverage) / 32 + 8;
     if (std::fabs(aim.x - ScrimBallSpot().x) > 8.0f)
         return core::RandomInRange(core::RandomStream::Game, 32) < chance;
