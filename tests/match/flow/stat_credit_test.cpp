@@ -20,6 +20,7 @@
 #include "match/people/play_by_play.h"
 #include "match/people/play_summary.h"
 #include "match/people/play_types.h"
+#include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/setup/match_teams.h"
 #include "match/world/events/event_list.h"
@@ -28,6 +29,8 @@
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/on_demand.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/players/player_records.h"
@@ -628,6 +631,17 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     ClockSetQuarter(1);
     ClockSetTimer(ClockTimer::GameClock, 600);
     ClockTimeoutsSet(3, 3);
+    // A fumble costs the carrier 5 points of strength in his rating row, the match copy of his ratings.
+    ASSERT_EQ(tdb::DbExec("delete from PLGA"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::MatchCopyPlayers(TeamDbTeamId(0), TeamDbTeamId(1)), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::DbLoadTableIfMissing("DYAB"_cc), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from DYAB where DYAE = 4"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into DYAB set DYAE = 4, DY01 = -5"_q), tdb::DbResult::Ok);
+    franchise::DyabRow adjustments;  // holds the table while the plays are credited
+    adjustments.OpenAll();
+    ASSERT_EQ(adjustments.Result(), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLGA set PSTR = 3 where PGID = ?"_q, Id(kHalfback)), tdb::DbResult::Ok);
+    const auto strength = [](int32_t id) { return PlayerGameField(id, "PSTR"_cc); };
     DriveCheck();
     Play(Cases()[0]);  // a 25-yard run that stands, from -20 to 5
     ScrimSetBallSpot(0, 5);
@@ -663,6 +677,7 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     PlayByPlayForPlay(PlaySummaryGet());
     ASSERT_FALSE(PlayByPlayLines().empty());
     ASSERT_EQ(PlayByPlayLines().front(), "FUMBLE forced by Lin Backer");
+    ASSERT_EQ(strength(Id(kHalfback)), 0) << "the fumble's rating event, kept within 0 to 99";
     DriveCheck();
     // The sides change their men before the review: the halfback's slot is another man's now.
     const int32_t halfback = Id(kHalfback);
@@ -693,6 +708,7 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     EXPECT_EQ(Value({kLinebacker, "glfr"_cc, 0}), 0);
     EXPECT_EQ(Value({kHalfback, "tsfl"_cc, 0, true}), 0);
     EXPECT_EQ(Value({kLinebacker, "tsta"_cc, 0, true}), 0);
+    EXPECT_EQ(strength(halfback), 3) << "the overturned fumble's rating event is taken back too";
     // The drive goes on with both runs, as if the ball had never come loose.
     DriveLogSelect(0);
     EXPECT_EQ(DriveLogSide(), 0);
