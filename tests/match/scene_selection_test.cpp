@@ -1,14 +1,18 @@
 // Scene selection: the scene event table refuses damaged items and groups its rows by situation, the rows' condition
 // operators and casting groups, the recent rings, the row pick's preference, and the live-play test that a scene's
-// partner stands within 15 yards.
+// partner stands within 15 yards; the scene list that a clip or a pose gives, and the penalty condition.
 #include "match/assign/crew/scene_events.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/penalties.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
 
 #include "world_fixture.h"
+
+#include "anim/script.h"
+#include "core/state/state_blocks.h"
 
 #include <cstring>
 #include <vector>
@@ -189,6 +193,73 @@ TEST_F(SceneSelectionTest, DuringPlayARowWhosePartnerIsNotWithin15YardsIsNeverCh
     GamePlayPhasesStop();
 }
 
+TEST_F(SceneSelectionTest, AClipThatSetsAPoseChoosesThatPosesScenesAndOneThatOnlyEndsLeavesThemToHisSpeed)
+{
+    using anim::kWordEnd;
+    constexpr uint16_t kSetsPose = 0xC000;
+    constexpr uint16_t kEnds = 0xC004;
+    constexpr uint16_t kArm = 0xC015;  // another event, with its operand, before the pose
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> words;
+        uint8_t posture;
+        float speed;
+        int32_t list;
+    };
+    const Case cases[] = {
+        {"the pose the clip sets", {0, kArm, 2, 1, kSetsPose, 3, 2, kWordEnd}, 1, 0.0f, 6},
+        {"the clip's pose before his own", {0, kSetsPose, 10, kEnds, kWordEnd}, 2, 0.0f, 11},
+        {"a pose outside the mapping", {0, kSetsPose, 1, kWordEnd}, 2, 0.1f, 2},
+        {"a clip that only ends", {0, kEnds, 1, kWordEnd}, 2, 0.0f, 0},
+        {"a clip with neither", {0, 1, kWordEnd}, 9, 0.0f, 4},
+        {"no clip", {}, 3, 0.0f, 6},
+        {"a standing pose, running", {0, 1, kWordEnd}, 1, 0.2f, 3},
+    };
+    FieldPlayer& player = *PlayerRecordAt(0, 4);
+    for (const Case& c : cases) {
+        const anim::AnimScript script{0, 0, c.words};
+        player.posture = c.posture;
+        player.speed = c.speed;
+        EXPECT_EQ(SceneGroupListOfClip(player, c.words.empty() ? nullptr : &script), c.list) << c.what;
+    }
+}
+
+TEST_F(SceneSelectionTest, APenaltyFlagCountsTwiceWhenAcceptedAndOutsideLivePlayOnlyThen)
+{
+    core::StateBlock* block = PenaltyInit();
+    ASSERT_NE(block, nullptr);
+    auto& penalties = *static_cast<PenaltyState*>(core::StateBlockData(*block));
+    ASSERT_TRUE(GamePlayPhasesStart());
+    PlayPhaseObject quiet;
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), &quiet);
+    constexpr auto kPending = static_cast<uint8_t>(PenaltyStateFlag::Pending);
+    constexpr auto kAccepted = static_cast<uint8_t>(PenaltyStateFlag::Accepted);
+    struct Case {
+        PlayPhase phase;
+        uint8_t count;
+        uint8_t flags;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {PlayPhase::DuringPlay, 0, 0, 0},
+        {PlayPhase::DuringPlay, 1, kPending, 1},
+        {PlayPhase::DuringPlay, 1, kAccepted, 2},
+        {PlayPhase::PostPlay, 1, kPending, 0},
+        {PlayPhase::PostPlay, 1, kAccepted | kPending, 2},
+    };
+    for (const Case& c : cases) {
+        SetPlayPhase(0, c.phase);
+        penalties.count = c.count;
+        penalties.flags = c.flags;
+        EXPECT_EQ(SceneConditionValue(18), c.state)
+            << "phase " << static_cast<int32_t>(c.phase) << ", flags " << int32_t{c.flags};
+    }
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
+    GamePlayPhasesStop();
+    PenaltyRelease();
+}
 }  // namespace
 }  // namespace match
 
