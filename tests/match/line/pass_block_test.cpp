@@ -160,8 +160,9 @@ TEST_F(PassBlock, ABlockerStaysBetweenTheRusherAndThePasser)
     blocker.ratings.fill(200);
     constexpr float kRusherSpeed = 0.1f;  // yards a tick
     constexpr float kTicks = 2.0f;        // an update
-    // Rushers from the outside, straight on and across the blocker's face.
-    const core::Vec2T starts[] = {{8.0f, 1.0f}, {2.0f, 1.0f}, {-3.0f, 1.0f}};
+    // Rushers from the outside, straight on and across the blocker's face. A straight-on rusher from the line meets
+    // the blocker before the check starts, so one also comes straight on from deeper.
+    const core::Vec2T starts[] = {{8.0f, 1.0f}, {2.0f, 1.0f}, {-3.0f, 1.0f}, {2.0f, 5.0f}};
     for (const core::Vec2T start : starts) {
         blocker.position = {2.0f, -3.0f, 0};
         blocker.heading = core::kQuarterTurn;

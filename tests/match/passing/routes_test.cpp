@@ -11,13 +11,16 @@
 #include "match/steps/line/pass_rush.h"
 
 #include "core/math/angle.h"
+#include "match/assign/anim/anim_interface.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 
 #include "../engine_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace match {
 namespace {
@@ -194,6 +197,82 @@ TEST_F(Routes, TheGeneratedCutTableLoadsAndADamagedOneIsRefused)
     EXPECT_FALSE(LoadRouteCutTable(damaged));
     EXPECT_EQ(RouteCutEntry(2, 1), nullptr) << "a refused table leaves none";
     EXPECT_FALSE(LoadRouteCutTable(std::span(bytes).first(5)));
+}
+
+TEST_F(Routes, AFlippedRouteRunsTheMirrorOfItsPathWithTheSameSeed)
+{
+    // Three receivers run their routes as the book stores them, once as drawn and once flipped, each time from the
+    // same seed: a flipped play's commands are mirrored as they are handed out, and every path must come out as the
+    // drawn one with x negated. A route runner below the top of the scale misjudges his legs, so the draws count.
+    AssignInstallPlayerTable(AssignKind::Player);
+    const float savedStep = MatchTimeStep();
+    SetMatchTimeStep(kNormalMatchTimeStep);
+    ScrimSetOffenseSide(0);
+    ScrimSetBallSpot(0.0f, 0.0f);
+    struct Runner {
+        uint8_t index;
+        float x;
+        std::vector<AssignmentCommand> route;
+    };
+    const std::vector<Runner> runners = {
+        {3, 12.0f, {{{19, 8 << 3, 32, 255}}, {{19, 6 << 3, 16, 255}}, {{19 | kAssignLastMark, 10 << 3, 40, 255}}}},
+        {4, -6.0f, {{{19, 5 << 3, 32, 255}}, {{19 | kAssignLastMark, 12 << 3, 60, 200}}}},
+        {5, 3.0f, {{{19, 3 << 3, 24, 255}}, {{19 | kAssignLastMark, 15 << 3, 36, 255}}}},
+    };
+    ASSERT_TRUE(core::AllocStateBlockSnapshot(*group_, core::MemHeapId::Main));
+    const auto run = [&](bool flipped) {
+        for (const Runner& r : runners) {
+            FieldPlayer& player = *PlayerRecordAt(0, r.index);
+            player.playingPosition = static_cast<uint8_t>(PositionCode::WR);
+            player.ratings[static_cast<size_t>(Rating::RouteRunning)] = 120;
+            player.ratings[static_cast<size_t>(Rating::Speed)] = 200;
+            player.ratings[static_cast<size_t>(Rating::Acceleration)] = 180;
+            player.ratings[static_cast<size_t>(Rating::Agility)] = 160;
+            player.position = {flipped ? -r.x : r.x, -1.0f, 0.0f};
+            player.previousPosition = player.position;
+            player.heading = core::kQuarterTurn;
+            player.movementDirection = core::kQuarterTurn;
+            player.speed = 0.0f;
+            player.script = {};
+            AssignEntity entity{player.script.data(), player.team, player.index, &player};
+            for (size_t c = 0; c < r.route.size(); ++c) {
+                AssignmentCommand command = r.route[c];
+                command.bytes[0] &= kAssignOpcodeMask;
+                if (flipped)
+                    AssignPrepareCommand(AssignKind::Player, command);
+                if (c == 0)
+                    AssignReplace(AssignKind::Player, player.script.data(), command, entity);
+                else
+                    AssignAppend(AssignKind::Player, player.script.data(), command, entity);
+            }
+        }
+        std::vector<core::Vec3T> paths;
+        for (int32_t frame = 0; frame < 150; ++frame) {
+            for (const Runner& r : runners) {
+                FieldPlayer& player = *PlayerRecordAt(0, r.index);
+                AssignEntity entity{player.script.data(), player.team, player.index, &player};
+                AssignTick(AssignKind::Player, player.script.data(), entity, false);
+                MotionTickPlayer(player);
+                paths.push_back(player.position);
+            }
+        }
+        return paths;
+    };
+    const std::vector<core::Vec3T> drawn = run(false);
+    core::RestoreStateBlockGroup(*group_);
+    const std::vector<core::Vec3T> flipped = run(true);
+    core::FreeStateBlockSnapshot(*group_);
+    SetMatchTimeStep(savedStep);
+    ASSERT_EQ(drawn.size(), flipped.size());
+    float across = 0.0f;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const size_t frame = i / runners.size();
+        const uint8_t index = runners[i % runners.size()].index;
+        EXPECT_NEAR(flipped[i].x, -drawn[i].x, 1e-3f) << "player " << +index << ", frame " << frame;
+        EXPECT_NEAR(flipped[i].y, drawn[i].y, 1e-3f) << "player " << +index << ", frame " << frame;
+        across = std::max(across, std::fabs(drawn[i].x - drawn[i % runners.size()].x));
+    }
+    EXPECT_GT(across, 3.0f) << "the routes broke across the field, where a flip shows";
 }
 
 }  // namespace

@@ -52,7 +52,11 @@ TEST_F(HandOffs, APivotWhoseRunnerTakesNoHandOffBecomesADropBack)
     EXPECT_EQ(PivotStart(entity), 0);
     EXPECT_EQ(PivotUpdate(entity), 1);
     EXPECT_FALSE(Holds(giver, 97));
-    EXPECT_TRUE(Holds(giver, 3));
+    ASSERT_TRUE(Holds(giver, 3));
+    const uint16_t at = AssignFind(AssignKind::Player, giver.script.data(), 3, 0);
+    ASSERT_NE(at, kAssignNotFound);
+    const std::array<uint8_t, 4> fourYardsStraightBack = {3, 32, 96, 255};
+    EXPECT_EQ(giver.script[at].bytes, fourYardsStraightBack);
 }
 
 TEST_F(HandOffs, APitchToARunnerAheadOfTheGiverIsCalledOffAndTheGiverRuns)

@@ -40,7 +40,9 @@ TEST_F(GameClockRules, ThreeSecondsAre180StepsLiveAnd201BetweenPlays)
 {
     StartQuarter(1, 600);
     InPhase(PlayPhase::DuringPlay);
-    Frames(90);
+    Frames(89);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 598) << "the third second is not over after 178 steps";
+    Frames(1);
     EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 597);
     InPhase(PlayPhase::PlayCall);
     // The second under way ends after its full tick; the next two last 67 steps each.

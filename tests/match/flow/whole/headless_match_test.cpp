@@ -12,7 +12,9 @@
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/engine_services.h"
+#include "match/engine/players/player_play_state.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/play_phase.h"
@@ -22,6 +24,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
@@ -30,6 +33,7 @@
 #include "match/world/contact/big_hit.h"
 #include "match/world/contact/collision.h"
 #include "match/world/events/event_list.h"
+#include "match/world/presnap/man_in_motion.h"
 #include "support/franchise/franchise_fixture.h"
 #include "support/match/scoring_log_check.h"
 #include "tdb/query.h"
@@ -38,6 +42,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -908,6 +914,58 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
     ASSERT_TRUE(restored) << "the play was never live that long";
     ASSERT_GE(first.size(), kFewestFrames);
     EXPECT_EQ(again, first);
+}
+
+/// A run of padding bytes in a block: from the end of one field to the start of the next.
+struct PaddingGap {
+    core::FourCc tag;
+    size_t from;
+    size_t to;
+};
+
+TEST_F(HeadlessMatchTest, TheMatchChecksumReadsTheFieldsOfItsBlocksAndNeverThePaddingBetweenThem)
+{
+    // Blocks whose records leave padding: a copy from a temporary may put any byte there, and a checksum that read it
+    // would tell two equal matches apart. Mid-play every gap is scribbled over and the checksum must not move; a byte
+    // of a field is changed and it must.
+    using namespace core::literals;
+    const std::vector<PaddingGap> gaps = {
+        {"pzon"_cc, offsetof(PassZoneState, earlyRead) + 1, offsetof(PassZoneState, techniqueCodes)},
+        {"pply"_cc, offsetof(PlayerPlayState, catchStarted) + 1, offsetof(PlayerPlayState, reactionSource)},
+        {"pply"_cc, sizeof(PlayerPlayState) * 21 + offsetof(PlayerPlayState, catchStarted) + 1,
+         sizeof(PlayerPlayState) * 21 + offsetof(PlayerPlayState, reactionSource)},
+        {"mmot"_cc, offsetof(ManInMotion, computerPlayer) + 1, sizeof(ManInMotion)},
+        {"psel"_cc, offsetof(PlaySelectionBlock, audibleNamesSet) + 1, sizeof(PlaySelectionBlock)},
+    };
+    bool checked = false;
+    HeadlessMatchOptions options = ShortMatch(2, 4000);
+    options.observer = [&](int64_t) {
+        if (checked || CurrentPlayPhase() != PlayPhase::DuringPlay)
+            return;
+        checked = true;
+        const uint32_t before = MatchStateChecksum();
+        for (const PaddingGap& gap : gaps) {
+            ASSERT_LT(gap.from, gap.to) << "no padding where the test expects it";
+            core::CollForEach(*MatchStateGroup()->blocks, [&](const core::StateBlock& block) {
+                if (block.tag != gap.tag)
+                    return true;
+                auto* bytes = static_cast<std::byte*>(block.data);
+                std::vector<std::byte> kept(bytes + gap.from, bytes + gap.to);
+                std::memset(bytes + gap.from, 0xA5, gap.to - gap.from);
+                EXPECT_EQ(MatchStateChecksum(), before) << "padding of block " << gap.from << " to " << gap.to;
+                std::memcpy(bytes + gap.from, kept.data(), kept.size());
+                // The field just before the gap counts.
+                bytes[gap.from - 1] ^= std::byte{0x5A};
+                EXPECT_NE(MatchStateChecksum(), before) << "field before " << gap.from;
+                bytes[gap.from - 1] ^= std::byte{0x5A};
+                return false;
+            });
+        }
+        EXPECT_EQ(MatchStateChecksum(), before);
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    EXPECT_TRUE(checked) << "no live play";
 }
 
 TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudged)
