@@ -138,18 +138,6 @@ uint8_t InjuryScenePlay(match::FieldPlayer&, uint16_t, uint16_t)
     return 255;
 }
 
-bool InjurySceneReady(uint8_t)
-{
-    return true;
-}
-
-bool InjurySceneStep(uint8_t)
-{
-    return false;
-}
-
-void InjurySceneRelease(uint8_t) {}
-
 }  // namespace pending
 
 namespace pending {
@@ -210,8 +198,6 @@ bool StaffWalkToFixedSpots()
 }
 
 void StaffLookAtStep(match::FieldEntity&) {}
-
-void EndLookRequest(match::FieldEntity&) {}
 
 uint32_t ScenePlayParticipant(int32_t)
 {

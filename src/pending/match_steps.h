@@ -60,9 +60,8 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] bool PracticeDrillOwnRead();
 
 /// What the step handlers ask of the pre-play phase and the formation entries before those are written: the snap
-/// window shut with no hard count, nobody's formation done, and the set pose doing nothing.
+/// window shut, nobody's formation done, and the set pose doing nothing.
 [[nodiscard]] bool PrePlaySnapWindow();
-[[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
 /// The world's event-player test between two players.

@@ -3,6 +3,7 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
+#include "match/assign/crew/scene_selection.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/penalties.h"
 
@@ -102,15 +103,15 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
         return 0;
     }
     case kSceneLoading:
-        if (pending::ActorSlotReady(command.bytes[3]))
+        if (ActorSlotBankReady(command.bytes[3]))
             state.stage = kScenePlaying;
         return 0;
     case kScenePlaying:
-        if (!pending::ActorSlotStep(command.bytes[3]))
+        if (!ActorSlotStep(command.bytes[3]))
             state.stage = kSceneReleasing;
         return 0;
     case kSceneReleasing:
-        pending::ActorSlotRelease(command.bytes[3]);
+        ActorSlotRelease(command.bytes[3]);
         command.bytes[3] = kNoSlot;
         state.stage = kSceneEnding;
         return 0;
@@ -139,7 +140,7 @@ void ReleaseSignalSlotOnPenalty(FieldEntity& official)
         return;
     const bool foulShown = PenaltyCount() > 0 && pending::SharedPresentationValue() != -1;
     if (foulShown || CurrentPlayPhase() == PlayPhase::ChallengeReview)
-        pending::ActorSlotRelease(script[0].bytes[1]);
+        ActorSlotRelease(script[0].bytes[1]);
 }
 
 }  // namespace match
