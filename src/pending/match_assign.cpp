@@ -219,9 +219,4 @@ bool PositioningMoveStart(match::FieldPlayer&, int32_t, core::Vec2T, int32_t, bo
     return false;
 }
 
-bool AlignAfterWhistle(match::FieldPlayer&, int32_t)
-{
-    return false;
-}
-
 }  // namespace pending

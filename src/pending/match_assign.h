@@ -179,8 +179,5 @@ enum class PositioningSearch : uint8_t { ShortFirst, ShortDeep, Long };
                                        int32_t heading, bool flag, int32_t& move);
 /// Starts the move that a search found; with no table there is none to start, and it answers false.
 bool PositioningMoveStart(match::FieldPlayer& player, int32_t move, core::Vec2T spot, int32_t heading, bool flag);
-/// A defender's after-the-whistle behaviour while he holds his set, which acts only after the play and during the
-/// call. The players' after-the-whistle behaviour is not built; it answers that it did not act.
-bool AlignAfterWhistle(match::FieldPlayer& player, int32_t mode);
 
 }  // namespace pending
