@@ -84,8 +84,8 @@ void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
 [[nodiscard]] int32_t OnlineSetting(int32_t index);
 [[nodiscard]] int32_t PeerLinkState();
 
-/// The block of a side's play as its play-call screen called it, which the user's play calling keeps (a later issue
-/// of the user's control and play calling); until then no side has one, so no play counts as changed.
+/// The block of a side's play as its play-call screen called it, which the user's play calling keeps; until that is
+/// written no side has one, so no play counts as changed.
 [[nodiscard]] const FormationRecord* PlayCallPlaybookBlock(int32_t side);
 
 }  // namespace match
