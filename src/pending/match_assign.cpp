@@ -32,11 +32,6 @@ void RecordSnapOffenseSide() {}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 
-bool SetupOption92()
-{
-    return false;
-}
-
 bool CameraOverrideHoldsCelebration()
 {
     return false;

@@ -38,9 +38,6 @@ void RulesResultStep(const match::PlayResult& result);
 /// record is not the scrimmage's snap side, and no reader of another one exists.
 void RecordSnapOffenseSide();
 void PlayHistoryTell(const match::PlayResult& result);
-/// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
-/// settings are not built, so it is off.
-[[nodiscard]] bool SetupOption92();
 /// The camera override of the match flow with its flag set, and the post-play of kind 4 with its hold: neither exists
 /// yet, so neither holds the celebration.
 [[nodiscard]] bool CameraOverrideHoldsCelebration();

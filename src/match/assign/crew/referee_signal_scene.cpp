@@ -6,6 +6,7 @@
 #include "match/assign/crew/scene_selection.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/penalties.h"
+#include "match/setup/game_options.h"
 
 namespace match {
 
@@ -72,7 +73,7 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
     case kSceneWalking:
         if (!Walk(official, {state.target[0], state.target[1]}, state.heading))
             return 0;
-        if (!pending::SetupOption92())
+        if (OptgGet(kKeepReplayOption) == 0)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kSceneReplayStop);
         state.stage = kSceneTurning;
         return 0;
