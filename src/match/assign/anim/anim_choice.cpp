@@ -28,6 +28,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/presnap_setup.h"
 #include "match/people/variant_pickers.h"
+#include "match/steps/carrier/hand_offs.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
@@ -1073,8 +1074,8 @@ void BallHandCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         work->heading = person->heading;
         if (FieldPlayer* player = AsPlayer(person)) {
             // The side-arm thrower holds it by the playbook's side; anyone else by his own preferred arm.
-            const bool handTwo =
-                ThrowStyle(*player) == kSideArmStyle ? !SidePlayFlipped(ScrimOffenseSide()) : player->handedness == 0;
+            const bool handTwo = PendingExchangeType(*player) == kSideArmStyle ? !SidePlayFlipped(ScrimOffenseSide())
+                                                                               : player->handedness == 0;
             PlayerSetCarryArm(*player, handTwo ? 2 : 1);
         }
         return;
