@@ -10,6 +10,7 @@
 #include "match/engine/blocking/interaction_update.h"
 #include "match/engine/coverage/reactions.h"
 #include "match/engine/passing/pass_zones.h"
+#include "match/engine/passing/vision_cone.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
 #include "match/flow/phases/play_phase.h"
@@ -520,6 +521,9 @@ uint8_t ExchangeCheck(AssignEntity& entity)
         return 0;
     UserControlInput input{};
     ReadUserControlInput(*player, input);
+    // On a play of type 14 the passer may still look downfield while he carries out the exchange.
+    if (VisionConeIsEnabled(player->team) != 0 && PlayTypeOffenseIs14())
+        SteerLookByStick(input.bytes.data(), (player->flags & kPlayerUserSteered) != 0);
     return 0;
 }
 
