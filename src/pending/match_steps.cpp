@@ -187,6 +187,8 @@ void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
     (void)receiver;
 }
 
+void FakeCameraClear() {}
+
 int32_t OnlineSetting(int32_t index)
 {
     (void)index;

@@ -80,6 +80,9 @@ void BallAttachRefresh(FieldPlayer& player);
 /// The hand-over of a person's controller from the giver to the receiver of the ball; until the controllers are
 /// built no controller moves.
 void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
+/// Clears the fake state that the camera keeps while a play-action fake or a toss back plays out; until the game
+/// camera keeps one there is nothing to clear.
+void FakeCameraClear();
 
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);

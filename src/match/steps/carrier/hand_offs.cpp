@@ -249,6 +249,7 @@ void TossOnExchange(BallRecord& ball, FieldPlayer& catcher, int32_t wristBone)
     // The tosser's hand lets go, as a passer's does: a state change alone would leave the ball in his hand.
     BallReleaseToState(ball, kBallStateToss, 0);
     Throw(ball, target, kTossBackSpeed);
+    FakeCameraClear();
 }
 
 }  // namespace
@@ -553,6 +554,7 @@ uint8_t ExchangeHappen(bool fake, bool giverNotQuarterback, FieldPlayer& giver, 
             TriggerReaction(kReactionPlayAction, &giver, &receiver);
             RecordReplayEvent(CurrentReplayRecorder(), 49, &giver, &giver.position);
             RecordReplayEvent(CurrentReplayRecorder(), 50, &receiver, &receiver.position);
+            FakeCameraClear();
         }
     } else {
         if (PlayTypeOffenseIs2or6())
