@@ -187,6 +187,12 @@ void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
     (void)receiver;
 }
 
+void AssignControllerToPlayer(FieldPlayer& player, uint8_t controller)
+{
+    (void)player;
+    (void)controller;
+}
+
 void FakeCameraClear() {}
 
 int32_t OnlineSetting(int32_t index)

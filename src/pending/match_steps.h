@@ -80,6 +80,8 @@ void BallAttachRefresh(FieldPlayer& player);
 /// The hand-over of a person's controller from the giver to the receiver of the ball; until the controllers are
 /// built no controller moves.
 void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
+/// Moves a controller to the player, freeing its old player; until the controllers are built no controller moves.
+void AssignControllerToPlayer(FieldPlayer& player, uint8_t controller);
 /// Clears the fake state that the camera keeps while a play-action fake or a toss back plays out; until the game
 /// camera keeps one there is nothing to clear.
 void FakeCameraClear();

@@ -575,8 +575,9 @@ void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, BallRecord& b
     if (CurrentPlayPhase() != PlayPhase::DuringPlay)
         return;
     if (quiet) {
-        if (receiver.controller == kNoController && PctlSideController(giver.team) != kNoSideController)
-            ControllerHandOver(giver, receiver);
+        const uint8_t sideController = PctlSideController(giver.team);
+        if (receiver.controller == kNoController && sideController != kNoSideController)
+            AssignControllerToPlayer(receiver, sideController);
         return;
     }
     // The event names the new carrier and stands where he took the ball: the statistics credit its subject's run.
