@@ -3,10 +3,12 @@
 // exchange type reads the hand-off before the fake.
 #include "match/steps/carrier/hand_offs.h"
 
+#include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/steps/check_handlers.h"
 
 #include "engine_fixture.h"
 
@@ -22,6 +24,7 @@ protected:
     void SetUp() override
     {
         EngineStateTest::SetUp();
+        ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;  // a test before may have left the tables up
         AssignTablesCreate(kAssignKindCount);
         AssignRegisterTable(AssignKind::Player, &kTable);
         ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
@@ -35,8 +38,11 @@ protected:
     {
         ForgetPlayers();
         AssignTablesDestroy();
+        if (ownsAngleMath)
+            (void)core::AngleMathShutdown();
         EngineStateTest::TearDown();
     }
+    bool ownsAngleMath = false;
     static bool Holds(const FieldPlayer& player, uint8_t opcode)
     {
         return AssignFind(AssignKind::Player, player.script.data(), opcode, 0) != kAssignNotFound;
@@ -75,6 +81,30 @@ TEST_F(HandOffs, ThePendingExchangeTypeIsTheHandOffsThenTheFakesElseEight)
     EXPECT_EQ(PendingExchangeType(giver), 5);
     giver.script[1].bytes = {97, 1, 3, 2};
     EXPECT_EQ(PendingExchangeType(giver), 2);
+}
+
+TEST_F(HandOffs, AnArmCodeTwoExchangeKeepsThePocketStepsUntilItsReceiverIsClose)
+{
+    // Facing the receiver, the approach runs at its full 0.5; the pocket's steps take 0.87 of it and face where he
+    // goes, and from 2 yards in he runs the approach itself.
+    FieldPlayer& giver = *PlayerRecordAt(0, 0);
+    FieldPlayer& receiver = *PlayerRecordAt(0, 1);
+    giver.position = {0, -5, 0};
+    giver.heading = 0;
+    giver.script[0].bytes = {97, 1, 2, 2};
+    AssignEntity entity{giver.script.data(), giver.team, giver.index, &giver};
+    struct Case {
+        float receiverX;
+        RequestMode mode;
+        float speed;
+    };
+    for (const Case& c : {Case{4.0f, RequestMode::TurnAndRun, 0.87f * 0.5f}, Case{1.5f, RequestMode::Run, 0.5f}}) {
+        receiver.position = {c.receiverX, -5, 0};
+        EXPECT_EQ(ExchangeStart(entity), 0);
+        EXPECT_EQ(ExchangeUpdate(entity), 0);
+        EXPECT_EQ(giver.request.mode, static_cast<uint8_t>(c.mode)) << c.receiverX;
+        EXPECT_NEAR(giver.request.speed, c.speed, 1e-5f) << c.receiverX;
+    }
 }
 
 TEST_F(HandOffs, AMirroredPlayNamesTheTeammateWhoRunsTheNamedSlot)

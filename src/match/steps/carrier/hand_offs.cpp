@@ -6,6 +6,7 @@
 #include "core/math/angle.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/presnap/moves.h"
+#include "match/assign/rush/pocket.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/interaction_update.h"
 #include "match/engine/coverage/reactions.h"
@@ -158,6 +159,10 @@ FieldPlayer* Teammate(const FieldPlayer& player, uint8_t index)
 constexpr uint16_t kExchangeClass = 30;
 constexpr int32_t kExchangeReal = 1;
 constexpr int32_t kExchangeFake = 2;
+/// The arm code of an exchange carried out with the pocket's steps, and how close the receiver comes before the
+/// giver leaves them for his approach.
+constexpr uint8_t kPocketArmCode = 2;
+constexpr float kPocketStepReach = 2.0f;
 /// The side-by-side exchange reaches farther than a hand to hand one.
 constexpr uint8_t kLongExchangeType = 6;
 constexpr float kLongExchangeReach = 6.0f;
@@ -629,6 +634,14 @@ bool TryExchangeContact(FieldPlayer& receiver, FieldPlayer& giver, uint8_t armCo
 void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& giver)
 {
     const float distance = Distance(Ground(giver), Ground(receiver));
+    const float speed =
+        core::AngleCos(core::AngleDistance(giver.heading, state.approachHeading) / 2) * (state.approachSpeed - 0.2f) +
+        0.2f;
+    // An exchange of this arm code is carried out from the pocket: he keeps its steps until the receiver comes close.
+    if (state.armCode == kPocketArmCode && distance > kPocketStepReach) {
+        static_cast<void>(PocketSteer(giver, static_cast<int32_t>(state.approachHeading), speed));
+        return;
+    }
     if (state.linkWhenClose != 0) {
         state.approachHeading = Direction(Ground(giver), Ground(receiver));
         if (PlanCacheRunClass() && IsQuarterback(giver) && distance < 5.0f)
@@ -638,9 +651,6 @@ void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& 
             PlayerLinkPartner(receiver, giver);
         }
     }
-    const float speed =
-        core::AngleCos(core::AngleDistance(giver.heading, state.approachHeading) / 2) * (state.approachSpeed - 0.2f) +
-        0.2f;
     giver.request = {speed, state.approachHeading & core::kAngleMask, state.approachHeading & core::kAngleMask,
                      static_cast<uint8_t>(RequestMode::Run), 0};
     RequestStyle(giver, state.armCode == 0 ? 45 : 46);
