@@ -73,6 +73,37 @@ TEST_F(HandOffs, APitchToARunnerAheadOfTheGiverIsCalledOffAndTheGiverRuns)
     EXPECT_EQ(giver.script[0].Opcode(), 1);
 }
 
+TEST_F(HandOffs, APitchClipIsChosenByTheReceiversSideOrForTheArmSwitchByTheGiversHand)
+{
+    // Facing downfield (+y), a receiver behind and to the right (+x) takes a right-side pitch; the arm-switching kind
+    // 4 is thrown with the giver's own hand wherever the receiver stands.
+    struct Case {
+        uint8_t kind;
+        float receiverX;
+        uint8_t handedness;
+        uint8_t variant;
+        uint8_t second;
+    };
+    const Case cases[] = {
+        {2, 3.0f, 0, 6, 2}, {2, -3.0f, 0, 3, 2}, {0, 3.0f, 0, 6, 1},  {5, -3.0f, 1, 3, 4},
+        {4, 3.0f, 0, 2, 3}, {4, 3.0f, 1, 7, 3},  {4, -3.0f, 0, 2, 3},
+    };
+    FieldPlayer& giver = *PlayerRecordAt(0, 0);
+    FieldPlayer& receiver = *PlayerRecordAt(0, 1);
+    for (const Case& c : cases) {
+        giver.position = {0, -5, 0};
+        giver.heading = core::kQuarterTurn;
+        giver.handedness = c.handedness;
+        receiver.position = {c.receiverX, -7, 0};
+        giver.script = {};
+        giver.script[0].bytes = {25, 1, c.kind, 0};
+        AssignEntity entity{giver.script.data(), giver.team, giver.index, &giver};
+        EXPECT_EQ(PitchStart(entity), 0);
+        EXPECT_EQ(giver.links[0], c.variant) << "kind " << int{c.kind} << " at x " << c.receiverX;
+        EXPECT_EQ(giver.links[1], c.second) << "kind " << int{c.kind};
+    }
+}
+
 TEST_F(HandOffs, ThePendingExchangeTypeIsTheHandOffsThenTheFakesElseEight)
 {
     FieldPlayer& giver = *PlayerRecordAt(0, 0);

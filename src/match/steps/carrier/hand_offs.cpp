@@ -257,6 +257,26 @@ void TossOnExchange(BallRecord& ball, FieldPlayer& catcher, int32_t wristBone)
     FakeCameraClear();
 }
 
+/// The pitch kinds of the shovel and of the first long toss.
+constexpr uint8_t kShovelPitch = 6;
+constexpr uint8_t kFirstLongToss = 7;
+/// The pitch clip's variants: by the side the ball goes to, or by the throwing hand.
+constexpr uint8_t kVariantRightSide = 6;
+constexpr uint8_t kVariantLeftSide = 3;
+constexpr uint8_t kVariantRightHand = 2;
+constexpr uint8_t kVariantLeftHand = 7;
+
+/// Whether the pitch goes out to the giver's right: a quarterback on a run play pitches toward the run hole, anyone
+/// else to the side of his facing where the receiver stands.
+bool PitchesRightHanded(const FieldPlayer& giver, core::Angle toReceiver)
+{
+    if (PlanCacheRunClass() && IsQuarterback(giver)) {
+        const core::Vec2T hole{PlayInfoRunHoleX(), ScrimBallSpot().y};
+        return Clockwise(giver.heading, Direction(Ground(giver), hole));
+    }
+    return Clockwise(giver.heading, toReceiver);
+}
+
 }  // namespace
 
 uint8_t HandOffPlanStart(AssignEntity& entity)
@@ -697,24 +717,29 @@ bool PitchReceiverReady(const FieldPlayer& giver, const FieldPlayer& receiver)
 void PitchAnimation(FieldPlayer& giver, FieldPlayer& receiver)
 {
     const uint8_t kind = giver.script[0].bytes[2];
-    if (kind == 6) {
+    if (kind == kShovelPitch) {
         Play(giver, kAnimQuickHandOff, 2);
         return;
     }
-    if (kind >= 7) {
+    if (kind >= kFirstLongToss) {
         Play(giver, kAnimLongToss, 0xFF);
         return;
     }
     const core::Angle toReceiver = Direction(Ground(giver), Ground(receiver));
-    const bool right = Clockwise(giver.heading, toReceiver);
+    const bool right = PitchesRightHanded(giver, toReceiver);
+    uint8_t variant = right ? kVariantRightSide : kVariantLeftSide;
     uint8_t second = 3;
-    if (kind <= 1)
+    if (kind <= 1) {
         second = 1;
-    else if (kind <= 3)
+    } else if (kind <= 3) {
         second = 2;
-    else if (kind == 5)
+    } else if (kind == 5) {
         second = 4;
-    Play(giver, kAnimPitch, right ? 6 : 3, second);
+    } else {
+        // The arm-switching pitch is thrown with the giver's own hand, whichever side the receiver is on.
+        variant = giver.handedness != 0 ? kVariantLeftHand : kVariantRightHand;
+    }
+    Play(giver, kAnimPitch, variant, second);
     const core::Angle half =
         (giver.heading + static_cast<core::Angle>((toReceiver - giver.heading) & core::kAngleMask) / 2) &
         core::kAngleMask;
