@@ -841,7 +841,8 @@ uint8_t PitchUpdate(AssignEntity& entity)
                 // where the ball comes down.
                 if (receiver->script[0].Opcode() == kCarryPathCommand)
                     receiver->work.moveBy.speed = receiver->speed * kSpeedToFraction;
-                if (PlayTypeOffenseIs2or6())
+                // A pitch on a pass play warns the defence of a hand-off pass; the shovel does not.
+                if (kind != kShovelPitch && PlayTypeOffenseIs2or6())
                     TriggerReaction(kReactionHandOffPass, giver, receiver);
                 CurrentBallSetTarget(receiver);
                 BallReleaseToState(*ball, kind == 6 ? kBallStateShovel : kBallStateToss, 0);
