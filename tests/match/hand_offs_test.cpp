@@ -3,14 +3,20 @@
 // exchange type reads the hand-off before the fake.
 #include "match/steps/carrier/hand_offs.h"
 
+#include "content/anim/clip_template.h"
 #include "core/math/angle.h"
+#include "match/assign/anim/anim_banks.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"
+#include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"
+
+#include <optional>
+#include <vector>
 
 namespace match {
 namespace {
@@ -36,6 +42,7 @@ protected:
     }
     void TearDown() override
     {
+        (void)TossCatchVariantsRead({});
         ForgetPlayers();
         AssignTablesDestroy();
         if (ownsAngleMath)
@@ -135,6 +142,69 @@ TEST_F(HandOffs, AnArmCodeTwoExchangeKeepsThePocketStepsUntilItsReceiverIsClose)
         EXPECT_EQ(ExchangeUpdate(entity), 0);
         EXPECT_EQ(giver.request.mode, static_cast<uint8_t>(c.mode)) << c.receiverX;
         EXPECT_NEAR(giver.request.speed, c.speed, 1e-5f) << c.receiverX;
+    }
+}
+
+TEST_F(HandOffs, ATossCatchTakesItsCatchPointAndTimeFromTheTossCatchTable)
+{
+    // The generated toss catch, as the banks' check reads it. A catcher facing downfield (+y) far from any holder
+    // waits on variant 2, byte 2 forcing it too: his catch point is the variant's hand offset turned to his facing
+    // (forward along +y, his left toward -x) and scaled to him, his catch time its catch frame at the clip's rate.
+    const content::ClipBook book = content::BuildMatchClips();
+    const content::ClipDef* toss = book.Find(content::ClipSet::Players, 37);
+    ASSERT_NE(toss, nullptr);
+    std::vector<anim::ClipData> records;
+    for (const content::ClipVariant& variant : toss->variants)
+        records.push_back(variant.data);
+    ASSERT_TRUE(TossCatchVariantsRead(records));
+    const auto recordOf = [&](uint8_t variant) -> const anim::ClipData* {
+        for (const anim::ClipData& data : records)
+            if (data.attributes[0] == variant)
+                return &data;
+        return nullptr;
+    };
+    const anim::ClipData* expected = recordOf(2);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_GE(expected->points.size(), 2u);
+    FieldPlayer& catcher = *PlayerRecordAt(0, 2);
+    for (const uint8_t forced : {uint8_t{0}, uint8_t{1}}) {
+        catcher.position = {4, -6, 0};
+        catcher.heading = core::kQuarterTurn;
+        catcher.scale = 1.1f;
+        catcher.script = {};
+        catcher.script[0].bytes = {56, 3, forced, 0};
+        AssignEntity entity{catcher.script.data(), catcher.team, catcher.index, &catcher};
+        EXPECT_EQ(CatchTossStart(entity), 0);
+        const std::optional<TossCatchPlan> plan = TossCatchPlanOf(catcher);
+        ASSERT_TRUE(plan.has_value());
+        EXPECT_EQ(records[plan->choice].attributes[0], 2) << "byte 2 " << int{forced};
+        const float forward = expected->points[0].x * 1.1f;
+        const float left = expected->points[0].y * 1.1f;
+        EXPECT_NEAR(plan->point.x, 4.0f - left, 1e-4f);
+        EXPECT_NEAR(plan->point.y, -6.0f + forward, 1e-4f);
+        EXPECT_NEAR(plan->point.z, expected->points[1].x * 1.1f, 1e-4f);
+        EXPECT_NEAR(plan->catchTime, expected->points[1].y / 1.09f, 1e-3f);
+    }
+    catcher.script[0].bytes = {25, 1, 2, 0};
+    EXPECT_FALSE(TossCatchPlanOf(catcher).has_value()) << "only a player on the catch-a-toss step waits for a catch";
+    records.front().points.pop_back();
+    EXPECT_FALSE(TossCatchVariantsRead(records)) << "a toss catch without its catch point is refused";
+    EXPECT_TRUE(TossCatchVariants().empty());
+}
+
+TEST_F(HandOffs, AShovelCoversItsDistanceInTheCatchTimeAtMostAtItsTopSpeed)
+{
+    BallRecord ball{};
+    ball.position = {0, 0, 1};
+    struct Case {
+        float distance;
+        float catchTime;
+        float speed;
+    };
+    // Yards per tick, 1.09 times the speed that covers the distance in the catch time, and never above 0.3259 before.
+    for (const Case& c :
+         {Case{3.0f, 20.0f, 0.15f * 1.09f}, Case{10.0f, 20.0f, 0.3259f * 1.09f}, Case{2.0f, 0.0f, 0.3259f * 1.09f}}) {
+        EXPECT_NEAR(TossFlightTime(ball, {0, c.distance, 1.25f}, c.catchTime), c.speed, 1e-5f) << c.distance;
     }
 }
 

@@ -1134,6 +1134,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({43, 44}, BallSideCallback);
     set({70}, HitReactionCallback);
     set({84}, BallHandCallback);
+    set({37}, TossCatchAnimCallback);
     for (const uint16_t id : {25,  30,  49,  50,  51,  53,  57,  58,  59,  66,  79,  93,  94,  95,  96,
                               106, 107, 108, 146, 147, 148, 149, 150, 151, 158, 161, 164, 168, 169, 170,
                               173, 175, 178, 181, 186, 187, 265, 267, 268, 269, 270, 272, 273, 274, 276})

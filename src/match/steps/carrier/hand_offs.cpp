@@ -3,13 +3,16 @@
 
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
+#include "anim/script.h"
 #include "core/math/angle.h"
+#include "match/assign/anim/anim_banks.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/presnap/moves.h"
 #include "match/assign/rush/pocket.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/interaction_update.h"
 #include "match/engine/coverage/reactions.h"
+#include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/passing/vision_cone.h"
 #include "match/engine/players/player_flags.h"
@@ -21,6 +24,8 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/people/variant_pickers.h"
 #include "match/replay/replay_recorder.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
@@ -33,6 +38,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace match {
 namespace {
@@ -275,6 +283,74 @@ bool PitchesRightHanded(const FieldPlayer& giver, core::Angle toReceiver)
         return Clockwise(giver.heading, Direction(Ground(giver), hole));
     }
     return Clockwise(giver.heading, toReceiver);
+}
+
+/// The catch-a-toss step's catch variants: a ball handed over close by, a toss, and a long snap on a punt.
+constexpr uint8_t kCatchHandedOver = 1;
+constexpr uint8_t kCatchToss = 2;
+constexpr uint8_t kCatchLongSnap = 3;
+constexpr float kHandOverReach = 2.5f;
+/// The toss catch plays 1.09 times its clip's own rate, so its catch comes at its catch frame / 1.09 ticks.
+constexpr float kTossCatchClipRate = 1.09f;
+constexpr float kTossCatchCursorSpeed = 1.0f / kTossCatchClipRate;
+constexpr float kCatchFramesToTicks = 0.9174312f;
+/// The fastest shovel, yards per tick, before the clip's rate is put on it.
+constexpr float kMostShovelSpeed = 0.3259f;
+
+/// The catch variant of a toss that is not handed over: on a punt the snap's catch, unless the command names a
+/// variant; a toss otherwise.
+uint8_t CatchVariantForPlay(uint8_t namedVariant)
+{
+    if (CurrentPlayKind() == PlayKind::Punt)
+        return namedVariant != 0 ? kCatchToss : kCatchLongSnap;
+    return kCatchToss;
+}
+
+/// Picks the toss-catch table's entry for the catch's variants and puts its catch point and catch time in the work:
+/// the entry's hand offset, scaled to the player and mirrored for a remapped side, turned by his facing and placed
+/// at his feet; its catch frame in ticks. With no table the ball is caught where he stands.
+void ChooseTossCatch(FieldPlayer& player, TossWork& work)
+{
+    const std::span<const TossCatchVariant> table = TossCatchVariants();
+    std::vector<AnimVariant> variants(table.size());
+    std::vector<VariantEntry> entries(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        variants[i].attributes = table[i].attributes;
+        entries[i] = {&variants[i], 0};
+    }
+    const std::array<uint8_t, 4> key = {work.variant, work.secondVariant, kNoVariant, kNoVariant};
+    work.catchChoice = PickBestVariant(entries, key);
+    work.target = {player.position.x, player.position.y, kCatchHeight};
+    work.flightTime = 0.0f;
+    if (work.catchChoice >= table.size())
+        return;
+    const TossCatchVariant& chosen = table[work.catchChoice];
+    const float forward = chosen.handOffset.x * player.scale;
+    const float left = chosen.handOffset.y * player.scale * (SideSpotRemapActive(player.team) ? -1.0f : 1.0f);
+    const core::SinCos facing = core::AngleSinCos(player.heading);
+    work.target = {player.position.x + forward * facing.cos - left * facing.sin,
+                   player.position.y + forward * facing.sin + left * facing.cos,
+                   player.position.z + chosen.handOffset.z * player.scale};
+    work.flightTime = chosen.catchFrames * kCatchFramesToTicks;
+}
+
+/// Whether the ball will come to the catch point within the catch time, at its speed now. The toss and the long
+/// snap wait for a spiralled ball; a ball handed over is caught at once.
+bool TossReachesCatchPoint(const BallRecord& ball, const TossWork& work)
+{
+    if (work.variant == kCatchHandedOver)
+        return true;
+    if ((work.variant == kCatchToss || work.variant == kCatchLongSnap) &&
+        BallGetState(&ball, nullptr) != static_cast<int32_t>(BallState::SpiralToss))
+        return false;
+    core::Vec3T position{};
+    BallGetPosition(&ball, position);
+    core::Vec3T velocity{};
+    BallGetVelocity(&ball, velocity);
+    const float speed = std::hypot(velocity.x, velocity.y, velocity.z);
+    const float distance =
+        std::hypot(work.target[0] - position.x, work.target[1] - position.y, work.target[2] - position.z);
+    return speed > 0.0f ? distance / speed <= work.flightTime : distance <= 0.0f;
 }
 
 }  // namespace
@@ -699,12 +775,13 @@ void TossTarget(core::Vec3T wrist, const BallRecord& ball, const FieldPlayer& ca
              kCatchHeight};
 }
 
-float TossFlightTime(const BallRecord& ball, core::Vec3T target, float speed)
+float TossFlightTime(const BallRecord& ball, core::Vec3T target, float catchTime)
 {
     core::Vec3T position{};
     BallGetPosition(&ball, position);
     const float distance = std::hypot(target.x - position.x, target.y - position.y);
-    return speed > 0.0f ? distance / speed / 60.0f : 0.0f;
+    const float speed = catchTime > 0.0f ? std::min(distance / catchTime, kMostShovelSpeed) : kMostShovelSpeed;
+    return speed * kTossCatchClipRate;
 }
 
 bool PitchReceiverReady(const FieldPlayer& giver, const FieldPlayer& receiver)
@@ -830,6 +907,13 @@ uint8_t PitchUpdate(AssignEntity& entity)
             TriggerReaction(kReactionShortPitch, giver, receiver);
         if (PitchReceiverReady(*giver, *receiver) || kind == 6) {
             if (kind == 1 || kind == 3) {
+                work.released = 1;
+            } else if (const std::optional<TossCatchPlan> catchPlan = TossCatchPlanOf(*receiver);
+                       kind == kShovelPitch && catchPlan) {
+                // The shovel is spiralled to where his toss catch will take it, to arrive as his hands meet it.
+                CurrentBallSetTarget(receiver);
+                BallReleaseToState(*ball, kBallStateShovel, 0);
+                Throw(*ball, catchPlan->point, TossFlightTime(*ball, catchPlan->point, catchPlan->catchTime));
                 work.released = 1;
             } else {
                 core::Vec3T wrist{};
@@ -963,13 +1047,20 @@ uint8_t CatchTossStart(AssignEntity& entity)
         return 0;
     TossWork& work = player->work.toss;
     work = {};
+    const AssignmentCommand& command = player->script[0];
     const FieldEntity* holder = CurrentBallHolder();
-    work.variant = holder != nullptr && Distance(Ground(*player), Ground(*holder)) <= 2.5f ? 1 : 2;
-    work.target = {player->position.x, player->position.y, kCatchHeight};
+    const bool close = holder != nullptr && Distance(Ground(*player), Ground(*holder)) <= kHandOverReach;
+    work.variant = close ? kCatchHandedOver : CatchVariantForPlay(command.bytes[1]);
+    work.secondVariant = command.bytes[1];
+    if (!close && command.bytes[2] != 0) {
+        work.variant = kCatchToss;
+        work.secondVariant = kCatchToss;
+    }
+    ChooseTossCatch(*player, work);
     // A holder this close hands the ball over rather than tossing it, and no flight will ever make this player the
     // ball's target: the catch plays at once.
-    if (work.variant == 1) {
-        Play(*player, kAnimTossCatch, work.variant, player->script[0].bytes[1]);
+    if (close) {
+        Play(*player, kAnimTossCatch, work.variant, work.secondVariant);
         player->flags &= ~kPlayerAnimDone;
         work.caught = 1;
         // He stands for the catch: a turn that the command before asked for would replace the catch's clip, and
@@ -987,14 +1078,10 @@ uint8_t CatchTossUpdate(AssignEntity& entity)
         return 1;
     TossWork& work = player->work.toss;
     const BallRecord* ball = CurrentBall();
-    if (work.caught == 0 && ball != nullptr && CurrentBallTarget() == player) {
-        core::Vec3T where{};
-        BallGetPosition(ball, where);
-        if (work.variant == 1 || Distance(Ground(*player), {where.x, where.y}) < 2.0f) {
-            Play(*player, kAnimTossCatch, work.variant, player->script[0].bytes[1]);
-            player->flags &= ~kPlayerAnimDone;
-            work.caught = 1;
-        }
+    if (work.caught == 0 && ball != nullptr && CurrentBallTarget() == player && TossReachesCatchPoint(*ball, work)) {
+        Play(*player, kAnimTossCatch, work.variant, work.secondVariant);
+        player->flags &= ~kPlayerAnimDone;
+        work.caught = 1;
     }
     if ((player->flags & kPlayerAnimDone) == 0)
         return 0;
@@ -1006,6 +1093,46 @@ uint8_t CatchTossUpdate(AssignEntity& entity)
         return 1;
     }
     return player->script[0].bytes[2] != 0 ? 1 : 0;
+}
+
+std::optional<TossCatchPlan> TossCatchPlanOf(const FieldPlayer& player)
+{
+    if (player.script[0].Opcode() != kCatchTossCommand)
+        return std::nullopt;
+    const TossWork& work = player.work.toss;
+    return TossCatchPlan{{work.target[0], work.target[1], work.target[2]}, work.flightTime, work.catchChoice};
+}
+
+void TossCatchAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                           anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
+{
+    auto* person = static_cast<FieldEntity*>(owner);
+    if (person == nullptr || code != anim::HandlerCode::Queued || sources.count == 0)
+        return;
+    FieldPlayer* player = AsPlayer(person);
+    const std::optional<TossCatchPlan> plan = player != nullptr ? TossCatchPlanOf(*player) : std::nullopt;
+    uint8_t choice = plan ? plan->choice : kNoVariant;
+    if (choice >= sources.count) {
+        std::vector<AnimVariant> variants(sources.count);
+        std::vector<VariantEntry> entries(sources.count);
+        for (uint16_t i = 0; i < sources.count; ++i) {
+            variants[i].attributes = VariantAttributes(sources.entries[i].slot, sources.entries[i].entry);
+            entries[i] = {&variants[i], sources.entries[i].value};
+        }
+        choice = PickBestVariant(entries, person->links);
+    }
+    if (choice >= sources.count)
+        return;
+    const auto& chosen = sources.entries[choice];
+    const int32_t track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot),
+                                               static_cast<int16_t>(chosen.entry), 1.0f, animId, owner);
+    if (track < 0 || static_cast<size_t>(track) >= tracks.size())
+        return;
+    anim::AnimTrack& started = tracks[static_cast<size_t>(track)];
+    anim::AnimCursorSetSpeed(started.cursor, kTossCatchCursorSpeed);
+    // The catch point was mirrored with the clip for a side whose play runs remapped.
+    if (plan && SideSpotRemapActive(player->team))
+        anim::AnimTrackSetEnabled(started, !anim::AnimTrackIsEnabled(started));
 }
 
 uint8_t CarryPathStart(AssignEntity& entity)

@@ -42,7 +42,6 @@ constexpr ClipRow kPlayerRows[] = {
     {28, "set the feet", Form::Action, 10, 16},
     {35, "brace", Form::Action, 20, 20},
     {36, "drop the ball", Form::Action, 30, 20},
-    {37, "toss catch", Form::Action, 50, 22},
     {47, "snap turn", Form::Action, 20, 20},
     {76, "long toss", Form::Action, 80, 26, false, true},
     {83, "cadence gesture", Form::Action, 40, 30},
