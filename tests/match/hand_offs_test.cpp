@@ -84,16 +84,21 @@ TEST_F(HandOffs, APitchClipIsChosenByTheReceiversSideOrForTheArmSwitchByTheGiver
 {
     // Facing downfield (+y), a receiver behind and to the right (+x) takes a right-side pitch; the arm-switching kind
     // 4 is thrown with the giver's own hand wherever the receiver stands.
+    // A quiet pitch (kinds 1 and 3) to a receiver who runs a path goes to the side of his path he stands on: behind
+    // the giver and to his right, a receiver running to +x is on the right of his path and one running to -x on its
+    // left, whichever side of the giver's facing he stands.
     struct Case {
         uint8_t kind;
         float receiverX;
         uint8_t handedness;
         uint8_t variant;
         uint8_t second;
+        uint8_t path = 0;  ///< the receiver's carrying-pose path direction, 1/128 turn; 0 runs none
     };
     const Case cases[] = {
-        {2, 3.0f, 0, 6, 2}, {2, -3.0f, 0, 3, 2}, {0, 3.0f, 0, 6, 1},  {5, -3.0f, 1, 3, 4},
-        {4, 3.0f, 0, 2, 3}, {4, 3.0f, 1, 7, 3},  {4, -3.0f, 0, 2, 3},
+        {2, 3.0f, 0, 6, 2},      {2, -3.0f, 0, 3, 2},   {0, 3.0f, 0, 6, 1},     {5, -3.0f, 1, 3, 4},
+        {4, 3.0f, 0, 2, 3},      {4, 3.0f, 1, 7, 3},    {4, -3.0f, 0, 2, 3},    {1, 3.0f, 0, 3, 1, 64},
+        {3, -3.0f, 0, 3, 2, 64}, {1, 3.0f, 0, 6, 1, 1}, {2, 3.0f, 0, 6, 2, 64},
     };
     FieldPlayer& giver = *PlayerRecordAt(0, 0);
     FieldPlayer& receiver = *PlayerRecordAt(0, 1);
@@ -102,6 +107,9 @@ TEST_F(HandOffs, APitchClipIsChosenByTheReceiversSideOrForTheArmSwitchByTheGiver
         giver.heading = core::kQuarterTurn;
         giver.handedness = c.handedness;
         receiver.position = {c.receiverX, -7, 0};
+        receiver.script = {};
+        if (c.path != 0)
+            receiver.script[0].bytes = {67, 40, c.path, 255};
         giver.script = {};
         giver.script[0].bytes = {25, 1, c.kind, 0};
         AssignEntity entity{giver.script.data(), giver.team, giver.index, &giver};

@@ -274,10 +274,28 @@ constexpr uint8_t kVariantLeftSide = 3;
 constexpr uint8_t kVariantRightHand = 2;
 constexpr uint8_t kVariantLeftHand = 7;
 
-/// Whether the pitch goes out to the giver's right: a quarterback on a run play pitches toward the run hole, anyone
-/// else to the side of his facing where the receiver stands.
-bool PitchesRightHanded(const FieldPlayer& giver, core::Angle toReceiver)
+/// The pitch kinds thrown without the defence's reaction.
+constexpr uint8_t kQuietPitch = 1;
+constexpr uint8_t kQuietPitchLong = 3;
+
+/// The heading of the path a receiver follows on his carrying-pose path or his take-the-hand-off step; none when he
+/// follows neither.
+std::optional<core::Angle> FollowedPath(const FieldPlayer& receiver)
 {
+    const uint8_t head = receiver.script[0].Opcode();
+    if (head != kCarryPathCommand && head != kTakeHandOffCommand)
+        return std::nullopt;
+    return static_cast<core::Angle>(receiver.script[0].bytes[2] & 0x7F) << 17;
+}
+
+/// Whether the pitch goes out to the giver's right: a quiet pitch to a receiver who follows a path goes to the side
+/// of that path he stands on, a quarterback on a run play pitches toward the run hole, anyone else to the side of his
+/// facing where the receiver stands.
+bool PitchesRightHanded(const FieldPlayer& giver, const FieldPlayer& receiver, uint8_t kind, core::Angle toReceiver)
+{
+    if (const std::optional<core::Angle> path = FollowedPath(receiver);
+        path && (kind == kQuietPitch || kind == kQuietPitchLong))
+        return Clockwise(*path, toReceiver);
     if (PlanCacheRunClass() && IsQuarterback(giver)) {
         const core::Vec2T hole{PlayInfoRunHoleX(), ScrimBallSpot().y};
         return Clockwise(giver.heading, Direction(Ground(giver), hole));
@@ -803,7 +821,7 @@ void PitchAnimation(FieldPlayer& giver, FieldPlayer& receiver)
         return;
     }
     const core::Angle toReceiver = Direction(Ground(giver), Ground(receiver));
-    const bool right = PitchesRightHanded(giver, toReceiver);
+    const bool right = PitchesRightHanded(giver, receiver, kind, toReceiver);
     uint8_t variant = right ? kVariantRightSide : kVariantLeftSide;
     uint8_t second = 3;
     if (kind <= 1) {
