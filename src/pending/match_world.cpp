@@ -102,11 +102,6 @@ bool PracticeDrillTackleTest()
     return true;
 }
 
-int32_t PlayerRouteType(const match::FieldPlayer&)
-{
-    return 0;
-}
-
 float PlayHistoryTendencyFactor()
 {
     return 1;

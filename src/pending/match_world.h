@@ -68,10 +68,6 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 /// The running drill's own test of the tackle kind; no drill runs.
 [[nodiscard]] bool PracticeDrillTackleTest();
 
-/// The route type of a receiver's route in the current play; the route tables of the play data are not read yet,
-/// so every route is of no type (0).
-[[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
-
 /// What the tackle contest asks of the rules, the play history, the players' commands and their animation, none of
 /// which its owners have declared: the history's tendency factor (1 for none), the dive factor of a diving player's
 /// command, a player's stance height, the pass play's late throw, the receive command's catch test and whether a
