@@ -131,10 +131,10 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
 {
     // Each of these runs sends the back along a bearing to the point where the quarterback's pivot meets him; a back
     // who ran on along his bearing past that point would be out of reach, and the quarterback would keep the ball.
-    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off. How many
-    // are blown up in one match moves with every change of the engine, so the snaps of three seeds are counted
-    // together.
-    constexpr std::array<uint32_t, 3> kSeeds = {1, 2, 3};
+    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off: some six
+    // in ten, the rest ended by a lineman who has beaten his block. How many are blown up in one match moves with every
+    // change of the engine, so the snaps of six seeds are counted together.
+    constexpr std::array<uint32_t, 6> kSeeds = {1, 2, 3, 4, 5, 6};
     for (const char* call : {"HB Off Tackle", "HB Counter", "HB Draw", "Stretch Right"}) {
         SCOPED_TRACE(call);
         HandOffWatch watch;
@@ -158,7 +158,7 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
             const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
             ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
         }
-        ASSERT_GE(snaps, 15) << "too few snaps of the run";
+        ASSERT_GE(snaps, 30) << "too few snaps of the run";
         EXPECT_GE(watch.handOffs * 2, snaps) << watch.handOffs << " hand-offs in " << snaps << " snaps";
         EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs);
     }

@@ -438,7 +438,9 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
                 return 0;
             receiver = AsPlayer(EntityFromHandle(work.receiver));
         }
-        if (receiver != nullptr) {
+        // The switch, the press and the technique steer him on a decision update; between them he runs on the
+        // headings and speed that the last one left in his step state.
+        if (decision && receiver != nullptr) {
             bool steered = false;
             if (work.switchPartner != kNoEntity)
                 steered = ManSwitchCheck(*defender, nullptr) == 0;
@@ -452,14 +454,13 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
                     work.decisionCounter = 0;
                 }
             }
-            if (decision && receiver != nullptr) {
+            if (receiver != nullptr) {
                 ManDoubleSplit(*defender, *receiver);
                 ManUnderneathFromDeepHelp(*defender, *receiver);
             }
             if (!steered && receiver != nullptr) {
                 const uint8_t techniqueBefore = work.technique;
-                if (decision || work.technique == kManTechniqueNone)
-                    ManTechniqueSelect(*receiver, *defender);
+                ManTechniqueSelect(*receiver, *defender);
                 if (work.technique == kFollowBreakTechnique && techniqueBefore != kFollowBreakTechnique &&
                     RouteBreakRead(*defender, *receiver, entity))
                     return 0;
@@ -519,7 +520,7 @@ void ManFollowStep(FieldPlayer& player, FieldPlayer& receiver)
     }
     ManEndLineLimit(player);
     const uint8_t byte1 = player.script[0].bytes[1];
-    if (work.elapsed <= 45 && byte1 >= 2 && byte1 <= 4 && receiver.engagement.state != 0) {
+    if (work.elapsed <= 45 && byte1 >= 2 && byte1 <= 4 && IsPlayerEngaged(&receiver)) {
         if (player.playingPosition == 13 || player.playingPosition == 15)
             work.coverageSpeed = 0.65f;
         else if (player.playingPosition == kFreeSafety || player.playingPosition == kStrongSafety)
