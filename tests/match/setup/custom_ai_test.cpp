@@ -1,7 +1,7 @@
 // The custom AI sliders and the computer's route memory: a slider of 50 changes nothing and 0 halves a blocking term,
 // a knock-down chance stays within 0-100, a pair counts only under the kinds of the route type that the receiver's
 // play entry gives him, a route seen often enough is read once and then forgotten, and the memory has 22 records.
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/setup/custom_ai.h"
