@@ -258,7 +258,7 @@ void PullLookDownfield(FieldPlayer& player)
     if (!OutsideRun())
         return;
     if (Within(player.heading, 0, 15) || Within(player.heading, core::kHalfTurn, 15))
-        PlayerSetLookTurn(player, static_cast<int32_t>(kDownfield), 256, 2, 0);
+        PlayerSetLookTurn(player, static_cast<int32_t>(kDownfield), core::kFullTurn, 2, 0);
 }
 
 void PullTurnUpfield(FieldPlayer& player)
