@@ -501,8 +501,10 @@ uint8_t LookRouteInterrupt(AssignEntity& entity)
 
 void LookRoutePrepare(AssignmentCommand& command)
 {
+    // Looks 1 and 2 are the two sides of a look back and swap for a flipped play; any other value stays.
     uint8_t& style = command.bytes[3];
-    style = style == 1 ? 2 : 1;
+    if (style == 1 || style == 2)
+        style = static_cast<uint8_t>(3 - style);
     command.bytes[2] = MirrorDirectionByte(command.bytes[2]);
 }
 
