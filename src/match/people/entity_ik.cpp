@@ -9,6 +9,7 @@
 #include "match/people/players_block.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
+#include "pending/match_world.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -269,7 +270,7 @@ void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool playe
     const int32_t phase = static_cast<int32_t>(CurrentPlayPhase());
     const bool upright = player
                              ? (phase == kPlayPhasePrePlay || phase == kPlayPhaseBreak || phase == kPlayPhaseGameEnd) &&
-                                   (entity.flags & kEntityUserSteered) == 0
+                                   (entity.flags & kEntityUserSteered) == 0 && !pending::ActorKeepsWholeBody(entity)
                              : phase == kPlayPhasePrePlay;
     // A part the body does not use stays a bare point where the person stands: left at the field's centre it would
     // touch whoever stood there, and it would widen the person's bounds across half the field.
