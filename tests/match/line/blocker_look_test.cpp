@@ -13,7 +13,7 @@
 #include "match/steps/line/run_block.h"
 #include "match/world/people/anim_services.h"
 
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 
 namespace match {
 namespace {
