@@ -83,6 +83,11 @@ bool PlayerHasActor(const match::FieldPlayer&)
     return false;
 }
 
+bool ActorKeepsWholeBody(const match::FieldEntity&)
+{
+    return false;
+}
+
 void ActorSignal(match::FieldPlayer&, int32_t) {}
 
 uint8_t CatchAnimationType(const match::FieldPlayer&)

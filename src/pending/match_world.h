@@ -56,6 +56,10 @@ void SidePlaceFormation(int32_t side, bool alternateBook);
 /// A player's actor and its signals: no player has an actor while the actor slots do not cast the match's people.
 [[nodiscard]] bool PlayerHasActor(const match::FieldPlayer& player);
 void ActorSignal(match::FieldPlayer& player, int32_t signal);
+/// Whether the actor code keeps a player's whole body between plays, where he would otherwise stand as one upright
+/// capsule; it will answer for players it casts in its scenes, and none is cast while the actor slots do not cast
+/// the match's people.
+[[nodiscard]] bool ActorKeepsWholeBody(const match::FieldEntity& player);
 
 /// The type of the clip that a player's catch command plays (5 a fall, 10 a dive); the clips' types are the
 /// animation data's, which the match does not read yet: none.
