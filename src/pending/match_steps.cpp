@@ -158,13 +158,6 @@ void TakeSetPose(FieldPlayer& player)
     (void)player;
 }
 
-bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
-{
-    (void)first;
-    (void)defender;
-    return false;
-}
-
 bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;

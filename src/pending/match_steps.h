@@ -65,8 +65,6 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The world's event-player test between two players.
-[[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
 /// Whether the animation is one of the ball carrier's carrying animations.
 [[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
 /// Whether the offence's play list flag word is 1, and the practice drill's stand-still query; until their owners
