@@ -104,8 +104,6 @@ void MatchModuleWork(std::string_view, bool) {}
 
 void MatchDataSetupOnce() {}
 
-void AnimDataPreload() {}
-
 void CharacterAnimItemsLoad() {}
 
 void StaDataPreload() {}

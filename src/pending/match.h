@@ -110,10 +110,9 @@ void MatchModuleWork(std::string_view module, bool start);
 /// The match layer's one-time data set-up, run as the game's databases come up; nothing to set up while there is no
 /// match engine.
 void MatchDataSetupOnce();
-/// The match's data preloads at the start of the run: the resident items of the animation and stadium files, and the
-/// animation items that the characters use. The shell keeps the files themselves open; nothing is loaded while there
-/// is no match engine.
-void AnimDataPreload();
+/// The match's data preloads at the start of the run: the resident items of the stadium file, and the animation
+/// items that the characters use. The shell keeps the files themselves open; nothing is loaded while there is no
+/// match engine.
 void CharacterAnimItemsLoad();
 void StaDataPreload();
 /// The set-up of the match's services, in their order, as the match module starts; false, no match being ready,
