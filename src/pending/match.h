@@ -273,22 +273,6 @@ void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRoste
 /// A player's condition on match day (a signed byte); none while no match is played.
 [[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
 
-/// The breath a person gives off in the cold of a match, an effect of the match's particles, which are not written
-/// yet: the emitter keeps what it was made with and what it was asked, and puffs nothing.
-struct BreathEmitter {
-    int32_t effect = 0;
-    uint32_t interval = 0;     ///< ticks between puffs
-    uint32_t randomRange = 0;  ///< the random ticks added to each interval
-    float rate = 0;
-    uint32_t steps = 0;
-    bool stopped = false;
-};
-[[nodiscard]] BreathEmitter* BreathEmitterCreate(int32_t effect, uint32_t interval, uint32_t randomRange);
-void BreathEmitterRelease(BreathEmitter* emitter);
-/// One frame of the emitter; it runs again after a stop.
-void BreathEmitterStep(BreathEmitter& emitter);
-void BreathEmitterStop(BreathEmitter& emitter);
-void BreathEmitterSetRate(BreathEmitter& emitter, float rate);
 /// The match's switch of everyone's breath in the cold; setting it returns the previous value.
 [[nodiscard]] bool MatchBreathingSwitch();
 bool MatchBreathingSwitchSet(bool on);
