@@ -1393,5 +1393,43 @@ TEST_F(ClipEvents, ARunPairSetOffFromAPlantedFootQuickensItsKeys)
     EXPECT_NEAR(plantedPeriod, levelPeriod * kPlantedPlayback, 1e-4f) << "its keys come quicker";
 }
 
+TEST_F(ClipEvents, TheAppliedLookTurnsTwistTheTorsoAndTheNeckOfThePose)
+{
+    // A first look turn of 30 degrees twists the torso by 3/4 + 3/8 + 3/16 of it, about 39 degrees at the
+    // shoulders; the second turns the neck by 7/6 of it, and the head with it, and leaves the shoulders.
+    constexpr uint16_t kHuddleStance = 82;
+    constexpr int32_t kThirtyDegrees = 1398101;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    ASSERT_TRUE(FigurePosesKnown());
+    player_.position = {0.0f, 0.0f, 0.0f};
+    player_.heading = core::kQuarterTurn;
+    EntityUpdateMatrices(player_);
+    Play(kHuddleStance, 30);
+    const auto bearing = [&](int32_t from, int32_t to) {
+        core::Vec3T a{};
+        core::Vec3T b{};
+        EntityBonePosition(player_, from, a, nullptr);
+        EntityBonePosition(player_, to, b, nullptr);
+        return static_cast<float>(core::AngleAtan2(b.y - a.y, b.x - a.x)) / kUnitsPerDegree;
+    };
+    const auto turned = [](float after, float before) {
+        float d = after - before;
+        while (d > 180.0f)
+            d -= 360.0f;
+        while (d < -180.0f)
+            d += 360.0f;
+        return std::fabs(d);
+    };
+    const float shoulders = bearing(anim::kBoneLeftShoulder, anim::kBoneRightShoulder);
+    const float head = bearing(anim::kBoneNeck, anim::kBoneHeadEnd);
+    player_.lookValues = {kThirtyDegrees, 0};
+    EXPECT_NEAR(turned(bearing(anim::kBoneLeftShoulder, anim::kBoneRightShoulder), shoulders), 30.0f * 1.3125f, 3.0f);
+    player_.lookValues = {0, kThirtyDegrees};
+    EXPECT_NEAR(turned(bearing(anim::kBoneLeftShoulder, anim::kBoneRightShoulder), shoulders), 0.0f, 0.5f);
+    const float headTurn = turned(bearing(anim::kBoneNeck, anim::kBoneHeadEnd), head);
+    player_.lookValues = {};
+    EXPECT_GT(headTurn, 1.0f) << "the head turns with the neck";
+}
+
 }  // namespace
 }  // namespace match
