@@ -20,6 +20,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/variant_pickers.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "match/world/match_services.h"
 
 #include <algorithm>
@@ -368,6 +369,15 @@ constexpr uint32_t kIdleReactionMask = 0xFFFFFFFF;
 constexpr uint8_t kIdleClass = 1;
 constexpr uint8_t kTauntClass = 4;
 
+/// A player who idles with a ball has it placed at his hands as his reaction poses them.
+void HeldBallPoseRefresh(FieldEntity& person)
+{
+    if (person.kind != EntityKind::Player)
+        return;
+    if (BallRecord* ball = BallHeldBy(&person))
+        BallCarryPose(*ball);
+}
+
 /// The idle set and the reaction class (a taunt when he has a partner to taunt), then a reaction drawn for them;
 /// with no reaction to draw the variant that fits his link bytes best plays.
 void IdleReactionChoose(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -409,8 +419,13 @@ void IdleReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
         IdleReactionChoose(sources, animId, list, tracks, *person, *work, code);
         return;
     }
+    if (code == anim::HandlerCode::Released) {
+        HeldBallPoseRefresh(*person);
+        return;
+    }
     if (code != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(*layers) != animId)
         return;
+    HeldBallPoseRefresh(*person);
     // An animation that reached its end is answered once with a new reaction; the flag belongs to the commands that
     // wait on it and is left for them.
     const bool done = (person->flags & kPlayerAnimDone) != 0;
