@@ -1431,5 +1431,35 @@ TEST_F(ClipEvents, TheAppliedLookTurnsTwistTheTorsoAndTheNeckOfThePose)
     EXPECT_GT(headTurn, 1.0f) << "the head turns with the neck";
 }
 
+TEST_F(ClipEvents, EachAnimationEndDrawsANewIdleReactionWhileTheOldOneFadesOut)
+{
+    constexpr uint16_t kHuddleStance = 82;
+    player_.links = {0xFF, 6, 0xFF, 0xFF};
+    Play(kHuddleStance, 30);
+    const auto reactionTracks = [&]() {
+        std::vector<size_t> found;
+        for (size_t i = 0; i < player_.Tracks().size(); ++i)
+            if (player_.Tracks()[i].state != anim::TrackState::Free && player_.Tracks()[i].animId == kHuddleStance)
+                found.push_back(i);
+        return found;
+    };
+    ASSERT_EQ(reactionTracks().size(), 1u);
+    int redrawn = 0;
+    for (int end = 0; end < 12; ++end) {
+        const std::vector<size_t> before = reactionTracks();
+        player_.flags |= kPlayerAnimDone;
+        for (int tick = 0; tick < 30; ++tick) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+        }
+        player_.flags &= ~kPlayerAnimDone;
+        anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+        const std::vector<size_t> after = reactionTracks();
+        redrawn += after != before ? 1 : 0;
+        EXPECT_LE(after.size(), 2u) << "after end " << end;
+    }
+    EXPECT_GT(redrawn, 0) << "an animation's end draws a new reaction";
+}
+
 }  // namespace
 }  // namespace match
