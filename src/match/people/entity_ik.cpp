@@ -193,6 +193,7 @@ bool IkRequestUpdate(FieldEntity& entity, IkRequestSlot slot)
 
 void EntityIkUpdate(FieldEntity& entity)
 {
+    anim::IkChannelsUpdate(entity.ikChannels);
     bool inUse = false;
     for (const IkRequestSlot slot : {IkRequestSlot::Head, IkRequestSlot::LeftArm, IkRequestSlot::RightArm})
         inUse = IkRequestUpdate(entity, slot) || inUse;
