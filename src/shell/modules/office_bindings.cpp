@@ -8,6 +8,7 @@
 #include "franchise/season/schedule.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/flow/records/match_records.h"
+#include "match/setup/game_options.h"
 #include "office/people/actor_slots.h"
 #include "office/people/office_anim_manager.h"
 #include "office/people/staff_commands.h"
@@ -179,6 +180,7 @@ bool MatchModuleStart()
 {
     SetInputContext(InputContext::Jumbotron);
     match::MatchRecordsStart();
+    match::SetupOption92Fill();
     return pending::MatchServicesSetUp();
 }
 

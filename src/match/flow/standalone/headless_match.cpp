@@ -490,6 +490,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     LineUpLoadClear();
     PresetMatchupsLoadClear();
     MatchRecordsStart();
+    SetupOption92Fill();
     SetOffenseCallChoice(options.offenseCall);
     MatchPhasesBegin();
     MatchProgress progress;
