@@ -96,7 +96,7 @@ void SetActivePracticeDrill(int32_t drill);
 /// The running drill's id; none while no drill runs.
 [[nodiscard]] std::optional<int32_t> PracticeDrillId();
 /// Whether the team menu lists a player of the side in the running drill: one who is active and takes part in it.
-/// The drills' participants come with the practice drills' issue; until then a drill lists nobody.
+/// The drills' participants come with the practice drills; until then a drill lists nobody.
 [[nodiscard]] bool DrillListsPlayer(int32_t side, const match::FieldPlayer& player);
 
 /// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
@@ -193,10 +193,10 @@ void HudOverlayClose();
 /// side and nothing is sent.
 void PlayerListMessageSend(int32_t detail);
 
-/// The running drill's session: its player, event and two progress values; with no practice field there is no
-/// player (-1), no event and no progress.
 /// The practice days' counter of the match's practice screens, which are not written: 0.
 [[nodiscard]] int32_t PracticeDayCounter();
+/// The running drill's session: its player, event and two progress values; with no practice field there is no
+/// player (-1), no event and no progress.
 [[nodiscard]] int32_t DrillSessionPlayer();
 [[nodiscard]] int32_t DrillSessionEvent();
 [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();

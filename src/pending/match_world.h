@@ -1,9 +1,9 @@
 // Stand-ins for what the on-field world asks of the match's rules, its players' control, the replay and its
 // presentation that are not built yet: the game camera's note of a touched kick, the end tick of a play for the
-// screens, the scoring flags, the hand-over of a controller, the controllers' vibration, the replay's ring and offer,
-// the actors of critical moments, the tackle contest's unbuilt readings, the figures' visible bit and the play engine's
-// hot-route libraries. Each answers as a computer match with nothing drawn needs, and keeps nothing but the scene's
-// side byte.
+// screens, the scoring flags, the hand-over of a controller, the controllers' vibration, the replay's frames and
+// offer, the actors of critical moments, the tackle contest's unbuilt readings, the figures' visible bit and the play
+// engine's hot-route libraries. Each answers as a computer match with nothing drawn needs, and keeps nothing but the
+// scene's side byte.
 #pragma once
 
 #include <cstdint>
