@@ -45,8 +45,6 @@ void StrategyScreenLeave()
     strategyScreen = {};
 }
 
-void SendStrategyMessage(const StrategyMessage&) {}
-
 tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
 {
     entered = false;

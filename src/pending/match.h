@@ -64,19 +64,6 @@ struct StrategyScreenSubject {
 /// The strategy screen's entry and leaving, which set and clear its model and subject.
 void StrategyScreenEnter(std::vector<StrategyMenuItem> model, StrategyScreenSubject subject);
 void StrategyScreenLeave();
-/// A strategy game message: an option set for a duration, one bucket's codes cleared, or every instruction of the
-/// player or group cleared. `who` is the player or the group, `paired` his position or the paired group.
-enum class StrategyMessageAction : int32_t { Set = 0, ResetBucket = 1, ResetAll = 2 };
-struct StrategyMessage {
-    StrategyMessageAction action = StrategyMessageAction::Set;
-    bool forPlayer = false;
-    int32_t duration = 0;  ///< engine duration code, for a set
-    int32_t who = 0;
-    int32_t paired = 255;
-    std::array<int32_t, 4> codes{255, 255, 255, 255};  ///< a set's first and second code; a reset's d, e, f, h
-};
-/// Sends the message through the match's game messages, which apply it offline and pass it to the peer online.
-void SendStrategyMessage(const StrategyMessage& message);
 
 /// Sets up the user's team against itself for a drill and enters the field; `entered` stays false.
 tdb::DbResult PracticeFieldEnter(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact, bool& entered);
