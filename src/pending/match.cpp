@@ -165,13 +165,9 @@ void MatchSaveLineup() {}
 
 void MatchMessageBox(std::string_view, std::string_view, std::string_view) {}
 
-void MatchSendDepthChange(int32_t, int32_t, const std::array<int32_t, 6>&) {}
-
 void MatchSendDepthReorder(int32_t) {}
 
 void MatchSendFormationChange(const FormationChange&) {}
-
-void MatchSendGameDayDepthDone() {}
 
 void MatchOptionWaitClear(bool) {}
 

@@ -139,9 +139,8 @@ void MatchLeaveStatsScreen();
 void MatchSaveLineup();
 /// The in-game message box of an online match.
 void MatchMessageBox(std::string_view title, std::string_view text, std::string_view buttons);
-/// The game messages of an online match that change a depth chart on both sides: one slot's six players, or the
-/// whole chart sorted afresh; there are no online matches yet, so nothing is sent.
-void MatchSendDepthChange(int32_t team, int32_t slot, const std::array<int32_t, 6>& players);
+/// The game message of an online match that sorts a team's whole depth chart afresh on both sides, which the match's
+/// messages do not carry yet; nothing is sent.
 void MatchSendDepthReorder(int32_t team);
 /// A change of the players named for formation spots, as an online match sends it to the peer and applies it on both
 /// sides; there are no online matches yet, so nothing is sent.
@@ -155,8 +154,6 @@ struct FormationChange {
     int32_t player = 0;
 };
 void MatchSendFormationChange(const FormationChange& change);
-/// The game-day depth chart's message that the user is done with it, so that the match goes on.
-void MatchSendGameDayDepthDone();
 
 /// The handling of the play-call phase when a menu opens over it or the last one closes (the play-call screen's);
 /// there is no screen to hold.
