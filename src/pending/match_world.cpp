@@ -73,6 +73,11 @@ bool PlayerHasActor(const match::FieldPlayer&)
     return false;
 }
 
+bool ActorKeepsWholeBody(const match::FieldEntity&)
+{
+    return false;
+}
+
 void ActorSignal(match::FieldPlayer&, int32_t) {}
 
 uint8_t CatchAnimationType(const match::FieldPlayer&)
@@ -88,11 +93,6 @@ uint32_t CommandTarget(const match::FieldPlayer&)
 bool PracticeDrillTackleTest()
 {
     return true;
-}
-
-int32_t PlayerRouteType(const match::FieldPlayer&)
-{
-    return 0;
 }
 
 float DiveFactor(const match::FieldPlayer&)

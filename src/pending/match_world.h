@@ -55,6 +55,10 @@ void SidePlaceFormation(int32_t side, bool alternateBook);
 /// A player's actor and its signals: no player has an actor while the actor slots do not cast the match's people.
 [[nodiscard]] bool PlayerHasActor(const match::FieldPlayer& player);
 void ActorSignal(match::FieldPlayer& player, int32_t signal);
+/// Whether the actor code keeps a player's whole body between plays, where he would otherwise stand as one upright
+/// capsule; it will answer for players it casts in its scenes, and none is cast while the actor slots do not cast
+/// the match's people.
+[[nodiscard]] bool ActorKeepsWholeBody(const match::FieldEntity& player);
 
 /// The type of the clip that a player's catch command plays (5 a fall, 10 a dive); the clips' types are the
 /// animation data's, which the match does not read yet: none.
@@ -63,10 +67,6 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 [[nodiscard]] uint32_t CommandTarget(const match::FieldPlayer& player);
 /// The running drill's own test of the tackle kind; no drill runs.
 [[nodiscard]] bool PracticeDrillTackleTest();
-
-/// The route type of a receiver's route in the current play; the route tables of the play data are not read yet,
-/// so every route is of no type (0).
-[[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
 
 /// What the tackle contest asks of the players' commands and their animation, which no description of those commands
 /// gives: the dive factor of a diving player's command, a player's stance height, the pass play's late throw, the

@@ -480,6 +480,10 @@ void ReverseRuling()
     SetFieldPlayerIdentities(challenge.snapPlayers);
     ApplyCorrectedResult(downBefore);
     SetFieldPlayerIdentities(current);
+    // The ball lies where the officials spotted it for the ruling on the field. The post-play that follows a review
+    // is ready at once and sends nobody for it, so the officials fetch it to the new spot now: left where it lay, the
+    // next snap would go from there, from whoever of the offense stood nearest to it.
+    RefereesAfterPlay(nullptr);
 }
 
 void FinishReview()
