@@ -533,15 +533,14 @@ DbResult ReadFields(const DbCursor& cursor, DbValueList& fields)
                     const DbColumn& column = table.columns[place->column];
                     place->number = column.IsNumber();
                     place->type = column.Type();
-                    place->offset = column.offset;
-                    place->bits = column.bits;
+                    if (place->number)
+                        place->bits = DbBitPlace::Of(column.offset, column.bits, column.Type() == DbValueType::Signed);
                 }
             }
             if (place->column == kNoColumn)
                 return DbResult::NoSuchField;
             if (place->number)
-                entry.value.Assign(
-                    place->type, DbGetBits(record, place->offset, place->bits, place->type == DbValueType::Signed), {});
+                entry.value.Assign(place->type, place->bits.Get(record), {});
             else
                 DbReadTextInto(table, place->column, record, entry.value);
             ++place;

@@ -212,20 +212,30 @@ DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::sp
     const auto writes = [&](size_t i, size_t position) {
         return resolved[i].table == position && (unchanged.empty() || unchanged[i] == 0);
     };
+    // Editors list a hundred fields and more and change a few: the entries that a table writes are listed in one
+    // pass, and its record is edited from the list.
+    constexpr size_t kListed = 256;
+    std::array<uint16_t, kListed> listed;
+    std::vector<uint16_t> longList;
+    uint16_t* writing = listed.data();
+    if (resolved.size() > kListed) {
+        longList.resize(resolved.size());
+        writing = longList.data();
+    }
     for (size_t position = 0; position < join.Count(); ++position) {
         const uint16_t slot = slots[position];
         DbTable& table = join.Table(position);
         if (slot == kNoSlot || !table.IsLive(slot))
             continue;
-        bool any = false;
-        for (size_t i = 0; i < resolved.size() && !any; ++i)
-            any = writes(i, position);
-        if (!any)
+        size_t count = 0;
+        for (size_t i = 0; i < resolved.size(); ++i)
+            if (writes(i, position))
+                writing[count++] = static_cast<uint16_t>(i);
+        if (count == 0)
             continue;
         const auto edit = [&](uint8_t* record) {
-            for (size_t i = 0; i < resolved.size(); ++i) {
-                if (!writes(i, position))
-                    continue;
+            for (size_t k = 0; k < count; ++k) {
+                const size_t i = writing[k];
                 const DbColumn& column = table.columns[resolved[i].column];
                 statements::CheckFits(table, column, values[i]);
                 DB_TRY(DbWriteValue(column, values[i], record));
@@ -1014,20 +1024,20 @@ struct EditorField {
     uint8_t column = 0;
     bool number = false;
     DbValueType type = DbValueType::Signed;
-    uint32_t offset = 0;
-    uint32_t bits = 0;
+    DbBitPlace bits;
 };
 
 EditorField EditorFieldOf(const DbTable& table, const ResolvedEntry& resolved)
 {
     const DbColumn& column = table.columns[resolved.column];
+    const bool number = column.IsNumber();
     return {.owner = &table,
             .table = static_cast<uint8_t>(resolved.table),
             .column = resolved.column,
-            .number = column.IsNumber(),
+            .number = number,
             .type = column.Type(),
-            .offset = column.offset,
-            .bits = column.bits};
+            .bits = number ? DbBitPlace::Of(column.offset, column.bits, column.Type() == DbValueType::Signed)
+                           : DbBitPlace{}};
 }
 
 DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const DbTableStamp* since, DbValueList fields,
@@ -1043,7 +1053,6 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
         return result;
     }
     // What each field held as it was read: the tables are locked, so the rows stay so while the editor runs.
-    std::vector<uint8_t> live(resolved.size(), 0);
     std::vector<uint32_t> stored(resolved.size(), 0);
     std::vector<uint8_t> unchanged(resolved.size(), 0);
     // An editor sees every row of a team or a league, each with a hundred fields or more: where each field lies is
@@ -1052,28 +1061,28 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     for (size_t i = 0; i < resolved.size(); ++i)
         places[i] = EditorFieldOf(join.Table(resolved[i].table), resolved[i]);
     std::vector<const uint8_t*> records(join.Count(), nullptr);
-    const size_t count = places.size();
     const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
         for (size_t t = 0; t < records.size(); ++t) {
             const DbTable& table = join.Table(t);
             records[t] = slots[t] != kNoSlot && table.IsLive(slots[t]) ? table.Record(slots[t]) : nullptr;
         }
-        // A hundred fields a row and thousands of rows: the loops run over plain arrays.
-        const EditorField* place = places.data();
-        uint8_t* isLive = live.data();
-        uint32_t* held = stored.data();
-        auto entry = fields.begin();
+        // A hundred fields a row and thousands of rows: the loops run over plain arrays, reached from locals that
+        // the stores into the values and the marks cannot change, so that nothing is loaded again for each field.
+        const size_t count = places.size();
+        const EditorField* const place = places.data();
+        const uint8_t* const* const record = records.data();
+        uint32_t* const held = stored.data();
+        const auto entry = fields.begin();
         for (size_t i = 0; i < count; ++i) {
-            const uint8_t* record = records[place[i].table];
-            isLive[i] = record != nullptr ? 1 : 0;
+            const uint8_t* const row = record[place[i].table];
             DbValue& value = entry[i].value;
-            if (record == nullptr) {
+            if (row == nullptr) {
                 value.Assign(value.Type(), 0, {});
             } else if (place[i].number) {
-                held[i] = DbGetBits(record, place[i].offset, place[i].bits, place[i].type == DbValueType::Signed);
+                held[i] = place[i].bits.Get(row);
                 value.Assign(place[i].type, held[i], {});
             } else {
-                DbReadTextInto(*place[i].owner, place[i].column, record, value);
+                DbReadTextInto(*place[i].owner, place[i].column, row, value);
                 held[i] = value.Bits();
             }
         }
@@ -1082,19 +1091,20 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
         // fields are written, and a row without any is left alone.
         if (!write)
             return DbResult::Ok;
-        write = false;
-        uint8_t* same = unchanged.data();
-        entry = fields.begin();
+        bool writes = false;
+        uint8_t* const same = unchanged.data();
+        const auto handed = fields.begin();
         for (size_t i = 0; i < count; ++i) {
             // A number handed back as it was read, of its column's own kind and bits, is the common case and writes
-            // nothing; any other value is weighed in full.
-            const DbValue& value = entry[i].value;
+            // nothing; any other value is weighed in full. A table without a row takes no write.
+            const DbValue& value = handed[i].value;
             const bool asRead = place[i].number && value.Type() == place[i].type && value.Bits() == held[i];
-            const bool keeps =
-                isLive[i] == 0 || asRead || WritesNothing(place[i].owner->columns[place[i].column], held[i], value);
+            const bool keeps = asRead || record[place[i].table] == nullptr ||
+                               WritesNothing(place[i].owner->columns[place[i].column], held[i], value);
             same[i] = keeps ? 1 : 0;
-            write = write || !keeps;
+            writes = writes || !keeps;
         }
+        write = writes;
         return DbResult::Ok;
     };
     RowsSince rows;

@@ -22,13 +22,17 @@ void ReportTableFull(const DbTable& table);
 void CheckFits(const DbTable& table, const DbColumn& column, const DbValue& value);
 [[nodiscard]] bool StrictMode();
 
+/// The text of the innermost running statement. Every statement run sets it and puts it back: a plain variable,
+/// made before any code runs, costs no check that it has been made.
+extern constinit std::string_view gRunningStatement;
+
 /// The statement whose text strict reports name while it runs; statements may nest.
 class StatementScope {
 public:
-    explicit StatementScope(std::string_view text);
+    explicit StatementScope(std::string_view text) : outer_(gRunningStatement) { gRunningStatement = text; }
     StatementScope(const StatementScope&) = delete;
     StatementScope& operator=(const StatementScope&) = delete;
-    ~StatementScope();
+    ~StatementScope() { gRunningStatement = outer_; }
 
 private:
     std::string_view outer_;
