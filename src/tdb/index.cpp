@@ -380,15 +380,25 @@ uint16_t DbIndex::SeekEqual(std::span<const DbKeyProbe> values) const
 {
     if (values.empty() || values.size() > keys.size())
         return kNoSlot;
+    // With a whole-number first key, the entries of the probe's first key are one run of the first words: the
+    // search for the other keys runs within it, and the first key need not be compared again.
+    auto begin = entries_.begin();
+    auto end = entries_.end();
+    size_t known = 0;
+    if (wordKey_) {
+        const uint32_t probe = ProbeWord(values.front().number);
+        begin = entries_.begin() + static_cast<ptrdiff_t>(WordBound<false>(firstWords_, probe));
+        end = entries_.begin() + static_cast<ptrdiff_t>(WordBound<true>(firstWords_, probe));
+        known = 1;
+    }
     const auto compare = [&](uint16_t slot) {
-        for (size_t k = 0; k < values.size(); ++k)
+        for (size_t k = known; k < values.size(); ++k)
             if (const int order = CompareKey(slot, k, values[k]); order != 0)
                 return order;
         return 0;
     };
-    const auto at =
-        std::partition_point(entries_.begin(), entries_.end(), [&](uint16_t slot) { return compare(slot) < 0; });
-    if (at == entries_.end() || compare(*at) != 0)
+    const auto at = std::partition_point(begin, end, [&](uint16_t slot) { return compare(slot) < 0; });
+    if (at == end || compare(*at) != 0)
         return kNoSlot;
     lastFound_ = static_cast<size_t>(at - entries_.begin());
     return *at;

@@ -63,9 +63,9 @@ ExecutorState& State()
 /// An output list for the length of one statement.
 class OutputsLease {
 public:
-    explicit OutputsLease(size_t length)
+    explicit OutputsLease(size_t length) : state_(State())
     {
-        ExecutorState& state = State();
+        ExecutorState& state = state_;
         if (state.outputDepth == state.outputPool.size())
             state.outputPool.emplace_back();
         std::unique_ptr<KeptOutputs>& outputs =
@@ -76,11 +76,12 @@ public:
     }
     OutputsLease(const OutputsLease&) = delete;
     OutputsLease& operator=(const OutputsLease&) = delete;
-    ~OutputsLease() { --State().outputDepth; }
+    ~OutputsLease() { --state_.outputDepth; }
 
     KeptOutputs& Get() { return *outputs_; }
 
 private:
+    ExecutorState& state_;
     KeptOutputs* outputs_;
 };
 
@@ -242,8 +243,15 @@ void Keep(KeptPlan& plan, const statements::Join& join)
 }
 
 /// A statement bound and a join set up afresh, made only where no kept plan serves. It is large, and a kept plan
-/// serves most runs: it is made on the heap when it is needed, rather than cleared on the stack on every run.
+/// serves most runs: it is made on the heap when it is needed, rather than cleared on the stack on every run, and the
+/// thread keeps its block for the next one.
 struct FreshJoin {
+    static void* operator new(size_t bytes) { return BlockShelf<FreshJoin, sizeof(FreshJoin)>::Take(bytes); }
+    static void operator delete(void* block, size_t bytes)
+    {
+        BlockShelf<FreshJoin, sizeof(FreshJoin)>::Give(block, bytes);
+    }
+
     BoundStatement bound;
     statements::Join join;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <deque>
 
 namespace tdb {
 
@@ -162,6 +163,57 @@ struct RowsSince {
     bool everyRow = false;
 };
 
+/// The list of combinations that a statement gathers: one is kept for each depth of nesting on each thread, for its
+/// memory, since keyed updates and deletes run by the hundred thousand and each would make and free a list.
+class CombinationsLease {
+public:
+    CombinationsLease()
+    {
+        pool_ = Mine();
+        if (pool_ == nullptr) {
+            list_ = &own_;
+            return;
+        }
+        if (pool_->depth == pool_->lists.size())
+            pool_->lists.emplace_back();
+        list_ = &pool_->lists[pool_->depth++];
+    }
+    CombinationsLease(const CombinationsLease&) = delete;
+    CombinationsLease& operator=(const CombinationsLease&) = delete;
+    ~CombinationsLease()
+    {
+        if (pool_ != nullptr)
+            --pool_->depth;
+    }
+
+    std::vector<uint16_t>& Get() { return *list_; }
+
+private:
+    struct Pool {
+        Pool() = default;
+        Pool(const Pool&) = delete;
+        Pool& operator=(const Pool&) = delete;
+        ~Pool() { gone = true; }
+        std::deque<std::vector<uint16_t>> lists;  ///< a deque: a list stays where it is as deeper ones are added
+        size_t depth = 0;
+    };
+    /// Null once the thread's pool is gone: statements that run after it use a list of their own.
+    static Pool* Mine()
+    {
+        if (gone)
+            return nullptr;
+        thread_local Pool pool;
+        return &pool;
+    }
+
+    static thread_local bool gone;
+    Pool* pool_ = nullptr;
+    std::vector<uint16_t> own_;
+    std::vector<uint16_t>* list_ = nullptr;
+};
+
+thread_local bool CombinationsLease::gone = false;
+
 /// Every combination that matches, as the slots of each table one after the other.
 DbResult Gather(Join& join, std::vector<uint16_t>& combinations, bool firstOnly, RowsSince since = {})
 {
@@ -202,12 +254,41 @@ void SetStatus(DbStatus* status, int32_t rows, DbResult result)
     }
 }
 
+/// Which entries of a statement's list have been written, held in place for the lists that fit: keyed updates run
+/// by the hundred thousand, and each would otherwise make and free a list of its own.
+class WrittenFields {
+public:
+    explicit WrittenFields(size_t count) : count_(count)
+    {
+        if (count > kInline)
+            heap_.assign(count, 0);
+        else
+            std::fill_n(inline_.begin(), count, uint8_t{0});
+    }
+    [[nodiscard]] bool operator[](size_t i) const { return Data()[i] != 0; }
+    void Mark(size_t i)
+    {
+        if (heap_.empty())
+            inline_[i] = 1;
+        else
+            heap_[i] = 1;
+    }
+    [[nodiscard]] bool Any() const { return std::find(Data(), Data() + count_, uint8_t{1}) != Data() + count_; }
+
+private:
+    [[nodiscard]] const uint8_t* Data() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+
+    static constexpr size_t kInline = 256;
+    std::array<uint8_t, kInline> inline_;  ///< left unset beyond the list's length
+    std::vector<uint8_t> heap_;
+    size_t count_;
+};
+
 /// Writes one combination's values into its rows: each table's entries in one update of its row. The entries that
 /// `unchanged` marks (when it is given) would leave their fields as they are, and are passed over.
 template <class Tables>
 DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::span<const ResolvedEntry> resolved,
-                          const DbValueList& values, std::vector<bool>& written,
-                          std::span<const uint8_t> unchanged = {})
+                          const DbValueList& values, WrittenFields& written, std::span<const uint8_t> unchanged = {})
 {
     const auto writes = [&](size_t i, size_t position) {
         return resolved[i].table == position && (unchanged.empty() || unchanged[i] == 0);
@@ -250,22 +331,29 @@ DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::sp
                 continue;
             if (written[i])
                 break;
-            written[i] = true;
+            written.Mark(i);
         }
     }
     return DbResult::Ok;
 }
 
 template <class Tables>
-void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, const std::vector<bool>& written)
+void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, const WrittenFields& written)
 {
-    // Each run of written fields of one table is rebuilt with the engine taken once, in the order of the fields.
-    std::vector<uint8_t> columns;
+    // Each run of written fields of one table is rebuilt with the engine taken once, in the order of the fields. A
+    // run holds at most every entry, and the columns are gathered in place where they fit.
+    constexpr size_t kInline = 256;
+    std::array<uint8_t, kInline> held;
+    std::vector<uint8_t> heap;
+    if (resolved.size() > kInline)
+        heap.resize(resolved.size());
+    uint8_t* const columns = heap.empty() ? held.data() : heap.data();
+    size_t count = 0;
     size_t runTable = 0;
     const auto flush = [&] {
-        if (!columns.empty())
-            DbJoinCursorsRebuild(join.Table(runTable), columns);
-        columns.clear();
+        if (count != 0)
+            DbJoinCursorsRebuild(join.Table(runTable), std::span<const uint8_t>(columns, count));
+        count = 0;
     };
     for (size_t i = 0; i < resolved.size(); ++i) {
         if (!written[i])
@@ -273,7 +361,7 @@ void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, c
         if (resolved[i].table != runTable)
             flush();
         runTable = resolved[i].table;
-        columns.push_back(resolved[i].column);
+        columns[count++] = resolved[i].column;
     }
     flush();
 }
@@ -284,7 +372,8 @@ template <class Compute>
 DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValueList& values, bool firstOnly,
                     DbStatus* status, Compute compute, RowsSince since = {}, std::span<const uint8_t> unchanged = {})
 {
-    std::vector<uint16_t> combinations;
+    CombinationsLease lease;
+    std::vector<uint16_t>& combinations = lease.Get();
     DbResult result = Gather(join, combinations, firstOnly, since);
     if (result != DbResult::Ok) {
         SetStatus(status, 0, result);
@@ -298,7 +387,7 @@ DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValue
         SetStatus(status, 0, result);
         return result;
     }
-    std::vector<bool> written(resolved.size(), false);
+    WrittenFields written(resolved.size());
     for (size_t start = 0; start < combinations.size() && result == DbResult::Ok; start += width) {
         const std::span<const uint16_t> slots(combinations.data() + start, width);
         bool write = true;
@@ -308,7 +397,7 @@ DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValue
     }
     join.Unlock();
     RebuildAfterUpdate(join, resolved, written);
-    if (std::find(written.begin(), written.end(), true) != written.end())
+    if (written.Any())
         DbCursorNotify();
     if (result == DbResult::Ok && rows == 0)
         result = DbResult::NoRow;
@@ -379,7 +468,8 @@ void TakeOutOfIndexes(DbTable& table, std::span<const uint16_t> combinations, si
 
 DbResult DeletePlanned(Join& join, DbStatus* status)
 {
-    std::vector<uint16_t> combinations;
+    CombinationsLease lease;
+    std::vector<uint16_t>& combinations = lease.Get();
     DbResult result = Gather(join, combinations, false);
     if (result == DbResult::Ok && (join.Table(0).flags & kTableBusy) != 0)
         result = DbResult::TableBusy;
@@ -560,7 +650,8 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
 
     MaskedFields masked = MaskedFieldsOf(join, *target, targetColumns, resolved);
 
-    std::vector<uint16_t> combinations;
+    CombinationsLease lease;
+    std::vector<uint16_t>& combinations = lease.Get();
     result = Gather(join, combinations, false);
     DbCursorMarksClear();
     int32_t inserted = 0;
@@ -951,11 +1042,11 @@ bool DbUpdateStampedRow(DbTableId id, const DbRowStamp& stamp, const DbValueList
     }
     table->flags |= kTableBusy;
     StampedTable one{table};
-    std::vector<bool> written(resolved.size(), false);
+    WrittenFields written(resolved.size());
     result = WriteCombination(one, std::span<const uint16_t>(&stamp.slot, 1), resolved, values, written);
     table->flags &= ~kTableBusy;
     RebuildAfterUpdate(one, resolved, written);
-    if (std::find(written.begin(), written.end(), true) != written.end())
+    if (written.Any())
         DbCursorNotify();
     SetStatus(status, 1, result);
     return true;
