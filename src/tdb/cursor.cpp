@@ -309,6 +309,23 @@ bool DbCursorCurrent(const DbCursor& cursor, std::span<uint16_t> slots)
     return true;
 }
 
+bool DbCursorCurrentFirst(const DbCursor& cursor, uint16_t& slot)
+{
+    slot = kNoSlot;
+    if (cursor.kind == DbCursorKind::Join) {
+        if (cursor.record < 0)
+            return false;
+        const auto& record = cursor.results->records[cursor.record];
+        if (!record.slots.empty())
+            slot = record.slots.front();
+        return true;
+    }
+    if (cursor.slot == kNoSlot || !cursor.table->IsLive(cursor.slot))
+        return false;
+    slot = cursor.slot;
+    return true;
+}
+
 uint64_t DbCursorChanges(const DbCursor& cursor)
 {
     switch (cursor.kind) {

@@ -607,6 +607,9 @@ struct DbCursor {
 [[nodiscard]] int32_t DbCursorRows(const DbCursor& cursor);
 /// The current row of each table of the cursor, kNoSlot where there is none; false when the cursor stands nowhere.
 [[nodiscard]] bool DbCursorCurrent(const DbCursor& cursor, std::span<uint16_t> slots);
+/// DbCursorCurrent for the first table alone, which is what tells one row of a cursor from another: scans ask it
+/// twice for every row they read.
+[[nodiscard]] bool DbCursorCurrentFirst(const DbCursor& cursor, uint16_t& slot);
 /// Grows whenever the row numbers of the cursor's walk may have changed (rows came, went or changed place); while it
 /// stays, the row the cursor stands on keeps its number.
 [[nodiscard]] uint64_t DbCursorChanges(const DbCursor& cursor);

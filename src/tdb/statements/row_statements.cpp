@@ -163,57 +163,6 @@ struct RowsSince {
     bool everyRow = false;
 };
 
-/// The list of combinations that a statement gathers: one is kept for each depth of nesting on each thread, for its
-/// memory, since keyed updates and deletes run by the hundred thousand and each would make and free a list.
-class CombinationsLease {
-public:
-    CombinationsLease()
-    {
-        pool_ = Mine();
-        if (pool_ == nullptr) {
-            list_ = &own_;
-            return;
-        }
-        if (pool_->depth == pool_->lists.size())
-            pool_->lists.emplace_back();
-        list_ = &pool_->lists[pool_->depth++];
-    }
-    CombinationsLease(const CombinationsLease&) = delete;
-    CombinationsLease& operator=(const CombinationsLease&) = delete;
-    ~CombinationsLease()
-    {
-        if (pool_ != nullptr)
-            --pool_->depth;
-    }
-
-    std::vector<uint16_t>& Get() { return *list_; }
-
-private:
-    struct Pool {
-        Pool() = default;
-        Pool(const Pool&) = delete;
-        Pool& operator=(const Pool&) = delete;
-        ~Pool() { gone = true; }
-        std::deque<std::vector<uint16_t>> lists;  ///< a deque: a list stays where it is as deeper ones are added
-        size_t depth = 0;
-    };
-    /// Null once the thread's pool is gone: statements that run after it use a list of their own.
-    static Pool* Mine()
-    {
-        if (gone)
-            return nullptr;
-        thread_local Pool pool;
-        return &pool;
-    }
-
-    static thread_local bool gone;
-    Pool* pool_ = nullptr;
-    std::vector<uint16_t> own_;
-    std::vector<uint16_t>* list_ = nullptr;
-};
-
-thread_local bool CombinationsLease::gone = false;
-
 /// Every combination that matches, as the slots of each table one after the other.
 DbResult Gather(Join& join, std::vector<uint16_t>& combinations, bool firstOnly, RowsSince since = {})
 {
@@ -372,7 +321,7 @@ template <class Compute>
 DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValueList& values, bool firstOnly,
                     DbStatus* status, Compute compute, RowsSince since = {}, std::span<const uint8_t> unchanged = {})
 {
-    CombinationsLease lease;
+    statements::CombinationsLease lease;
     std::vector<uint16_t>& combinations = lease.Get();
     DbResult result = Gather(join, combinations, firstOnly, since);
     if (result != DbResult::Ok) {
@@ -468,7 +417,7 @@ void TakeOutOfIndexes(DbTable& table, std::span<const uint16_t> combinations, si
 
 DbResult DeletePlanned(Join& join, DbStatus* status)
 {
-    CombinationsLease lease;
+    statements::CombinationsLease lease;
     std::vector<uint16_t>& combinations = lease.Get();
     DbResult result = Gather(join, combinations, false);
     if (result == DbResult::Ok && (join.Table(0).flags & kTableBusy) != 0)
@@ -650,7 +599,7 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
 
     MaskedFields masked = MaskedFieldsOf(join, *target, targetColumns, resolved);
 
-    CombinationsLease lease;
+    statements::CombinationsLease lease;
     std::vector<uint16_t>& combinations = lease.Get();
     result = Gather(join, combinations, false);
     DbCursorMarksClear();
