@@ -92,6 +92,8 @@ private:
     };
     /// Works out the walk's direct comparisons from the values that the condition holds now.
     void Directs(size_t depth);
+    /// A seek for one key of a unique index, which meets one candidate at most and takes no direct comparisons.
+    [[nodiscard]] bool UniqueEqualSeek(const Walk& walk) const;
 
     /// The walk of the first table that the last plan chose, and what it rested on.
     struct KeptWalk {
