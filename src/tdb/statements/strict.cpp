@@ -162,8 +162,12 @@ void NoteCursorOpened(DbCursorId id)
     if (!StrictMode())
         return;
     const DbCursor* cursor = DbCursorFind(id);
-    if (cursor != nullptr)
-        State().openedBy[id] = {cursor->serial, std::string(gRunningStatement)};
+    if (cursor != nullptr) {
+        // Ids are taken again and again: the entry of an id keeps its text's memory for the next cursor under it.
+        OpenedBy& opened = State().openedBy[id];
+        opened.serial = cursor->serial;
+        opened.statement.assign(gRunningStatement);
+    }
 }
 
 DbValue ToValue(const EvalValue& value)
