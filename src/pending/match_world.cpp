@@ -50,8 +50,6 @@ bool PostPlayActionAgrees(const match::PlayResult&)
 
 void PostPlayPromptStart(int32_t, void (*)()) {}
 
-void ReplayRingReset() {}
-
 int32_t ReplayRingClose(int32_t, int32_t endTick)
 {
     return endTick;

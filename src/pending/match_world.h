@@ -40,9 +40,6 @@ void ScrimRaiseScoredFlag(int32_t bits);
 /// The match flow's prompt timer; nothing waits on a prompt while no screen shows one.
 void PostPlayPromptStart(int32_t seconds, void (*expired)());
 
-/// The frame ring of the replay's frame channels, which capture nothing while the channels are not built: it holds no
-/// frames, so it never overflows and closing it leaves the window as it is.
-void ReplayRingReset();
 /// The end tick that the ring gives the window; the one given while the ring is empty.
 [[nodiscard]] int32_t ReplayRingClose(int32_t startTick, int32_t endTick);
 [[nodiscard]] bool ReplayRingOverflowed();
