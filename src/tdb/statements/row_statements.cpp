@@ -1080,6 +1080,46 @@ EditorField EditorFieldOf(const DbTable& table, const ResolvedEntry& resolved)
                            : DbBitPlace{}};
 }
 
+/// Reads one combination's fields for an editor, noting what each number held. A function of its own, over plain
+/// arrays, kept out of line: inside the editor's pass its loop ran short of registers and read its arrays back from
+/// the stack.
+[[gnu::noinline]] void ReadForEditor(const EditorField* place, size_t count, const uint8_t* const* record,
+                                     uint32_t* held, DbValueEntry* entry)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* const row = record[place[i].table];
+        DbValue& value = entry[i].value;
+        if (row == nullptr) {
+            value.Assign(value.Type(), 0, {});
+        } else if (place[i].number) {
+            held[i] = place[i].bits.Get(row);
+            value.Assign(place[i].type, held[i], {});
+        } else {
+            DbReadTextInto(*place[i].owner, place[i].column, row, value);
+            held[i] = value.Bits();
+        }
+    }
+}
+
+/// Marks each field that the editor handed back as it was read, or that has no row to go to; true when any other
+/// field is left to write.
+[[gnu::noinline]] bool MarkUnchanged(const EditorField* place, size_t count, const uint8_t* const* record,
+                                     const uint32_t* held, const DbValueEntry* entry, uint8_t* same)
+{
+    bool writes = false;
+    for (size_t i = 0; i < count; ++i) {
+        // A number handed back as it was read, of its column's own kind and bits, is the common case and writes
+        // nothing; any other value is weighed in full. A table without a row takes no write.
+        const DbValue& value = entry[i].value;
+        const bool asRead = place[i].number && value.Type() == place[i].type && value.Bits() == held[i];
+        const bool keeps = asRead || record[place[i].table] == nullptr ||
+                           WritesNothing(place[i].owner->columns[place[i].column], held[i], value);
+        same[i] = keeps ? 1 : 0;
+        writes = writes || !keeps;
+    }
+    return writes;
+}
+
 DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const DbTableStamp* since, DbValueList fields,
                         const DbRowEditor& edit, DbStatus* status)
 {
@@ -1106,45 +1146,16 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
             const DbTable& table = join.Table(t);
             records[t] = slots[t] != kNoSlot && table.IsLive(slots[t]) ? table.Record(slots[t]) : nullptr;
         }
-        // A hundred fields a row and thousands of rows: the loops run over plain arrays, reached from locals that
-        // the stores into the values and the marks cannot change, so that nothing is loaded again for each field.
-        const size_t count = places.size();
-        const EditorField* const place = places.data();
-        const uint8_t* const* const record = records.data();
-        uint32_t* const held = stored.data();
-        const auto entry = fields.begin();
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t* const row = record[place[i].table];
-            DbValue& value = entry[i].value;
-            if (row == nullptr) {
-                value.Assign(value.Type(), 0, {});
-            } else if (place[i].number) {
-                held[i] = place[i].bits.Get(row);
-                value.Assign(place[i].type, held[i], {});
-            } else {
-                DbReadTextInto(*place[i].owner, place[i].column, row, value);
-                held[i] = value.Bits();
-            }
-        }
+        // A hundred fields a row and thousands of rows: the loops run over plain arrays.
+        if (!places.empty())
+            ReadForEditor(places.data(), places.size(), records.data(), stored.data(), &*fields.begin());
         write = edit(fields);
         // Most editors hand back most rows as they found them, and the rest with a few fields changed: only those
         // fields are written, and a row without any is left alone.
         if (!write)
             return DbResult::Ok;
-        bool writes = false;
-        uint8_t* const same = unchanged.data();
-        const auto handed = fields.begin();
-        for (size_t i = 0; i < count; ++i) {
-            // A number handed back as it was read, of its column's own kind and bits, is the common case and writes
-            // nothing; any other value is weighed in full. A table without a row takes no write.
-            const DbValue& value = handed[i].value;
-            const bool asRead = place[i].number && value.Type() == place[i].type && value.Bits() == held[i];
-            const bool keeps = asRead || record[place[i].table] == nullptr ||
-                               WritesNothing(place[i].owner->columns[place[i].column], held[i], value);
-            same[i] = keeps ? 1 : 0;
-            writes = writes || !keeps;
-        }
-        write = writes;
+        write = !places.empty() && MarkUnchanged(places.data(), places.size(), records.data(), stored.data(),
+                                                 &*fields.begin(), unchanged.data());
         return DbResult::Ok;
     };
     RowsSince rows;
