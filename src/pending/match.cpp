@@ -45,8 +45,6 @@ void StrategyScreenLeave()
     strategyScreen = {};
 }
 
-void SendStrategyMessage(const StrategyMessage&) {}
-
 tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
 {
     entered = false;
@@ -103,8 +101,6 @@ namespace pending {
 void MatchModuleWork(std::string_view, bool) {}
 
 void MatchDataSetupOnce() {}
-
-void AnimDataPreload() {}
 
 void CharacterAnimItemsLoad() {}
 
@@ -167,13 +163,9 @@ void MatchSaveLineup() {}
 
 void MatchMessageBox(std::string_view, std::string_view, std::string_view) {}
 
-void MatchSendDepthChange(int32_t, int32_t, const std::array<int32_t, 6>&) {}
-
 void MatchSendDepthReorder(int32_t) {}
 
 void MatchSendFormationChange(const FormationChange&) {}
-
-void MatchSendGameDayDepthDone() {}
 
 void MatchOptionWaitClear(bool) {}
 
@@ -340,32 +332,6 @@ namespace pending {
 namespace {
 bool breathingSwitch = true;
 }  // namespace
-
-BreathEmitter* BreathEmitterCreate(int32_t effect, uint32_t interval, uint32_t randomRange)
-{
-    return new BreathEmitter{effect, interval, randomRange, 0, 0, false};
-}
-
-void BreathEmitterRelease(BreathEmitter* emitter)
-{
-    delete emitter;
-}
-
-void BreathEmitterStep(BreathEmitter& emitter)
-{
-    emitter.stopped = false;
-    ++emitter.steps;
-}
-
-void BreathEmitterStop(BreathEmitter& emitter)
-{
-    emitter.stopped = true;
-}
-
-void BreathEmitterSetRate(BreathEmitter& emitter, float rate)
-{
-    emitter.rate = rate;
-}
 
 bool MatchBreathingSwitch()
 {

@@ -142,11 +142,6 @@ bool PrePlaySnapWindow()
     return false;
 }
 
-int32_t PrePlayHardCount()
-{
-    return 0;
-}
-
 bool PlayerFormationDone(const FieldPlayer& player)
 {
     (void)player;
@@ -156,13 +151,6 @@ bool PlayerFormationDone(const FieldPlayer& player)
 void TakeSetPose(FieldPlayer& player)
 {
     (void)player;
-}
-
-bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
-{
-    (void)first;
-    (void)defender;
-    return false;
 }
 
 bool IsCarryingAnimation(uint16_t animId)
@@ -186,6 +174,14 @@ void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
     (void)giver;
     (void)receiver;
 }
+
+void AssignControllerToPlayer(FieldPlayer& player, uint8_t controller)
+{
+    (void)player;
+    (void)controller;
+}
+
+void FakeCameraClear() {}
 
 int32_t OnlineSetting(int32_t index)
 {

@@ -50,16 +50,6 @@ bool PostPlayActionAgrees(const match::PlayResult&)
 
 void PostPlayPromptStart(int32_t, void (*)()) {}
 
-int32_t ReplayRingClose(int32_t, int32_t endTick)
-{
-    return endTick;
-}
-
-bool ReplayRingOverflowed()
-{
-    return false;
-}
-
 void ReplayFrameApply(int32_t, int32_t) {}
 
 void SceneSetReplayBall(int32_t) {}
@@ -83,6 +73,11 @@ bool PlayerHasActor(const match::FieldPlayer&)
     return false;
 }
 
+bool ActorKeepsWholeBody(const match::FieldEntity&)
+{
+    return false;
+}
+
 void ActorSignal(match::FieldPlayer&, int32_t) {}
 
 uint8_t CatchAnimationType(const match::FieldPlayer&)
@@ -98,16 +93,6 @@ uint32_t CommandTarget(const match::FieldPlayer&)
 bool PracticeDrillTackleTest()
 {
     return true;
-}
-
-int32_t PlayerRouteType(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-float PlayHistoryTendencyFactor()
-{
-    return 1;
 }
 
 float DiveFactor(const match::FieldPlayer&)

@@ -60,8 +60,9 @@ TEST(CommandMirror, ThePlayerTableMirrorsEachCommandThroughItsRow)
         {Cmd(20, 0), Cmd(20, 1)},
         {Cmd(22, 2), Cmd(22, 4)},  // receiver r becomes 6 - r, 0 stays
         {Cmd(22, 0), Cmd(22, 0)},
-        {Cmd(90, 0, 0, 1), Cmd(90, 0, 64, 2)},  // direction and side code
-        {Cmd(90, 0, 32, 0), Cmd(90, 0, 32, 1)},
+        {Cmd(90, 0, 0, 1), Cmd(90, 0, 64, 2)},  // direction and look side: 1 and 2 swap, anything else stays
+        {Cmd(90, 0, 0, 2), Cmd(90, 0, 64, 1)},
+        {Cmd(90, 0, 32, 0), Cmd(90, 0, 32, 0)},
         {Cmd(94, 3), Cmd(94, 0x83)},
         {Cmd(96, 1, 0, 5), Cmd(96, 2, 1, 5)},
         {Cmd(7, 5, 6, 7), Cmd(7, 5, 6, 7)},  // no prepare: unchanged

@@ -2,9 +2,11 @@
 // snapshot rules, and the players block's creation, look-ups, pending action and restore.
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
+#include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 
+#include "anim/layers.h"
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
@@ -230,6 +232,32 @@ TEST_F(FieldEntitiesTest, AnUprightBodyKeepsThePartsItDoesNotUseWhereItStands)
     for (uint8_t i = 0; i < body.primCount; ++i) {
         EXPECT_LT(std::hypot(prims[i].endA.x - 20.0f, prims[i].endA.y - 40.0f), 1.0f) << "part " << +i;
         EXPECT_LT(std::hypot(prims[i].endB.x - 20.0f, prims[i].endB.y - 40.0f), 1.0f) << "part " << +i;
+    }
+}
+
+TEST_F(FieldEntitiesTest, ThePlayersHandsHaveCapsulesWhileACatchOrFallWaitsOnHisLayers)
+{
+    // The two extra capsules of a player follow the animation waiting on the lowest layer, not whatever the bottom
+    // layer last held: a catch that has just been started on the layer above counts, one that is blending out
+    // under the run that follows it does not.
+    constexpr uint16_t kRun = 74;
+    constexpr uint16_t kTossCatch = 37;
+    constexpr size_t kHandCapsule = 9;
+    FieldPlayer& player = *PlayerRecordAt(0, 4);
+    player.flags |= kEntityUserSteered;  // a whole body in any phase, never the upright capsule between plays
+    struct Case {
+        uint16_t bottom;
+        uint16_t waiting;
+        bool hands;
+    };
+    const Case cases[] = {{kRun, kTossCatch, true}, {kTossCatch, kRun, false}, {kRun, kRun, false}};
+    for (const Case& c : cases) {
+        player.layers = {};
+        player.layers.layers[0] = {.animId = c.bottom, .state = anim::LayerState::Playing};
+        player.layers.layers[1] = {.animId = c.waiting, .state = anim::LayerState::Pending};
+        BodyCapsules capsules{};
+        PlayerBodyCapsules(player, capsules);
+        EXPECT_EQ(capsules[kHandCapsule].radius > 0.0f, c.hands) << c.bottom << " under " << c.waiting;
     }
 }
 

@@ -1,11 +1,15 @@
 // Defender reactions: a fake that a defender takes costs the kind its chance for later plays, the chance recovers a
-// little each play, and a defender already reacting ignores further events until his reaction ends.
+// little each play, a defender already reacting ignores further events until his reaction ends, and a defender bites
+// for certain on a route that he has learnt from the routes run against him.
 #include "match/engine/coverage/reactions.h"
 
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/setup/custom_ai.h"
+#include "match/setup/playbook_records.h"
 
 #include "../engine_fixture.h"
 
@@ -86,6 +90,27 @@ TEST_F(Reactions, ADefenderAlreadyReactingIgnoresFurtherEvents)
     backer.flags &= ~kPlayerReactionDelay;
     // A stop reaction needs a window's probability; without one the defender is not taken in.
     EXPECT_FALSE(StartReaction(*PlayerRecordAt(0, 0), backer, kStop, PlayerRecordAt(0, 1)));
+}
+
+TEST_F(Reactions, ADefenderBitesForCertainOnARouteHeHasLearnt)
+{
+    constexpr int32_t kRouteReadKind = 12;
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    FieldPlayer& receiver = *PlayerRecordAt(0, 1);
+    PlaybookSelectionOf(0, 0)->play.players[receiver.index].role = 2;  // a route type of kind 1
+    RouteMemoryReset();
+    FieldPlayer& backer = *PlayerRecordAt(1, 0);
+    backer.script[0].bytes = {22, 1, 0, 0};
+    EXPECT_FALSE(StartReaction(receiver, backer, kRouteReadKind, nullptr)) << "a route he has not seen";
+    // Run against him seven times, a route is known for certain to a defender of his recognition.
+    for (int32_t play = 0; play < 7; ++play) {
+        RouteMemoryNote(receiver, backer);
+        RouteMemoryCommit();
+    }
+    EXPECT_TRUE(StartReaction(receiver, backer, kRouteReadKind, nullptr));
+    RouteMemoryReset();
+    PlaybookBlockRelease();
 }
 
 TEST_F(Reactions, AReactionEndsWhenItsCommandIsNoLongerAReactingOne)

@@ -10,6 +10,8 @@
 
 #include "../engine_fixture.h"
 
+#include <cmath>
+
 namespace match {
 namespace {
 
@@ -64,6 +66,23 @@ TEST_F(Pulling, ThePullsDirectionMirrorsForAPlayRunTheOtherWay)
         EXPECT_EQ(command.bytes[2], c.mirrored) << +c.direction;
         EXPECT_EQ(command.bytes[1], 9);
     }
+}
+
+TEST_F(Pulling, ThePullerKeepsHisSpeedUpToATurnOf33DegreesThenSlowsByHalfTheTurn)
+{
+    struct Case {
+        int32_t turn;
+        float speed;
+    };
+    // 33 degrees is 1537912 units: one unit less still keeps his speed; past it the cosine of half the turn, never
+    // below 0.8.
+    const Case cases[] = {{0, 0.5f},
+                          {1537911, 0.5f},
+                          {1537912, std::cos(16.5f * 3.14159265f / 180.0f)},
+                          {core::kQuarterTurn, 0.8f},
+                          {core::kHalfTurn, 0.8f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(PullSpeed(c.turn, 0.5f), c.speed, 1e-3f) << c.turn;
 }
 
 TEST_F(Pulling, ADefenderRightInFrontKeepsThePullerHomeToBlock)

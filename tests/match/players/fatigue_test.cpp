@@ -138,5 +138,21 @@ TEST_F(Fatigue, RecordsAreFoundByPlayerIdAndUnknownIdsHaveNone)
     EXPECT_EQ(FatigueOf(kPlayerId + 1), 0.0f);
 }
 
+TEST_F(Fatigue, ACountBeyondTheRecordTableReachesOnlyTheTable)
+{
+    // A damaged restore may leave any count in the block: the lookups and the recovery stay within the table's rows.
+    FatigueState& state = *GetFatigueState();
+    for (int32_t i = 0; i < kFatigueRecordCount; ++i) {
+        state.records[static_cast<size_t>(i)] = {};
+        state.records[static_cast<size_t>(i)].playerId = static_cast<int16_t>(i + 1);
+        state.records[static_cast<size_t>(i)].fatigue = 0.5f;
+    }
+    state.count = 0xFFFF;
+    EXPECT_EQ(FatigueRecordOf(kFatigueRecordCount), &state.records.back()) << "the table's last row is read";
+    EXPECT_EQ(FatigueRecordOf(kFatigueRecordCount + 1), nullptr) << "nothing past it";
+    FatigueRecoverAll(FatigueRecovery::HalfTime);
+    EXPECT_LT(state.records.back().fatigue, 0.5f) << "the recovery reaches the last row, and no further";
+}
+
 }  // namespace
 }  // namespace match

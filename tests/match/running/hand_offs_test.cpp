@@ -3,12 +3,20 @@
 // exchange type reads the hand-off before the fake.
 #include "match/steps/carrier/hand_offs.h"
 
+#include "content/anim/clip_template.h"
+#include "core/math/angle.h"
+#include "match/assign/anim/anim_banks.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/steps/check_handlers.h"
+#include "match/world/ball/ball.h"
 
 #include "../engine_fixture.h"
+
+#include <optional>
+#include <vector>
 
 namespace match {
 namespace {
@@ -22,6 +30,7 @@ protected:
     void SetUp() override
     {
         EngineStateTest::SetUp();
+        ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;  // a test before may have left the tables up
         AssignTablesCreate(kAssignKindCount);
         AssignRegisterTable(AssignKind::Player, &kTable);
         ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
@@ -33,10 +42,14 @@ protected:
     }
     void TearDown() override
     {
+        (void)TossCatchVariantsRead({});
         ForgetPlayers();
         AssignTablesDestroy();
+        if (ownsAngleMath)
+            (void)core::AngleMathShutdown();
         EngineStateTest::TearDown();
     }
+    bool ownsAngleMath = false;
     static bool Holds(const FieldPlayer& player, uint8_t opcode)
     {
         return AssignFind(AssignKind::Player, player.script.data(), opcode, 0) != kAssignNotFound;
@@ -71,6 +84,45 @@ TEST_F(HandOffs, APitchToARunnerAheadOfTheGiverIsCalledOffAndTheGiverRuns)
     EXPECT_EQ(giver.script[0].Opcode(), 1);
 }
 
+TEST_F(HandOffs, APitchClipIsChosenByTheReceiversSideOrForTheArmSwitchByTheGiversHand)
+{
+    // Facing downfield (+y), a receiver behind and to the right (+x) takes a right-side pitch; the arm-switching kind
+    // 4 is thrown with the giver's own hand wherever the receiver stands.
+    // A quiet pitch (kinds 1 and 3) to a receiver who runs a path goes to the side of his path he stands on: behind
+    // the giver and to his right, a receiver running to +x is on the right of his path and one running to -x on its
+    // left, whichever side of the giver's facing he stands.
+    struct Case {
+        uint8_t kind;
+        float receiverX;
+        uint8_t handedness;
+        uint8_t variant;
+        uint8_t second;
+        uint8_t path = 0;  ///< the receiver's carrying-pose path direction, 1/128 turn; 0 runs none
+    };
+    const Case cases[] = {
+        {2, 3.0f, 0, 6, 2},      {2, -3.0f, 0, 3, 2},   {0, 3.0f, 0, 6, 1},     {5, -3.0f, 1, 3, 4},
+        {4, 3.0f, 0, 2, 3},      {4, 3.0f, 1, 7, 3},    {4, -3.0f, 0, 2, 3},    {1, 3.0f, 0, 3, 1, 64},
+        {3, -3.0f, 0, 3, 2, 64}, {1, 3.0f, 0, 6, 1, 1}, {2, 3.0f, 0, 6, 2, 64},
+    };
+    FieldPlayer& giver = *PlayerRecordAt(0, 0);
+    FieldPlayer& receiver = *PlayerRecordAt(0, 1);
+    for (const Case& c : cases) {
+        giver.position = {0, -5, 0};
+        giver.heading = core::kQuarterTurn;
+        giver.handedness = c.handedness;
+        receiver.position = {c.receiverX, -7, 0};
+        receiver.script = {};
+        if (c.path != 0)
+            receiver.script[0].bytes = {67, 40, c.path, 255};
+        giver.script = {};
+        giver.script[0].bytes = {25, 1, c.kind, 0};
+        AssignEntity entity{giver.script.data(), giver.team, giver.index, &giver};
+        EXPECT_EQ(PitchStart(entity), 0);
+        EXPECT_EQ(giver.links[0], c.variant) << "kind " << int{c.kind} << " at x " << c.receiverX;
+        EXPECT_EQ(giver.links[1], c.second) << "kind " << int{c.kind};
+    }
+}
+
 TEST_F(HandOffs, ThePendingExchangeTypeIsTheHandOffsThenTheFakesElseEight)
 {
     FieldPlayer& giver = *PlayerRecordAt(0, 0);
@@ -79,6 +131,93 @@ TEST_F(HandOffs, ThePendingExchangeTypeIsTheHandOffsThenTheFakesElseEight)
     EXPECT_EQ(PendingExchangeType(giver), 5);
     giver.script[1].bytes = {97, 1, 3, 2};
     EXPECT_EQ(PendingExchangeType(giver), 2);
+}
+
+TEST_F(HandOffs, AnArmCodeTwoExchangeKeepsThePocketStepsUntilItsReceiverIsClose)
+{
+    // Facing the receiver, the approach runs at its full 0.5; the pocket's steps take 0.87 of it and face where he
+    // goes, and from 2 yards in he runs the approach itself.
+    FieldPlayer& giver = *PlayerRecordAt(0, 0);
+    FieldPlayer& receiver = *PlayerRecordAt(0, 1);
+    giver.position = {0, -5, 0};
+    giver.heading = 0;
+    giver.script[0].bytes = {97, 1, 2, 2};
+    AssignEntity entity{giver.script.data(), giver.team, giver.index, &giver};
+    struct Case {
+        float receiverX;
+        RequestMode mode;
+        float speed;
+    };
+    for (const Case& c : {Case{4.0f, RequestMode::TurnAndRun, 0.87f * 0.5f}, Case{1.5f, RequestMode::Run, 0.5f}}) {
+        receiver.position = {c.receiverX, -5, 0};
+        EXPECT_EQ(ExchangeStart(entity), 0);
+        EXPECT_EQ(ExchangeUpdate(entity), 0);
+        EXPECT_EQ(giver.request.mode, static_cast<uint8_t>(c.mode)) << c.receiverX;
+        EXPECT_NEAR(giver.request.speed, c.speed, 1e-5f) << c.receiverX;
+    }
+}
+
+TEST_F(HandOffs, ATossCatchTakesItsCatchPointAndTimeFromTheTossCatchTable)
+{
+    // The generated toss catch, as the banks' check reads it. A catcher facing downfield (+y) far from any holder
+    // waits on variant 2, byte 2 forcing it too: his catch point is the variant's hand offset turned to his facing
+    // (forward along +y, his left toward -x) and scaled to him, his catch time its catch frame at the clip's rate.
+    const content::ClipBook book = content::BuildMatchClips();
+    const content::ClipDef* toss = book.Find(content::ClipSet::Players, 37);
+    ASSERT_NE(toss, nullptr);
+    std::vector<anim::ClipData> records;
+    for (const content::ClipVariant& variant : toss->variants)
+        records.push_back(variant.data);
+    ASSERT_TRUE(TossCatchVariantsRead(records));
+    const auto recordOf = [&](uint8_t variant) -> const anim::ClipData* {
+        for (const anim::ClipData& data : records)
+            if (data.attributes[0] == variant)
+                return &data;
+        return nullptr;
+    };
+    const anim::ClipData* expected = recordOf(2);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_GE(expected->points.size(), 2u);
+    FieldPlayer& catcher = *PlayerRecordAt(0, 2);
+    for (const uint8_t forced : {uint8_t{0}, uint8_t{1}}) {
+        catcher.position = {4, -6, 0};
+        catcher.heading = core::kQuarterTurn;
+        catcher.scale = 1.1f;
+        catcher.script = {};
+        catcher.script[0].bytes = {56, 3, forced, 0};
+        AssignEntity entity{catcher.script.data(), catcher.team, catcher.index, &catcher};
+        EXPECT_EQ(CatchTossStart(entity), 0);
+        const std::optional<TossCatchPlan> plan = TossCatchPlanOf(catcher);
+        ASSERT_TRUE(plan.has_value());
+        EXPECT_EQ(records[plan->choice].attributes[0], 2) << "byte 2 " << int{forced};
+        const float forward = expected->points[0].x * 1.1f;
+        const float left = expected->points[0].y * 1.1f;
+        EXPECT_NEAR(plan->point.x, 4.0f - left, 1e-4f);
+        EXPECT_NEAR(plan->point.y, -6.0f + forward, 1e-4f);
+        EXPECT_NEAR(plan->point.z, expected->points[1].x * 1.1f, 1e-4f);
+        EXPECT_NEAR(plan->catchTime, expected->points[1].y / 1.09f, 1e-3f);
+    }
+    catcher.script[0].bytes = {25, 1, 2, 0};
+    EXPECT_FALSE(TossCatchPlanOf(catcher).has_value()) << "only a player on the catch-a-toss step waits for a catch";
+    records.front().points.pop_back();
+    EXPECT_FALSE(TossCatchVariantsRead(records)) << "a toss catch without its catch point is refused";
+    EXPECT_TRUE(TossCatchVariants().empty());
+}
+
+TEST_F(HandOffs, AShovelCoversItsDistanceInTheCatchTimeAtMostAtItsTopSpeed)
+{
+    BallRecord ball{};
+    ball.position = {0, 0, 1};
+    struct Case {
+        float distance;
+        float catchTime;
+        float speed;
+    };
+    // Yards per tick, 1.09 times the speed that covers the distance in the catch time, and never above 0.3259 before.
+    for (const Case& c :
+         {Case{3.0f, 20.0f, 0.15f * 1.09f}, Case{10.0f, 20.0f, 0.3259f * 1.09f}, Case{2.0f, 0.0f, 0.3259f * 1.09f}}) {
+        EXPECT_NEAR(TossFlightTime(ball, {0, c.distance, 1.25f}, c.catchTime), c.speed, 1e-5f) << c.distance;
+    }
 }
 
 TEST_F(HandOffs, AMirroredPlayNamesTheTeammateWhoRunsTheNamedSlot)

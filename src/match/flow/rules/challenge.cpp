@@ -1,6 +1,7 @@
 #include "match/flow/rules/challenge.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/crew/referee_commands.h"
+#include "match/assign/crew/scene_selection.h"
 
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_call.h"
@@ -480,6 +481,10 @@ void ReverseRuling()
     SetFieldPlayerIdentities(challenge.snapPlayers);
     ApplyCorrectedResult(downBefore);
     SetFieldPlayerIdentities(current);
+    // The ball lies where the officials spotted it for the ruling on the field. The post-play that follows a review
+    // is ready at once and sends nobody for it, so the officials fetch it to the new spot now: left where it lay, the
+    // next snap would go from there, from whoever of the offense stood nearest to it.
+    RefereesAfterPlay(nullptr);
 }
 
 void FinishReview()
@@ -954,7 +959,7 @@ void ChallengeReviewEnter(int32_t)
     pending::MatchPauseLock(true);
     ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop);
     challenge.reviewState = 0;
-    pending::ActorSlotsReleaseAll();
+    ActorSlotsReleaseAll();
 }
 
 void ChallengeReviewUpdate(float)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace anim {
@@ -73,8 +74,13 @@ void StartStepAnim(FieldPlayer& player, int32_t index, const std::array<int32_t,
 /// spot over the ticks up to its end event.
 void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+/// Sets a look slot's wanted turn toward the angle, limited to either side of the facing. The scale is a weight in
+/// 24-bit fixed point: 1 << 24 (core::kFullTurn) is the whole turn, half of it half the turn.
 void PlayerSetLookTurn(FieldPlayer& player, int32_t targetAngle, int32_t scale, int32_t value, int32_t slot);
 [[nodiscard]] int32_t PlayerLookValue(const FieldPlayer& player, int32_t index);
+/// Turns a player's posed torso and neck by his two applied look turns: the first spread over the three torso joints
+/// (3/4, 3/8 and 3/16 of it), the second on the neck at 7/6. `rotations` holds three 16-bit angles a joint.
+void ApplyLookTurns(const FieldEntity& person, std::span<int16_t> rotations);
 
 void LocomotionStep(FieldEntity& person);
 void LocoModeDefault(FieldEntity& person);
@@ -99,6 +105,9 @@ bool AnimEventSkip(FieldEntity& person, uint32_t eventCode);
 /// never meets the event.
 bool AnimStartWithEvents(anim::AnimCursor& cursor, const anim::AnimScript* script, uint16_t eventWord,
                          std::span<int32_t> values);
+/// The value that the event `eventWord` carries in the script that the track plays (a percentage, for the strip
+/// clips' event); none when the script never meets the event or the track plays none.
+[[nodiscard]] std::optional<int32_t> AnimEventPercent(const anim::AnimTrack& track, uint16_t eventWord);
 /// How many operands an event code (0xC000 + n) carries; -1 for a code that is not the people's.
 [[nodiscard]] int32_t AnimEventOperandCount(uint32_t eventCode);
 

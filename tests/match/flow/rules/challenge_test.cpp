@@ -9,6 +9,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/world/ball/ball.h"
 #include "match/world/events/play_result.h"
 #include "pending/match_people.h"
 
@@ -246,6 +247,45 @@ TEST_F(Challenges, TheReviewWaitsOnTheHeadRefereeButNotPastItsLimit)
     frames(250);
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay) << "but not past the limit";
     EXPECT_TRUE(ChallengeFlagSet(ChallengeFlag::ResultB));
+    ForgetReferees();
+    AssignTablesDestroy();
+}
+
+TEST_F(Challenges, AnOverturnedSpotSendsTheOfficialsForTheBallThatLiesOnTheRulingsSpot)
+{
+    // The officials spotted the ball for the ruling on the field; the review moves the spot back to the event's, and
+    // the post-play after a review sends nobody for the ball, so the reversal itself must: a ball left on the old
+    // spot would be snapped from there, by whoever of the offense stood nearest to it.
+    pending::FiguresReset();
+    AssignTablesCreate(kAssignKindCount);
+    AssignInstallRefereeTable(AssignKind::Referee);
+    ASSERT_TRUE(RegisterReferees(kRefereeCount));
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallSetCurrent(0);
+    PlayWithDisputedSpot(44);
+    BallRecord& ball = *CurrentBall();
+    BallSetState(ball, static_cast<int32_t>(BallState::Spotted), 0);
+    ball.position = {0, 25, 0};
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        RefereeAt(i).position = {-20.0f + 8.0f * i, 30.0f, 0};
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    ASSERT_TRUE(RequestChallenge(1, 0, false));
+    RefereeRecord& referee = RefereeAt(0);
+    // The head referee's signals and walks end at once, so that the review runs straight to its ruling.
+    for (int32_t frame = 0; frame < 400 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame) {
+        for (const RefereeOpcode held :
+             {RefereeOpcode::SignalNoChecks, RefereeOpcode::GoalPostSignal, RefereeOpcode::SignalScene})
+            AssignRemoveOpcode(AssignKind::Referee, referee.Script(), static_cast<uint8_t>(held));
+        (void)UpdatePlayPhaseFrame(2);
+    }
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    ASSERT_FLOAT_EQ(ScrimBallSpot().y, 14) << "the ruling was overturned";
+    bool fetched = false;
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        for (const AssignmentCommand& command : RefereeAt(i).script)
+            fetched = fetched || (command.Opcode() == static_cast<uint8_t>(RefereeOpcode::FetchBall) &&
+                                  command.bytes[1] == BallIndexOf(&ball));
+    EXPECT_TRUE(fetched) << "an official goes for the ball to spot it anew";
     ForgetReferees();
     AssignTablesDestroy();
 }

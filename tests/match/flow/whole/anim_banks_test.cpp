@@ -14,6 +14,7 @@
 #include "match/assign/anim/anim_banks.h"
 #include "match/assign/anim/anim_choice.h"
 #include "match/assign/anim/anim_interface.h"
+#include "match/assign/anim/blend_sets.h"
 #include "match/assign/anim/second_layers.h"
 #include "match/assign/anim/stop_turn.h"
 #include "match/assign/commands/assign_person.h"
@@ -47,6 +48,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace match {
@@ -1272,6 +1274,191 @@ TEST_F(ClipEvents, AFormationStanceTurnsToItsFacingOverItsClipAndThenEnds)
         EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, 1.0f) << "he faces where the stance asks";
         EXPECT_NEAR(static_cast<float>(updates), clipTicks / step - 1.0f, 1.0f) << "over the clip, then it ends";
     }
+}
+
+TEST_F(ClipEvents, AnIdleReactionIsDrawnByItsWeightsAndNeverOneItsConditionOrClassRulesOut)
+{
+    // The huddle's reactions: two weight shifts of kinds 1 and 2 (weights 100 and 50), a tired man's pose that only
+    // a tired player may draw, and two taunts of another class. A rested player of the idle class draws the shifts
+    // two to one and nothing else; a mask without their condition's bit draws nothing.
+    constexpr uint16_t kHuddleStance = 82;
+    constexpr int kDraws = 3000;
+    anim::BlendSourceList reactions;
+    anim::AnimResolveEntry(kPlayerAnimSet, kHuddleStance, reactions);
+    ASSERT_GE(reactions.count, 5);
+    player_.links = {1, 6, 0xFF, 0xFF};
+    player_.playerId = kNoPlayerId;
+    const std::array<int32_t, 5> weights = {100, 50, 0, 0, 0};
+    for (uint16_t i = 0; i < weights.size(); ++i)
+        EXPECT_EQ(ReactionWeight(reactions, i, player_, 0xFFFFFFFF), weights[i]) << "variant " << i;
+    EXPECT_EQ(ReactionWeight(reactions, 0, player_, 0xFFFFFFFE), 0) << "its condition's bit is not allowed";
+    std::array<int, 5> drawn{};
+    std::array<uint8_t, 5> codes{};
+    for (int n = 0; n < kDraws; ++n) {
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        ReactionState state;
+        const int32_t chosen =
+            ReactionPick(reactions, player_, 0, player_.trackList, player_.Tracks(), kHuddleStance, state, 0xFFFFFFFF);
+        ASSERT_GE(chosen, 0);
+        ASSERT_LT(chosen, 5);
+        ++drawn[static_cast<size_t>(chosen)];
+        codes[static_cast<size_t>(chosen)] = state.code;
+        ASSERT_GE(state.track, 0);
+        EXPECT_EQ(player_.Tracks()[static_cast<size_t>(state.track)].ramp.value, 0.0f) << "it fades in";
+    }
+    EXPECT_NEAR(static_cast<float>(drawn[0]) / kDraws, 2.0f / 3.0f, 0.04f);
+    EXPECT_NEAR(static_cast<float>(drawn[1]) / kDraws, 1.0f / 3.0f, 0.04f);
+    EXPECT_EQ(drawn[2] + drawn[3] + drawn[4], 0);
+    EXPECT_NE(codes[0], codes[1]) << "each leaves its own code";
+    ReactionState none;
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    EXPECT_EQ(ReactionPick(reactions, player_, 0, player_.trackList, player_.Tracks(), kHuddleStance, none, 0), -1)
+        << "with every weight 0 nothing is drawn";
+    EXPECT_EQ(none.track, -1);
+}
+
+TEST_F(ClipEvents, ANewStanceFadesInOverTenFramesWhileTheStanceBeforeItFadesOut)
+{
+    constexpr uint16_t kTwoPoint = 21;
+    constexpr uint16_t kThreePoint = 85;
+    constexpr int kFadeTicks = 10 * 2;
+    Play(kTwoPoint, 40);
+    const uint16_t before = anim::AnimTrackFind(player_.trackList, player_.Tracks(), kTwoPoint, 0);
+    ASSERT_NE(before, anim::kNoTrack);
+    ASSERT_FLOAT_EQ(player_.Tracks()[before].ramp.value, 1.0f);
+    (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kThreePoint, 1.0f, &player_);
+    const uint16_t after = anim::AnimTrackFind(player_.trackList, player_.Tracks(), kThreePoint, 0);
+    ASSERT_NE(after, anim::kNoTrack);
+    const anim::AnimTrack& incoming = player_.Tracks()[after];
+    const anim::AnimTrack& outgoing = player_.Tracks()[before];
+    EXPECT_EQ(incoming.ramp.value, 0.0f);
+    for (int tick = 1; tick <= kFadeTicks; ++tick) {
+        anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+        if (tick == kFadeTicks / 2) {
+            EXPECT_NEAR(incoming.ramp.value, 0.5f, 0.06f);
+            EXPECT_NEAR(outgoing.ramp.value, 0.5f, 0.06f);
+        }
+    }
+    EXPECT_FLOAT_EQ(incoming.ramp.value, 1.0f) << "in after ten frames";
+    EXPECT_LE(outgoing.ramp.value, anim::kWeightEpsilon) << "and the stance before it is out";
+}
+
+TEST_F(ClipEvents, ARunPairSetOffFromAPlantedFootQuickensItsKeys)
+{
+    // Standing in the huddle both feet are level and a run's pair plays at its own factor; in the stride of a
+    // stagger one ankle is well above the other, and the same pair at the same speed plays at 0.6 of that factor.
+    constexpr uint16_t kHuddleStance = 82;
+    constexpr uint16_t kStagger = 183;
+    constexpr uint16_t kRun = 74;
+    constexpr float kSpeed = 0.12f;
+    ASSERT_TRUE(FigurePosesKnown());
+    // The run's first group, and the first run variant of its list, which carries the blend lists.
+    anim::BlendSourceList groups;
+    anim::AnimResolveEntry(kPlayerAnimSet, kRun, groups);
+    ASSERT_GT(groups.count, 0);
+    const uint16_t linked = VariantData(groups.entries[0].slot, groups.entries[0].entry).linked;
+    anim::BlendSourceList runs;
+    anim::AnimResolveEntry(kPlayerAnimSet, linked != 0 ? linked : kRun, runs);
+    ASSERT_GT(runs.count, 0);
+    ASSERT_GT(BlendListOf(runs.entries[0].slot, runs.entries[0].entry, 1).size(), 1u);
+    const auto startPair = [&]() {
+        BlendPair pair;
+        pair.slot = runs.entries[0].slot;
+        pair.entry = runs.entries[0].entry;
+        BlendPairChoose(pair, player_, player_.trackList, player_.Tracks(), kRun, kSpeed, true);
+        const bool planted = FootPlant(pair, player_);
+        BlendPairStep(pair, player_.trackList, player_.Tracks(), kSpeed);
+        const float period = pair.first != kNoBlendTrack ? player_.Tracks()[pair.first].cursor.period : 0.0f;
+        return std::tuple{planted, pair, period};
+    };
+    Play(kHuddleStance, 30);
+    const auto [levelPlanted, level, levelPeriod] = startPair();
+    EXPECT_FALSE(levelPlanted) << "both feet stand level";
+    ASSERT_NE(level.first, kNoBlendTrack);
+    anim::AnimLayersInit(player_.layers);
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kStagger, 1.0f, &player_);
+    BlendPair probe;
+    int ticks = 0;
+    while (!FootPlant(probe, player_) && ticks < 60) {
+
+        anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+        anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+        ++ticks;
+    }
+    ASSERT_LT(ticks, 60) << "the stagger's stride lifts a foot";
+    const auto [plantedNow, planted, plantedPeriod] = startPair();
+    EXPECT_TRUE(plantedNow);
+    EXPECT_NEAR(planted.factor, level.factor * kPlantedPlayback, 1e-4f);
+    EXPECT_NEAR(plantedPeriod, levelPeriod * kPlantedPlayback, 1e-4f) << "its keys come quicker";
+}
+
+TEST_F(ClipEvents, TheAppliedLookTurnsTwistTheTorsoAndTheNeckOfThePose)
+{
+    // A first look turn of 30 degrees twists the torso by 3/4 + 3/8 + 3/16 of it, about 39 degrees at the
+    // shoulders; the second turns the neck by 7/6 of it, and the head with it, and leaves the shoulders.
+    constexpr uint16_t kHuddleStance = 82;
+    constexpr int32_t kThirtyDegrees = 1398101;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    ASSERT_TRUE(FigurePosesKnown());
+    player_.position = {0.0f, 0.0f, 0.0f};
+    player_.heading = core::kQuarterTurn;
+    EntityUpdateMatrices(player_);
+    Play(kHuddleStance, 30);
+    const auto bearing = [&](int32_t from, int32_t to) {
+        core::Vec3T a{};
+        core::Vec3T b{};
+        EntityBonePosition(player_, from, a, nullptr);
+        EntityBonePosition(player_, to, b, nullptr);
+        return static_cast<float>(core::AngleAtan2(b.y - a.y, b.x - a.x)) / kUnitsPerDegree;
+    };
+    const auto turned = [](float after, float before) {
+        float d = after - before;
+        while (d > 180.0f)
+            d -= 360.0f;
+        while (d < -180.0f)
+            d += 360.0f;
+        return std::fabs(d);
+    };
+    const float shoulders = bearing(anim::kBoneLeftShoulder, anim::kBoneRightShoulder);
+    const float head = bearing(anim::kBoneNeck, anim::kBoneHeadEnd);
+    player_.lookValues = {kThirtyDegrees, 0};
+    EXPECT_NEAR(turned(bearing(anim::kBoneLeftShoulder, anim::kBoneRightShoulder), shoulders), 30.0f * 1.3125f, 3.0f);
+    player_.lookValues = {0, kThirtyDegrees};
+    EXPECT_NEAR(turned(bearing(anim::kBoneLeftShoulder, anim::kBoneRightShoulder), shoulders), 0.0f, 0.5f);
+    const float headTurn = turned(bearing(anim::kBoneNeck, anim::kBoneHeadEnd), head);
+    player_.lookValues = {};
+    EXPECT_GT(headTurn, 1.0f) << "the head turns with the neck";
+}
+
+TEST_F(ClipEvents, EachAnimationEndDrawsANewIdleReactionWhileTheOldOneFadesOut)
+{
+    constexpr uint16_t kHuddleStance = 82;
+    player_.links = {0xFF, 6, 0xFF, 0xFF};
+    Play(kHuddleStance, 30);
+    const auto reactionTracks = [&]() {
+        std::vector<size_t> found;
+        for (size_t i = 0; i < player_.Tracks().size(); ++i)
+            if (player_.Tracks()[i].state != anim::TrackState::Free && player_.Tracks()[i].animId == kHuddleStance)
+                found.push_back(i);
+        return found;
+    };
+    ASSERT_EQ(reactionTracks().size(), 1u);
+    int redrawn = 0;
+    for (int end = 0; end < 12; ++end) {
+        const std::vector<size_t> before = reactionTracks();
+        player_.flags |= kPlayerAnimDone;
+        for (int tick = 0; tick < 30; ++tick) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+        }
+        player_.flags &= ~kPlayerAnimDone;
+        anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+        const std::vector<size_t> after = reactionTracks();
+        redrawn += after != before ? 1 : 0;
+        EXPECT_LE(after.size(), 2u) << "after end " << end;
+    }
+    EXPECT_GT(redrawn, 0) << "an animation's end draws a new reaction";
 }
 
 }  // namespace

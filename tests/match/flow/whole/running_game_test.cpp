@@ -131,29 +131,34 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
 {
     // Each of these runs sends the back along a bearing to the point where the quarterback's pivot meets him; a back
     // who ran on along his bearing past that point would be out of reach, and the quarterback would keep the ball.
-    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off.
+    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off: some six
+    // in ten, the rest ended by a lineman who has beaten his block. How many are blown up in one match moves with every
+    // change of the engine, so the snaps of six seeds are counted together.
+    constexpr std::array<uint32_t, 6> kSeeds = {1, 2, 3, 4, 5, 6};
     for (const char* call : {"HB Off Tackle", "HB Counter", "HB Draw", "Stretch Right"}) {
         SCOPED_TRACE(call);
         HandOffWatch watch;
         int32_t snaps = 0;
-        bool live = false;
-        HeadlessMatchOptions options;
-        options.homeTeam = 1;
-        options.awayTeam = 2;
-        options.seed = 1;
-        options.quarterOption = 0;
-        options.frameLimit = 12'000;
-        const std::string name = call;
-        options.offenseCall = [name](int32_t down) { return down >= 1 && down <= 4 ? name : std::string(); };
-        options.observer = [&](int64_t) {
-            const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
-            snaps += nowLive && !live && ScrimDown() >= 1;
-            live = nowLive;
-            watch.Frame();
-        };
-        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-        ASSERT_GE(snaps, 5) << "too few snaps of the run";
+        for (const uint32_t seed : kSeeds) {
+            bool live = false;
+            HeadlessMatchOptions options;
+            options.homeTeam = 1;
+            options.awayTeam = 2;
+            options.seed = seed;
+            options.quarterOption = 0;
+            options.frameLimit = 12'000;
+            const std::string name = call;
+            options.offenseCall = [name](int32_t down) { return down >= 1 && down <= 4 ? name : std::string(); };
+            options.observer = [&](int64_t) {
+                const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
+                snaps += nowLive && !live && ScrimDown() >= 1;
+                live = nowLive;
+                watch.Frame();
+            };
+            const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+            ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        }
+        ASSERT_GE(snaps, 30) << "too few snaps of the run";
         EXPECT_GE(watch.handOffs * 2, snaps) << watch.handOffs << " hand-offs in " << snaps << " snaps";
         EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs);
     }
