@@ -38,7 +38,7 @@ TEST_F(PreSnapChanges, TheComputerSendsMenInMotionAndItsConvertedRoutesAreRunOnl
     HeadlessMatchOptions options;
     options.homeTeam = 1;
     options.awayTeam = 2;
-    options.seed = 3;
+    options.seed = 5;
     options.quarterOption = 2;
     options.frameLimit = 150000;
     int32_t snaps = 0;
