@@ -110,6 +110,36 @@ void WritePairs(Writer& out, const ClipData& data)
     }
 }
 
+void WriteReactions(Writer& out, const ClipData& data)
+{
+    for (const ClipReaction& r : data.reactions) {
+        out.U8(r.kind);
+        out.U8(r.condition);
+        out.U8(r.requirement);
+        out.U8(r.code);
+        for (int i = 0; i < 3; ++i)
+            out.U8(0);
+        out.U8(r.hold);
+    }
+}
+
+bool ReadReactions(Reader& in, ClipData& data, uint16_t reactions)
+{
+    if (!in.Has(size_t{reactions} * kClipReactionBytes))
+        return false;
+    data.reactions.resize(reactions);
+    for (ClipReaction& r : data.reactions) {
+        r.kind = in.U8();
+        r.condition = in.U8();
+        r.requirement = in.U8();
+        r.code = in.U8();
+        for (int i = 0; i < 3; ++i)
+            (void)in.U8();
+        r.hold = in.U8();
+    }
+    return in.Ok();
+}
+
 bool ReadLists(Reader& in, ClipData& data, uint16_t points, uint16_t blends, uint16_t aligns, uint16_t pairs)
 {
     if (!in.Has(size_t{points} * kClipPointBytes + size_t{blends} * kClipBlendBytes))
@@ -189,10 +219,11 @@ std::vector<std::byte> ClipDataEncode(const ClipData& data)
     out.U16(data.linked);
     out.U8(data.hands[0]);
     out.U8(data.hands[1]);
-    out.U16(0);
+    out.U16(static_cast<uint16_t>(data.reactions.size()));
     WritePoints(out, data);
     WriteAlign(out, data);
     WritePairs(out, data);
+    WriteReactions(out, data);
     return out.Take();
 }
 
@@ -220,8 +251,8 @@ std::optional<ClipData> ClipDataDecode(std::span<const std::byte> bytes)
     data.linked = in.U16();
     data.hands[0] = in.U8();
     data.hands[1] = in.U8();
-    (void)in.U16();
-    if (!ReadLists(in, data, points, blends, aligns, pairs))
+    const uint16_t reactions = in.U16();
+    if (!ReadLists(in, data, points, blends, aligns, pairs) || !ReadReactions(in, data, reactions))
         return std::nullopt;
     return data;
 }

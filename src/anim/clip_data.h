@@ -9,11 +9,12 @@
 //   8  i32 own turn          12 i32 turn window minimum       16 i32 turn window maximum   (binary angles, 24 bits)
 //  20  f32 factor            24 f32 step x    28 f32 step y   32 i32 end angle
 //  36  u16 blend count       38 u16 align count               40 u16 pair count
-//  42  u16 linked animation  44 u8[2] hand poses               46 u16 0
+//  42  u16 linked animation  44 u8[2] hand poses               46 u16 reaction count
 //  48  points {f32 x, f32 y}; blend entries {u16 entry, u8 list kind, u8 0, f32 rate, f32 speed};
 //      align entries {u16 animation, u16 item count, then items {u16 key, u16 flags, f32 x, f32 y, i32 angle}};
 //      pair entries {u16 animation, u16 variant, u8[4] category, u16 role count, u16 0,
-//                    then roles {u8 initiator, u8 slot, u16 0, f32 x, f32 y, i32 angle, u32 0}}.
+//                    then roles {u8 initiator, u8 slot, u16 0, f32 x, f32 y, i32 angle, u32 0}};
+//      reaction entries {u8 kind, u8 condition, u8 requirement, u8 code, u8[3] 0, u8 hold}.
 #pragma once
 
 #include <array>
@@ -32,6 +33,7 @@ inline constexpr uint32_t kClipAlignHeadBytes = 4;
 inline constexpr uint32_t kClipAlignItemBytes = 16;
 inline constexpr uint32_t kClipPairHeadBytes = 12;
 inline constexpr uint32_t kClipPairRoleBytes = 20;
+inline constexpr uint32_t kClipReactionBytes = 8;
 /// An attribute byte that matches any wanted value.
 inline constexpr uint8_t kClipAnyAttribute = 255;
 
@@ -79,6 +81,17 @@ struct ClipPairEntry {
     std::vector<ClipPairRole> roles;
 };
 
+/// How a reaction variant is weighed when a reaction is drawn: its kind gives the weight, its condition a bit that
+/// the asker must allow and a further factor, its requirement the equipment the player must wear (1: none), its code
+/// what the reaction means to the one who asked, and its hold byte (2) that the reaction holds its pose.
+struct ClipReaction {
+    uint8_t kind = 0;
+    uint8_t condition = 0;
+    uint8_t requirement = 1;
+    uint8_t code = 0;
+    uint8_t hold = 0;
+};
+
 struct ClipData {
     std::array<uint8_t, 4> attributes{kClipAnyAttribute, kClipAnyAttribute, kClipAnyAttribute, kClipAnyAttribute};
     uint8_t group = 0;
@@ -96,6 +109,7 @@ struct ClipData {
     std::vector<ClipBlendEntry> blend;
     std::vector<ClipAlignEntry> align;
     std::vector<ClipPairEntry> pairs;
+    std::vector<ClipReaction> reactions;  ///< the first is the variant's weighing as a reaction
 };
 
 [[nodiscard]] std::vector<std::byte> ClipDataEncode(const ClipData& data);

@@ -4,6 +4,7 @@
 #include "core/resource/resource_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace anim {
@@ -178,6 +179,40 @@ void IkChannelSetOffset(IkChannels& channels, uint32_t index, core::Vec3T offset
 bool IkChannelIsActive(const IkChannels& channels, uint32_t index)
 {
     return index < kIkChains && channels[index].active;
+}
+
+bool SmoothApproach(float& value, float& velocity, float target, float speed, float acceleration)
+{
+    const float left = target - value;
+    const float most = std::fabs(left) * speed;
+    velocity += (left * speed - velocity) * acceleration;
+    velocity = std::clamp(velocity, -most, most);
+    value += velocity;
+    // A step that lands on or beyond the target stops there.
+    if ((target - value) * left <= 0) {
+        value = target;
+        velocity = 0;
+        return true;
+    }
+    return false;
+}
+
+void IkChannelsUpdate(IkChannels& channels)
+{
+    for (IkChannel& channel : channels) {
+        if (!channel.active || channel.person == nullptr)
+            continue;
+        if (channel.target != nullptr) {
+            const IkProfileFactors pace = IkProfileOf(channel.profile);
+            const core::Vec3T& target = *channel.target;
+            (void)SmoothApproach(channel.current.x, channel.velocity.x, target.x, pace.speed, pace.acceleration);
+            (void)SmoothApproach(channel.current.y, channel.velocity.y, target.y, pace.speed, pace.acceleration);
+            (void)SmoothApproach(channel.current.z, channel.velocity.z, target.z, pace.speed, pace.acceleration);
+        }
+        channel.blend = std::min(1.0f, channel.blend + channel.blendStep);
+        if (channel.target == nullptr && channel.blend >= 1.0f)
+            channel.active = false;
+    }
 }
 
 }  // namespace anim

@@ -88,4 +88,11 @@ void IkChannelRelease(IkChannels& channels, uint32_t index, uint32_t ticks);
 void IkChannelSetOffset(IkChannels& channels, uint32_t index, core::Vec3T offset);
 [[nodiscard]] bool IkChannelIsActive(const IkChannels& channels, uint32_t index);
 
+/// Moves `value` toward `target`: its velocity eases by the acceleration factor toward the speed factor's share of
+/// the way left, is never more than that share, and never carries it past the target. True once it is there.
+bool SmoothApproach(float& value, float& velocity, float target, float speed, float acceleration);
+/// One tick of the person's channels: each active channel with a person follows its target with its current values
+/// (at its profile's pace) and blends on by its step up to 1; one let go ends there, inactive.
+void IkChannelsUpdate(IkChannels& channels);
+
 }  // namespace anim

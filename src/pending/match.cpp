@@ -104,8 +104,6 @@ void MatchModuleWork(std::string_view, bool) {}
 
 void MatchDataSetupOnce() {}
 
-void AnimDataPreload() {}
-
 void CharacterAnimItemsLoad() {}
 
 void StaDataPreload() {}
@@ -340,32 +338,6 @@ namespace pending {
 namespace {
 bool breathingSwitch = true;
 }  // namespace
-
-BreathEmitter* BreathEmitterCreate(int32_t effect, uint32_t interval, uint32_t randomRange)
-{
-    return new BreathEmitter{effect, interval, randomRange, 0, 0, false};
-}
-
-void BreathEmitterRelease(BreathEmitter* emitter)
-{
-    delete emitter;
-}
-
-void BreathEmitterStep(BreathEmitter& emitter)
-{
-    emitter.stopped = false;
-    ++emitter.steps;
-}
-
-void BreathEmitterStop(BreathEmitter& emitter)
-{
-    emitter.stopped = true;
-}
-
-void BreathEmitterSetRate(BreathEmitter& emitter, float rate)
-{
-    emitter.rate = rate;
-}
 
 bool MatchBreathingSwitch()
 {

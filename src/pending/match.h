@@ -110,10 +110,9 @@ void MatchModuleWork(std::string_view module, bool start);
 /// The match layer's one-time data set-up, run as the game's databases come up; nothing to set up while there is no
 /// match engine.
 void MatchDataSetupOnce();
-/// The match's data preloads at the start of the run: the resident items of the animation and stadium files, and the
-/// animation items that the characters use. The shell keeps the files themselves open; nothing is loaded while there
-/// is no match engine.
-void AnimDataPreload();
+/// The match's data preloads at the start of the run: the resident items of the stadium file, and the animation
+/// items that the characters use. The shell keeps the files themselves open; nothing is loaded while there is no
+/// match engine.
 void CharacterAnimItemsLoad();
 void StaDataPreload();
 /// The set-up of the match's services, in their order, as the match module starts; false, no match being ready,
@@ -274,22 +273,6 @@ void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRoste
 /// A player's condition on match day (a signed byte); none while no match is played.
 [[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
 
-/// The breath a person gives off in the cold of a match, an effect of the match's particles, which are not written
-/// yet: the emitter keeps what it was made with and what it was asked, and puffs nothing.
-struct BreathEmitter {
-    int32_t effect = 0;
-    uint32_t interval = 0;     ///< ticks between puffs
-    uint32_t randomRange = 0;  ///< the random ticks added to each interval
-    float rate = 0;
-    uint32_t steps = 0;
-    bool stopped = false;
-};
-[[nodiscard]] BreathEmitter* BreathEmitterCreate(int32_t effect, uint32_t interval, uint32_t randomRange);
-void BreathEmitterRelease(BreathEmitter* emitter);
-/// One frame of the emitter; it runs again after a stop.
-void BreathEmitterStep(BreathEmitter& emitter);
-void BreathEmitterStop(BreathEmitter& emitter);
-void BreathEmitterSetRate(BreathEmitter& emitter, float rate);
 /// The match's switch of everyone's breath in the cold; setting it returns the previous value.
 [[nodiscard]] bool MatchBreathingSwitch();
 bool MatchBreathingSwitchSet(bool on);

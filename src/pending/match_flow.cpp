@@ -54,8 +54,6 @@ bool DrillCountsPlayer(int32_t, int32_t)
     return false;
 }
 
-void RatingsRowChange(int32_t, int32_t, int32_t) {}
-
 std::optional<int32_t> AnimEventPercent(uint16_t, uint16_t)
 {
     return std::nullopt;

@@ -41,9 +41,6 @@ void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
 [[nodiscard]] bool DrillSide1UsesSecondPlaybook();
 /// Whether the drill's two player tests both accept this player (side, index 0 to 10); no drill runs yet.
 [[nodiscard]] bool DrillCountsPlayer(int32_t side, int32_t index);
-/// Changes one in-game rating (0 to 32) of a player by an amount, kept within 0 to 99, through the player's ratings
-/// row; the row's rating change of the franchise data is not built yet, so no rating changes.
-void RatingsRowChange(int32_t playerId, int32_t rating, int32_t change);
 /// The percentage that an animation's event of that code carries; the animation events' data are not read yet.
 [[nodiscard]] std::optional<int32_t> AnimEventPercent(uint16_t animId, uint16_t eventCode);
 /// The catch's sound for the receiver and the ball, and the presentation's note of a catch by the player it follows;

@@ -158,13 +158,6 @@ void TakeSetPose(FieldPlayer& player)
     (void)player;
 }
 
-bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
-{
-    (void)first;
-    (void)defender;
-    return false;
-}
-
 bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;
@@ -186,6 +179,14 @@ void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
     (void)giver;
     (void)receiver;
 }
+
+void AssignControllerToPlayer(FieldPlayer& player, uint8_t controller)
+{
+    (void)player;
+    (void)controller;
+}
+
+void FakeCameraClear() {}
 
 int32_t OnlineSetting(int32_t index)
 {

@@ -65,8 +65,6 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The world's event-player test between two players.
-[[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
 /// Whether the animation is one of the ball carrier's carrying animations.
 [[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
 /// Whether the offence's play list flag word is 1, and the practice drill's stand-still query; until their owners
@@ -80,6 +78,11 @@ void BallAttachRefresh(FieldPlayer& player);
 /// The hand-over of a person's controller from the giver to the receiver of the ball; until the controllers are
 /// built no controller moves.
 void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
+/// Moves a controller to the player, freeing its old player; until the controllers are built no controller moves.
+void AssignControllerToPlayer(FieldPlayer& player, uint8_t controller);
+/// Clears the fake state that the camera keeps while a play-action fake or a toss back plays out; until the game
+/// camera keeps one there is nothing to clear.
+void FakeCameraClear();
 
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);

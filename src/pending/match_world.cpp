@@ -50,8 +50,6 @@ bool PostPlayActionAgrees(const match::PlayResult&)
 
 void PostPlayPromptStart(int32_t, void (*)()) {}
 
-void ReplayRingReset() {}
-
 int32_t ReplayRingClose(int32_t, int32_t endTick)
 {
     return endTick;
@@ -85,6 +83,11 @@ bool PlayerHasActor(const match::FieldPlayer&)
     return false;
 }
 
+bool ActorKeepsWholeBody(const match::FieldEntity&)
+{
+    return false;
+}
+
 void ActorSignal(match::FieldPlayer&, int32_t) {}
 
 uint8_t CatchAnimationType(const match::FieldPlayer&)
@@ -100,11 +103,6 @@ uint32_t CommandTarget(const match::FieldPlayer&)
 bool PracticeDrillTackleTest()
 {
     return true;
-}
-
-int32_t PlayerRouteType(const match::FieldPlayer&)
-{
-    return 0;
 }
 
 float PlayHistoryTendencyFactor()

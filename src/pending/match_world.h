@@ -40,9 +40,6 @@ void ScrimRaiseScoredFlag(int32_t bits);
 /// The match flow's prompt timer; nothing waits on a prompt while no screen shows one.
 void PostPlayPromptStart(int32_t seconds, void (*expired)());
 
-/// The frame ring of the replay's frame channels, which capture nothing while the channels are not built: it holds no
-/// frames, so it never overflows and closing it leaves the window as it is.
-void ReplayRingReset();
 /// The end tick that the ring gives the window; the one given while the ring is empty.
 [[nodiscard]] int32_t ReplayRingClose(int32_t startTick, int32_t endTick);
 [[nodiscard]] bool ReplayRingOverflowed();
@@ -59,6 +56,10 @@ void SidePlaceFormation(int32_t side, bool alternateBook);
 /// A player's actor and its signals: no player has an actor while the actor slots do not cast the match's people.
 [[nodiscard]] bool PlayerHasActor(const match::FieldPlayer& player);
 void ActorSignal(match::FieldPlayer& player, int32_t signal);
+/// Whether the actor code keeps a player's whole body between plays, where he would otherwise stand as one upright
+/// capsule; it will answer for players it casts in its scenes, and none is cast while the actor slots do not cast
+/// the match's people.
+[[nodiscard]] bool ActorKeepsWholeBody(const match::FieldEntity& player);
 
 /// The type of the clip that a player's catch command plays (5 a fall, 10 a dive); the clips' types are the
 /// animation data's, which the match does not read yet: none.
@@ -67,10 +68,6 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 [[nodiscard]] uint32_t CommandTarget(const match::FieldPlayer& player);
 /// The running drill's own test of the tackle kind; no drill runs.
 [[nodiscard]] bool PracticeDrillTackleTest();
-
-/// The route type of a receiver's route in the current play; the route tables of the play data are not read yet,
-/// so every route is of no type (0).
-[[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
 
 /// What the tackle contest asks of the rules, the play history, the players' commands and their animation, none of
 /// which its owners have declared: the history's tendency factor (1 for none), the dive factor of a diving player's

@@ -2,6 +2,8 @@
 
 #include "render/device/device_layer.h"
 
+#include <set>
+
 namespace pending {
 namespace {
 
@@ -96,6 +98,46 @@ void MatchViewReleaseCamera(int32_t view, int32_t slot)
 {
     static_cast<void>(view);
     static_cast<void>(slot);
+}
+
+namespace {
+
+struct ParticleStandIn {
+    int32_t next = 0;
+    std::set<int32_t> live;
+};
+
+ParticleStandIn& Particles()
+{
+    static ParticleStandIn state;
+    return state;
+}
+
+}  // namespace
+
+int32_t ParticleEffectSpawn(int32_t, const core::Mat4&, float)
+{
+    ParticleStandIn& particles = Particles();
+    const int32_t effect = particles.next++;
+    particles.live.insert(effect);
+    return effect;
+}
+
+void ParticleEffectPlace(int32_t, const core::Mat4&) {}
+
+float ParticleEffectIntensity(int32_t)
+{
+    return 0.0f;
+}
+
+void ParticleEffectRelease(int32_t effect)
+{
+    Particles().live.erase(effect);
+}
+
+int32_t ParticleEffectsLive()
+{
+    return static_cast<int32_t>(Particles().live.size());
 }
 
 }  // namespace pending

@@ -53,4 +53,13 @@ void MatchViewSelectCamera(int32_t view, int32_t slot);
 void MatchViewReplaceCamera(int32_t view, int32_t oldSlot, int32_t newSlot);
 void MatchViewReleaseCamera(int32_t view, int32_t slot);
 
+/// The scene's particle effects, which are not written yet: an effect spawned is only counted while it lives, placing
+/// it does nothing, and its intensity is 0 at once, so that whoever waits for it to fade lets it go at the next look.
+[[nodiscard]] int32_t ParticleEffectSpawn(int32_t type, const core::Mat4& at, float strength);
+void ParticleEffectPlace(int32_t effect, const core::Mat4& at);
+[[nodiscard]] float ParticleEffectIntensity(int32_t effect);
+void ParticleEffectRelease(int32_t effect);
+/// The effects spawned and not yet let go.
+[[nodiscard]] int32_t ParticleEffectsLive();
+
 }  // namespace pending

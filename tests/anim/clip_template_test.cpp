@@ -33,6 +33,7 @@ ClipData FullRecord()
     data.blend = {{0, 1, 1.0f, 0}, {2, 3, 0.8f, 0.1f}};
     data.align = {{49, {{1, 0, 0.5f, 1.0f, 0x800000}, {2, 1, 0, 0, 0}}}};
     data.pairs = {{95, 0x8001, {1, 2, 3, 4}, {{1, 0, 0, 0, 0}, {0, 1, 0.9f, 0.1f, 0x800000}}}};
+    data.reactions = {{3, 4, 6, 9, 2}};
     return data;
 }
 
@@ -58,6 +59,11 @@ TEST(ClipDataTest, EveryFieldSurvivesTheRecord)
     EXPECT_EQ(out->pairs[0].variant, 0x8001);
     ASSERT_EQ(out->pairs[0].roles.size(), 2u);
     EXPECT_FLOAT_EQ(out->pairs[0].roles[1].x, 0.9f);
+    ASSERT_EQ(out->reactions.size(), 1u);
+    EXPECT_EQ(out->reactions[0].condition, 4);
+    EXPECT_EQ(out->reactions[0].requirement, 6);
+    EXPECT_EQ(out->reactions[0].code, 9);
+    EXPECT_EQ(out->reactions[0].hold, 2);
 }
 
 TEST(ClipDataTest, ACutRecordIsRefusedAtEveryLength)

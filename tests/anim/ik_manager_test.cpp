@@ -113,5 +113,35 @@ TEST_F(IkManagerTest, AChannelBlendsInTurnsToANewTargetWithoutRestartingAndBlend
     EXPECT_FALSE(IkChannelIsActive(channels, kIkChains));
 }
 
+TEST_F(IkManagerTest, EachTickAChannelFollowsItsTargetAtItsPaceBlendsOnAndEndsOnceLetGo)
+{
+    IkChannels channels;
+    IkChannelsClear(channels);
+    const int person = 0;
+    const core::Vec3T start{0, 0, 0};
+    core::Vec3T target = start;
+    IkChannelBind(channels, 0, &person, 0, IkProfile::Quick);
+    IkChannelSetTarget(channels, 0, &target, 4);
+    IkChannel& channel = channels[0];
+    target = {2, -2, 0};
+    IkChannelsUpdate(channels);
+    EXPECT_FLOAT_EQ(channel.blend, 0.5f);
+    // The quick pace: the velocity eases half way to half the way left, so a quarter of the way is made at once.
+    EXPECT_FLOAT_EQ(channel.current.x, 0.5f);
+    EXPECT_FLOAT_EQ(channel.current.y, -0.5f);
+    for (int tick = 0; tick < 40; ++tick)
+        IkChannelsUpdate(channels);
+    EXPECT_FLOAT_EQ(channel.blend, 1.0f) << "held at full";
+    EXPECT_NEAR(channel.current.x, 2.0f, 1e-3f);
+    EXPECT_LE(channel.current.x, 2.0f) << "never past its target";
+    EXPECT_TRUE(IkChannelIsActive(channels, 0));
+    IkChannelRelease(channels, 0, 2);
+    IkChannelsUpdate(channels);
+    EXPECT_FALSE(IkChannelIsActive(channels, 0)) << "let go over two ticks, it ends on the second";
+    const core::Vec3T held = channel.current;
+    IkChannelsUpdate(channels);
+    EXPECT_EQ(channel.current.x, held.x) << "an inactive channel rests";
+}
+
 }  // namespace
 }  // namespace anim

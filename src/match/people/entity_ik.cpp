@@ -1,5 +1,6 @@
 #include "match/people/entity_ik.h"
 
+#include "anim/layers.h"
 #include "core/math/matrix.h"
 #include "core/random/random_streams.h"
 #include "match/flow/phases/play_phase.h"
@@ -8,6 +9,7 @@
 #include "match/people/players_block.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
+#include "pending/match_world.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +33,8 @@ constexpr std::array<std::array<int32_t, 2>, kBodyCapsules> kPlayerBonePairs = {
 constexpr std::array<std::array<int32_t, 2>, kBodyCapsules> kRefereeBonePairs = {
     {{9, 13}, {21, 22}, {22, 24}, {15, 16}, {16, 18}, {5, 6}, {6, 7}, {1, 2}, {2, 3}, {18, 18}, {24, 24}}};
 constexpr float kLowerLegStart = 1.75f;
-/// Animations on the lowest layer that call for the two extra capsules of a player's legs.
+/// Animations that, waiting on the lowest layer, call for a player's two extra capsules (bones 17-18 and 23-24, the
+/// wrists to the hands): a clip just started on a higher layer counts at once, one blending out does not.
 constexpr std::array<uint16_t, 10> kExtraCapsuleAnims = {37, 40, 43, 48, 67, 68, 95, 96, 164, 276};
 
 std::array<EntityHandle, kLookCandidates> LookCandidates()
@@ -190,6 +193,7 @@ bool IkRequestUpdate(FieldEntity& entity, IkRequestSlot slot)
 
 void EntityIkUpdate(FieldEntity& entity)
 {
+    anim::IkChannelsUpdate(entity.ikChannels);
     bool inUse = false;
     for (const IkRequestSlot slot : {IkRequestSlot::Head, IkRequestSlot::LeftArm, IkRequestSlot::RightArm})
         inUse = IkRequestUpdate(entity, slot) || inUse;
@@ -267,7 +271,7 @@ void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool playe
     const int32_t phase = static_cast<int32_t>(CurrentPlayPhase());
     const bool upright = player
                              ? (phase == kPlayPhasePrePlay || phase == kPlayPhaseBreak || phase == kPlayPhaseGameEnd) &&
-                                   (entity.flags & kEntityUserSteered) == 0
+                                   (entity.flags & kEntityUserSteered) == 0 && !pending::ActorKeepsWholeBody(entity)
                              : phase == kPlayPhasePrePlay;
     // A part the body does not use stays a bare point where the person stands: left at the field's centre it would
     // touch whoever stood there, and it would widen the person's bounds across half the field.
@@ -280,9 +284,9 @@ void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool playe
     size_t count = kBodyCapsulesBase;
     if (player) {
         const anim::AnimLayers* layers = const_cast<FieldEntity&>(entity).Layers();
-        const uint16_t lowest = layers != nullptr ? layers->layers[0].animId : kNoAnimation;
+        const uint16_t pending = layers != nullptr ? anim::AnimLayersPendingAnim(*layers) : kNoAnimation;
         for (const uint16_t id : kExtraCapsuleAnims)
-            count = id == lowest ? kBodyCapsules : count;
+            count = id == pending ? kBodyCapsules : count;
         if (entity.previous.stanceClass == 11 || entity.previous.stanceClass == 12)
             count = kBodyCapsules;
     }

@@ -219,11 +219,13 @@ struct FieldPlayer : FieldEntity {
     Ratings baseRatings{};  ///< as loaded, before fatigue and the situation
     int16_t pendingTimer = 0;
     uint8_t pendingLock = 0;
-    uint8_t brokenTackles = 0;          ///< tackles he has broken on this play, each making the next break harder
-    uint16_t pairActionId = 0xFFFF;     ///< the pair animation an interaction gave him; 0xFFFF none
-    uint16_t pairActionVariant = 0;     ///< its variant in 15 bits; bit 15 set when it plays mirrored
-    PendingHit pendingHit{};            ///< the hit the contact animation gave him, which his tackled command reads
-    AssignmentCommand pendingAction{};  ///< opcode 0 = none
+    uint8_t brokenTackles = 0;           ///< tackles he has broken on this play, each making the next break harder
+    uint16_t pairActionId = 0xFFFF;      ///< the pair animation an interaction gave him; 0xFFFF none
+    uint16_t pairActionVariant = 0;      ///< its variant in 15 bits; bit 15 set when it plays mirrored
+    PendingHit pendingHit{};             ///< the hit the contact animation gave him, which his tackled command reads
+    std::array<uint16_t, 2> stepClip{};  ///< the bank slot and entry of the turn or line-up step he last started
+    uint8_t stepStarted = 0;             ///< set when a turn or line-up step starts on him
+    AssignmentCommand pendingAction{};   ///< opcode 0 = none
     std::array<AssignmentCommand, kPlayerScriptSlots> script{};
     uint16_t collisionObject = 0xFFFF;  ///< his body in the players' collision group
     uint16_t dirtEntry = 0xFFFF;        ///< his entry in the uniform dirt block, or none

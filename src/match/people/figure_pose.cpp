@@ -9,6 +9,7 @@
 #include "anim/tracks.h"
 #include "core/resource/resource_file.h"
 #include "match/people/entity.h"
+#include "match/world/people/anim_services.h"
 
 #include <cstring>
 #include <memory>
@@ -61,6 +62,7 @@ void PoseSource(FieldEntity& person, std::vector<std::byte>& source)
     for (const anim::AnimTrack& track : person.Tracks())
         Append(source, track);
     Append(source, *layers);
+    Append(source, person.lookValues);
 }
 
 /// Whether the person's animation state is, byte for byte, the one the cached pose was worked out from: the test of
@@ -84,7 +86,7 @@ bool SameSource(FieldEntity& person, const std::vector<std::byte>& cached)
     for (const anim::AnimTrack& track : person.Tracks())
         if (!same(track))
             return false;
-    return same(*layers) && at == cached.size();
+    return same(*layers) && same(person.lookValues) && at == cached.size();
 }
 
 bool Evaluate(FieldEntity& person, CachedPose& cached)
@@ -101,6 +103,7 @@ bool Evaluate(FieldEntity& person, CachedPose& cached)
     cached.root = core::Mat4Identity();
     core::Mat4SetRow(cached.root, core::kRowPosition, {0, poses.context.pose.root.y, 0});
     cached.rotations = poses.context.pose.rotations;
+    ApplyLookTurns(person, cached.rotations);
     // Only the bones' places in the figure frame are asked for, so their local matrices are not kept. Every matrix
     // is made afresh before it is read where the parents come first, so the last pose's need not be cleared.
     if (!poses.parentsFirst || cached.matrices.size() != poses.skeleton->bones.size())

@@ -12,6 +12,7 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/match_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/play_types.h"
 #include "match/people/player_ratings.h"
@@ -215,6 +216,42 @@ int32_t Handle(bool offense, PlayCallRequest request, PlayScriptRegisters& regis
     }
 }
 
+void AddFormation(FieldChecksum& c, const FormationRecord& f)
+{
+    for (const FormationVariant& v : f.variants)
+        c.Add(v.id).Add(v.isDefault).Add(v.name);
+    for (const auto& variant : f.grid) {
+        for (const AlignmentEntry& e : variant) {
+            c.Add(e.x).Add(e.y).Add(e.mirroredX).Add(e.mirroredY).Add(e.facing).Add(e.mirroredFacing);
+            c.Add(e.group).Add(e.variantId).Add(e.setPosition).Add(e.spotFlags).Add(e.position).Add(e.depth);
+            c.Add(e.position2).Add(e.depth2).Add(e.spot).Add(e.mirroredSpot).Add(e.order).Add(e.stanceAnim);
+            c.Add(e.secondStanceAnim).Add(e.stanceSecond).Add(e.flags);
+        }
+    }
+    c.Add(f.formationId).Add(f.setId).Add(f.form).Add(f.setType).Add(f.setFlags).Add(f.variantCount).Add(f.motion);
+    c.Add(f.setPositionByte).Add(f.zero).Add(f.name).Add(f.familyId).Add(f.offense).Add(f.familyName);
+}
+
+/// The block's checksum field by field: the records hold padding, and an empty database code leaves the bytes of its
+/// value undefined, so its value counts only while it is set.
+uint32_t SelectionSum(const PlaySelectionBlock& b)
+{
+    FieldChecksum c;
+    for (const SideSelection& s : b.sides) {
+        c.Add(s.menuType).Add(s.database.has_value());
+        if (s.database)
+            c.Add(static_cast<uint32_t>(*s.database));
+        c.Add(s.formation).Add(s.set).Add(s.play).Add(s.playPage).Add(s.formationCount).Add(s.setCount);
+        c.Add(s.playCount).Add(s.audibleCount).Add(s.mirrorRequest).Add(s.mirror).Add(s.audiblePlayIds);
+        for (const FormationRecord& f : s.audibleSets)
+            AddFormation(c, f);
+        for (const FormationRecord& f : s.audibleFormations)
+            AddFormation(c, f);
+        c.Add(s.audibleFormationValid).Add(s.lastCalledPlay);
+    }
+    return c.Add(b.audibleNames).Add(b.audibleNamesSet).Value();
+}
+
 }  // namespace
 
 SecondsLeft SituationSecondsLeft(int32_t quarter, int32_t quarterLength, int32_t secondsLeft)
@@ -379,6 +416,7 @@ bool RegisterPlaySelection()
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, state.block, "psel"_cc);
     if (block == nullptr)
         return false;
+    core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PlaySelectionBlock, SelectionSum>});
     core::CommitStateBlock(*block);
     return true;
 }

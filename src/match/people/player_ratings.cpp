@@ -307,6 +307,25 @@ int32_t PlayerGameField(int32_t playerId, core::FourCc field)
     return tdb::DbValueOr(0, "select ? from PLGA where PGID = ?"_q, field, playerId);
 }
 
+DbResult RatingsRowChange(int32_t playerId, int32_t rating, int32_t change, int32_t& before)
+{
+    constexpr int32_t kLowestRowRating = 0;
+    constexpr int32_t kHighestRowRating = 99;
+    if (rating < 0 || static_cast<size_t>(rating) >= kRatingCount)
+        return DbResult::NoRow;
+    const core::FourCc field = kRatingFields[static_cast<size_t>(rating)];
+    DB_TRY(tdb::DbExec("select ? into ? from PLGA where PGID = ?"_q, field, &before, playerId));
+    return RatingsRowSet(playerId, rating, std::clamp(before + change, kLowestRowRating, kHighestRowRating));
+}
+
+DbResult RatingsRowSet(int32_t playerId, int32_t rating, int32_t value)
+{
+    if (rating < 0 || static_cast<size_t>(rating) >= kRatingCount)
+        return DbResult::NoRow;
+    return tdb::DbExec("update PLGA set ? = ? where PGID = ?"_q, kRatingFields[static_cast<size_t>(rating)], value,
+                       playerId);
+}
+
 void CopyRatings(Ratings& destination, const Ratings& source)
 {
     destination = source;

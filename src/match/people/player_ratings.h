@@ -43,6 +43,12 @@ void CapPlayerRatings(Ratings& ratings, int32_t playerId, int16_t cap, core::Fou
 int32_t RatingSetByCode(core::FourCc code, Ratings& ratings, int16_t value);
 [[nodiscard]] int16_t RatingGetByCode(core::FourCc code, const Ratings& ratings);
 [[nodiscard]] int32_t PlayerGameField(int32_t playerId, core::FourCc field);
+/// Changes one rating (index 0 to 32) of the player's rating row, his match copy, by an amount, kept within 0 to 99;
+/// `before` receives the value it replaced. A player without a row, or an index outside the ratings, changes nothing
+/// and answers NoRow.
+tdb::DbResult RatingsRowChange(int32_t playerId, int32_t rating, int32_t change, int32_t& before);
+/// Writes a rating of the player's rating row as it stands, as a play taken back gives it its old value.
+tdb::DbResult RatingsRowSet(int32_t playerId, int32_t rating, int32_t value);
 void CopyRatings(Ratings& destination, const Ratings& source);
 [[nodiscard]] bool PositionPairValid(const FieldPlayer& player);
 void ManCoverageSpeedAdjust(FieldPlayer& player);

@@ -69,6 +69,8 @@ uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
     crc = core::Crc32(BytesOf(p.pendingHit.code), crc);
     crc = core::Crc32(BytesOf(p.pendingHit.level), crc);
     crc = core::Crc32(BytesOf(p.pendingHit.penaltyKind), crc);
+    crc = core::Crc32(BytesOf(p.stepClip), crc);
+    crc = core::Crc32(BytesOf(p.stepStarted), crc);
     crc = core::Crc32(BytesOf(p.pendingAction), crc);
     for (const LeanChannel& channel : p.lean.channels) {
         crc = core::Crc32(BytesOf(channel.value), crc);
@@ -101,7 +103,7 @@ bool SamePlayerBody(const FieldPlayer& a, const FieldPlayer& b)
            a.pendingLock == b.pendingLock && a.brokenTackles == b.brokenTackles && a.pairActionId == b.pairActionId &&
            a.pairActionVariant == b.pairActionVariant && a.pendingHit.code == b.pendingHit.code &&
            a.pendingHit.level == b.pendingHit.level && a.pendingHit.penaltyKind == b.pendingHit.penaltyKind &&
-           SameScripts(a, b);
+           a.stepClip == b.stepClip && a.stepStarted == b.stepStarted && SameScripts(a, b);
 }
 
 uint32_t EngagementChecksum(const EngagementRecord& e, uint32_t crc)
@@ -354,6 +356,8 @@ void PlayerInit(FieldPlayer& player, uint8_t side, uint8_t index)
     player.pairActionId = 0xFFFF;
     player.pairActionVariant = 0;
     player.pendingHit = {};
+    player.stepClip = {};
+    player.stepStarted = 0;
     StrategyRecordInit(player.strategy);
     EntityResetAnimation(player);
     EntityUpdateMatrices(player);

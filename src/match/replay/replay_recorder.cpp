@@ -2,6 +2,7 @@
 
 #include "core/state/tick_clock.h"
 #include "franchise/data/game_state.h"
+#include "franchise/records/services/replay_ring.h"
 #include "match/engine/environment.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/scrimmage.h"
@@ -110,7 +111,7 @@ int32_t ReplayRecorder::Signal(ReplayRecorder* recorder, int32_t code)
     case 2:
         SetBit(*recorder, 2);
         StartRecording(recorder);
-        pending::ReplayRingReset();
+        franchise::ReplayRingReset();
         break;
     case 3:
         StopRecording(recorder);
@@ -167,7 +168,7 @@ void ReplayRecorder::Clear(ReplayRecorder* recorder)
         event = ReplayEvent{};
     recorder->state = static_cast<int32_t>(ReplayState::Empty);
     recorder->marks = {};
-    pending::ReplayRingReset();
+    franchise::ReplayRingReset();
 }
 
 void ReplayRecorder::StartRecording(ReplayRecorder* recorder)

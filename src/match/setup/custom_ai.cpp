@@ -6,6 +6,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/people/presnap_setup.h"
 #include "match/setup/game_options.h"
 
 #include "pending/match.h"
@@ -33,7 +34,7 @@ constexpr size_t kRecognitionRating = 17;
 struct RoutePair {
     uint8_t defender = 0;
     uint8_t receiver = 0;
-    uint8_t routeType = 0;
+    int32_t routeType = 0;
 };
 
 struct CustomAiState {
@@ -249,7 +250,7 @@ void RouteMemoryNote(const FieldPlayer& receiver, const FieldPlayer& defender)
             ai.pairs[static_cast<size_t>(i)].receiver == receiverKey)
             return;
     ai.pairs[static_cast<size_t>(ai.pairCount++)] = {defenderKey, receiverKey,
-                                                     static_cast<uint8_t>(pending::PlayerRouteType(receiver))};
+                                                     static_cast<int32_t>(PlayerSpotRole(receiver))};
 }
 
 void RouteMemoryTarget(const FieldPlayer& receiver)
@@ -321,7 +322,7 @@ bool RouteRead(const FieldPlayer& receiver, const FieldPlayer& defender)
 {
     if (AssignFind(AssignKind::Player, receiver.script.data(), kReadsRouteOpcode, 0) != kAssignNotFound)
         return false;
-    return RouteMemoryCheck(defender, pending::PlayerRouteType(receiver));
+    return RouteMemoryCheck(defender, static_cast<int32_t>(PlayerSpotRole(receiver)));
 }
 
 std::array<int32_t, 2> RouteKindsForType(int32_t routeType)

@@ -1,5 +1,7 @@
 #include "render/figures/skivor_figures.h"
 
+#include "render/figures/breath_emitter.h"
+
 #include "render/figures/character.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/figure_motion.h"
@@ -49,10 +51,7 @@ constexpr std::array<SkivorPartKind, 4> kBindOrder{SkivorPartKind::Hair, SkivorP
 /// The group of a separate hand model that shows its hand.
 constexpr uint32_t kHandModelGroup = 0;
 
-// A figure's breath in the cold of a match: a puff of the breath effect every interval plus a random few ticks.
-constexpr int32_t kBreathEffect = 13;
-constexpr uint32_t kBreathInterval = 100;
-constexpr uint32_t kBreathRandomRange = 40;
+// A figure's breath in the cold of a match: thin puffs, and full ones for a figure flagged for them.
 constexpr float kBreathRate = 0.04f;
 constexpr float kFullBreathRate = 1.0f;
 
@@ -168,8 +167,8 @@ void SkivorFigureInit(GameObj* object, void* argument)
     // He stands on the ground: his shadow follows him and goes with him when he is hidden.
     (void)BlobShadowAdd(kSkivorShadowKind, &f.characters[init.index]->position, &figure->shown, figure, false);
     if (init.breath) {
-        figure->breath = pending::BreathEmitterCreate(kBreathEffect, kBreathInterval, kBreathRandomRange);
-        pending::BreathEmitterSetRate(*figure->breath, kBreathRate);
+        figure->breath = new BreathEmitter(BreathEmitterMake(kBreathBone, kBreathMinimumTicks, kBreathExtraTicks));
+        figure->breath->strength = kBreathRate;
     }
     SkivorFigureHandsBuild(*figure);
     const SkivorFigureRef ref{figure->index, figure->side};
@@ -185,7 +184,9 @@ void SkivorFigureDestroy(GameObj* object)
     BlobShadowRemove(figure);
     if (figure->index < f.hands.size())
         SkivorPartSetsFreeAll(f.hands[figure->index], kSkivorHands);
-    pending::BreathEmitterRelease(figure->breath);
+    if (figure->breath != nullptr)
+        BreathEmitterRelease(*figure->breath);
+    delete figure->breath;
     figure->breath = nullptr;
     if (figure->index < f.characters.size() && f.characters[figure->index] != nullptr) {
         CharacterFree(*f.characters[figure->index]);
@@ -448,17 +449,34 @@ void SkivorFigureBreathing(bool on)
     breathing.on = on;
 }
 
+namespace {
+
+/// Where the figure's breath comes from: his emitter's bone as his character last posed it, else his character.
+core::Mat4 BreathBoneOf(const SkivorFigure& figure)
+{
+    if (figure.index >= f.characters.size() || f.characters[figure.index] == nullptr)
+        return core::Mat4Identity();
+    const Character& character = *f.characters[figure.index];
+    // Two matrices a bone, the world one first.
+    const auto at = static_cast<size_t>(figure.breath->bone) * 2;
+    if (figure.breath->bone >= 0 && at < character.boneMatrices.size())
+        return character.boneMatrices[at];
+    return character.world;
+}
+
+}  // namespace
+
 void SkivorFigureBreathStep(SkivorFigure& figure)
 {
     if (!breathing.on || figure.breath == nullptr)
         return;
-    if (!pending::MatchBreathingSwitch()) {
-        pending::BreathEmitterStop(*figure.breath);
-        return;
-    }
-    pending::BreathEmitterStep(*figure.breath);
+    if (pending::MatchBreathingSwitch())
+        BreathEmitterEnable(*figure.breath);
+    else
+        BreathEmitterStop(*figure.breath);
     if ((figure.flags & kFigureBreathRate) != 0)
-        pending::BreathEmitterSetRate(*figure.breath, kFullBreathRate);
+        figure.breath->strength = kFullBreathRate;
+    BreathEmitterStep(*figure.breath, 1.0f, BreathBoneOf(figure));
 }
 
 bool SkivorBreathingSet(bool on)

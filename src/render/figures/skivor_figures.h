@@ -19,11 +19,9 @@
 #include <functional>
 #include <optional>
 
-namespace pending {
-struct BreathEmitter;
-}
-
 namespace render {
+
+struct BreathEmitter;
 
 inline constexpr size_t kStaffRoles = 16;
 /// How many staff members of each role a team brings.
@@ -98,7 +96,7 @@ struct SkivorFigure {
     bool envMap = false;
     bool shown = true;
     std::array<const LodSet*, kFigureModelSets> models{};
-    pending::BreathEmitter* breath = nullptr;  ///< only while a match runs
+    BreathEmitter* breath = nullptr;  ///< only while a match runs
 };
 
 /// Builds the population (an earlier one is stopped first); the counts are of the figures actually made.

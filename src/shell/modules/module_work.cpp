@@ -44,6 +44,7 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/standalone/front_end_db.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/world/people/anim_preload.h"
 #include "office/rooms/draw_layers.h"
 #include "office/rooms/environment.h"
 #include "office/rooms/office_modules.h"
@@ -530,10 +531,20 @@ void CloseDataFile(std::string_view name)
 constexpr std::string_view kCharacterFiles[] = {render::kSkivorModelFile, render::kHeadsetModelFile,
                                                 render::kHatModelFile, render::kGlassesModelFile};
 
+/// The open data file of that name, or null when it was not opened.
+core::ResFileT* OpenedDataFile(std::string_view name)
+{
+    const auto open = std::ranges::find(work.openFiles, name, &DataFile::name);
+    return open == work.openFiles.end() ? nullptr : open->file;
+}
+
 void StartSystemPreload()
 {
-    OpenDataFile("animdata.dat");
-    pending::AnimDataPreload();
+    constexpr std::string_view kAnimData = "animdata.dat";
+    OpenDataFile(kAnimData);
+    const match::AnimPreloadResult preload = match::SystemPreloadAnims(OpenedDataFile(kAnimData));
+    if (preload.failed)
+        ReportFatal(Joined({kAnimData, " is damaged: item ", std::to_string(*preload.failed), " cannot be read"}));
     pending::CharacterAnimItemsLoad();
     OpenDataFile("stadata.dat");
     pending::StaDataPreload();

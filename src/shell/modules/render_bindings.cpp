@@ -19,6 +19,7 @@
 #include "render/device/app_framework.h"
 #include "render/device/graphics.h"
 #include "render/device/graphics_settings.h"
+#include "render/figures/breath_emitter.h"
 #include "render/figures/dyn_clut.h"
 #include "render/figures/skivor_figures.h"
 #include "render/lighting/blob_shadows.h"
@@ -342,6 +343,15 @@ std::optional<render::SkyWeather> MatchSkyWeather()
 
 /// The match's sky, drawn first of the scene: a stadium data file without the dome of the day leaves the field
 /// without one, and the log says so.
+/// The game day's temperature for the breath of the figures; none outside a match.
+std::optional<int32_t> MatchBreathTemperature()
+{
+    const match::GameWeather* weather = match::GameWeatherRecord();
+    if (weather == nullptr)
+        return std::nullopt;
+    return static_cast<int32_t>(weather->temperature);
+}
+
 void StartSky()
 {
     render::SkySetHooks({MatchSkyWeather, GetStadiumData});
@@ -540,6 +550,7 @@ void BindRenderServices()
     render::EnvMapSetOptionQuery(EnvMapsWanted);
     render::VibrationSetPadDeviceQuery(PadDeviceOf);
     render::VibrationSetSideSettingQuery(match::SideSettingGet);
+    render::BreathSetHooks({.temperature = MatchBreathTemperature});
     match::SetReviewHooks({.screenTransition = ReviewScreenTransition});
 }
 
@@ -549,6 +560,7 @@ void UnbindRenderServices()
     render::EnvMapSetOptionQuery(nullptr);
     render::VibrationSetPadDeviceQuery(nullptr);
     render::VibrationSetSideSettingQuery(nullptr);
+    render::BreathSetHooks({});
     match::SetReviewHooks({});
 }
 

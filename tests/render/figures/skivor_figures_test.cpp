@@ -3,6 +3,8 @@
 // stop that leaves nothing registered. The figure models are the starter ones; no texture file is open, so each change
 // is done in the frame it begins, and with no device the figures' draws reach the figure draw and no further.
 #include "anim/stream_pool.h"
+#include "pending/render.h"
+#include "render/figures/breath_emitter.h"
 #include "render/figures/skivor_figures.h"
 
 #include "core/math/matrix_stack.h"
@@ -465,8 +467,9 @@ TEST_F(SkivorFiguresTest, AFigureFlaggedForTheHandModelsWearsThemInPlaceOfHisBod
     EXPECT_EQ(SkivorFigureHandDisplays(0), nullptr);
 }
 
-// Only a match's figures breathe: each has an emitter of the breath effect that steps while the match's switch is
-// on and stops while it is off, and none of it while the figures' breathing is off. The office's have none.
+// Only a match's figures breathe: each has an emitter at the head, waiting 100 ticks and a random 0 to 39 more, that
+// is enabled while the match's switch is on and stopped while it is off, and none of it while the figures' breathing
+// is off. The office's have none.
 TEST_F(SkivorFiguresTest, AMatchsFiguresBreatheWhileTheSwitchIsOnAndTheOfficesNever)
 {
     SkivorPopulationSpec spec = Spec();
@@ -479,27 +482,66 @@ TEST_F(SkivorFiguresTest, AMatchsFiguresBreatheWhileTheSwitchIsOnAndTheOfficesNe
     (void)SkivorFiguresStart(spec);
     SkivorFigure& figure = *SkivorFigureAt(0);
     ASSERT_NE(figure.breath, nullptr);
-    const pending::BreathEmitter& breath = *figure.breath;
-    EXPECT_EQ(breath.effect, 13);
-    EXPECT_EQ(breath.interval, 100u);
-    EXPECT_EQ(breath.randomRange, 40u);
-    EXPECT_FLOAT_EQ(breath.rate, 0.04f);
+    const BreathEmitter& breath = *figure.breath;
+    EXPECT_EQ(breath.bone, 13);
+    EXPECT_GE(breath.countdown, 100.0f);
+    EXPECT_LT(breath.countdown, 140.0f);
+    EXPECT_FLOAT_EQ(breath.strength, 0.04f);
 
     EXPECT_FALSE(SkivorBreathingSet(true)) << "the switch starts on";
+    const float before = breath.countdown;
     SkivorFigureBreathStep(figure);
-    EXPECT_EQ(breath.steps, 1u);
-    EXPECT_FLOAT_EQ(breath.rate, 1.0f) << "a figure flagged for it is driven at full rate";
+    EXPECT_TRUE(breath.enabled);
+    EXPECT_FLOAT_EQ(breath.countdown, before - 1.0f);
+    EXPECT_FLOAT_EQ(breath.strength, 1.0f) << "a figure flagged for it puffs in full";
     EXPECT_TRUE(SkivorBreathingSet(false));
     SkivorFigureBreathStep(figure);
-    EXPECT_EQ(breath.steps, 1u) << "the figures' breathing is off";
+    EXPECT_FLOAT_EQ(breath.countdown, before - 1.0f) << "the figures' breathing is off";
     SkivorFigureBreathing(true);
     SkivorFigureBreathStep(figure);
-    EXPECT_TRUE(breath.stopped) << "the match's switch is off";
-    EXPECT_EQ(breath.steps, 1u);
+    EXPECT_FALSE(breath.enabled) << "the match's switch is off";
     EXPECT_TRUE(SkivorBreathingSet(true));
     SkivorFigureBreathStep(figure);
-    EXPECT_FALSE(breath.stopped);
-    EXPECT_EQ(breath.steps, 2u);
+    EXPECT_TRUE(breath.enabled);
+}
+
+// An emitter waits out its countdown and falls due; on a day at freezing or below an enabled one puffs and, once the
+// puff has faded, waits again; on a warmer day, or disabled, a due emitter only waits again.
+TEST(BreathEmitterTest, PuffsOnlyWhenDueEnabledAndCold)
+{
+    static std::optional<int32_t> temperature;
+    BreathSetHooks({.temperature = [] { return temperature; }});
+    const core::Mat4 head = core::Mat4Identity();
+    struct Case {
+        std::optional<int32_t> degrees;
+        bool enabled;
+        bool puffs;
+    };
+    for (const Case& c :
+         {Case{32, true, true}, Case{33, true, false}, Case{10, false, false}, Case{std::nullopt, true, false}}) {
+        SCOPED_TRACE(c.degrees.value_or(-1000));
+        temperature = c.degrees;
+        BreathEmitter emitter = BreathEmitterMake(kBreathBone, 4, 0);
+        EXPECT_FLOAT_EQ(emitter.countdown, 4.0f);
+        if (c.enabled)
+            BreathEmitterEnable(emitter);
+        for (int tick = 0; tick < 4; ++tick) {
+            EXPECT_EQ(emitter.state, BreathState::Waiting);
+            BreathEmitterStep(emitter, 1.0f, head);
+        }
+        EXPECT_EQ(emitter.state, BreathState::Due);
+        const int32_t live = pending::ParticleEffectsLive();
+        BreathEmitterStep(emitter, 1.0f, head);
+        EXPECT_EQ(emitter.state, c.puffs ? BreathState::Puffing : BreathState::Waiting);
+        EXPECT_EQ(pending::ParticleEffectsLive(), live + (c.puffs ? 1 : 0));
+        if (c.puffs) {
+            BreathEmitterStep(emitter, 1.0f, head);
+            EXPECT_EQ(emitter.state, BreathState::Waiting) << "the faded puff is let go";
+            EXPECT_EQ(pending::ParticleEffectsLive(), live);
+            EXPECT_FLOAT_EQ(emitter.countdown, 4.0f);
+        }
+    }
+    BreathSetHooks({});
 }
 
 /// The menus' side poses: a new one is kept, the same one again or one for a locked or unknown side is refused.

@@ -43,6 +43,7 @@ struct {
     std::vector<CatalogueClass> classes;
     std::vector<std::vector<PairAnimRole>> variants;  ///< by variant id
     std::vector<ScoopVariant> scoops;
+    std::vector<TossCatchVariant> tossCatches;
     std::string fault;
     uint32_t recordsEpoch = 0;
 } state;
@@ -105,6 +106,25 @@ bool ReadScoops()
     return false;
 }
 
+constexpr uint16_t kTossCatchClip = 37;
+/// The toss catch's rule record: points (forward, left) and (height, catch frame).
+constexpr size_t kTossCatchPoints = 2;
+
+/// Reads the toss-catch table from the loaded banks; false with the fault when a variant lacks its catch record.
+bool ReadTossCatches()
+{
+    anim::BlendSourceList sources;
+    anim::AnimResolveEntry(kPlayerAnimSet, kTossCatchClip, sources);
+    std::vector<anim::ClipData> records;
+    for (uint16_t i = 0; i < sources.count; ++i)
+        records.push_back(VariantData(sources.entries[i].slot, sources.entries[i].entry));
+    if (TossCatchVariantsRead(records))
+        return true;
+    state.fault =
+        "the toss catch (animation " + std::to_string(kTossCatchClip) + ") has a variant without its catch point";
+    return false;
+}
+
 bool MatchSet(uint16_t set)
 {
     return set == kPlayerAnimSet || set == kOfficialAnimSet || set == kSidelineAnimSet ||
@@ -163,7 +183,7 @@ bool AnimBanksCheck()
             return false;
         }
     }
-    return ReadScoops();
+    return ReadScoops() && ReadTossCatches();
 }
 
 void AnimBanksForget()
@@ -173,6 +193,7 @@ void AnimBanksForget()
     state.classes.clear();
     state.variants.clear();
     state.scoops.clear();
+    state.tossCatches.clear();
 }
 
 const std::string& AnimBanksFault()
@@ -214,6 +235,25 @@ bool ScoopVariantsRead(std::span<const anim::ClipData> records)
 std::span<const ScoopVariant> ScoopVariants()
 {
     return state.scoops;
+}
+
+bool TossCatchVariantsRead(std::span<const anim::ClipData> records)
+{
+    state.tossCatches.clear();
+    for (const anim::ClipData& data : records) {
+        if (data.points.size() < kTossCatchPoints) {
+            state.tossCatches.clear();
+            return false;
+        }
+        state.tossCatches.push_back(
+            {data.attributes, data.points[1].y, {data.points[0].x, data.points[0].y, data.points[1].x}});
+    }
+    return true;
+}
+
+std::span<const TossCatchVariant> TossCatchVariants()
+{
+    return state.tossCatches;
 }
 
 std::span<const PairAnimEntry> PairAnimClassList(uint16_t, uint16_t classId)

@@ -8,6 +8,7 @@
 #include "core/math/vector.h"
 #include "match/world/contact/interaction.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -55,6 +56,20 @@ struct ScoopVariant {
 [[nodiscard]] bool ScoopVariantsRead(std::span<const anim::ClipData> records);
 /// The scoop's variants in the banks' order.
 [[nodiscard]] std::span<const ScoopVariant> ScoopVariants();
+
+/// One variant of the toss catch (37), the toss-catch table's entry as the catch-a-toss step reads it: the link bytes
+/// it serves, its catch frame (frames at the clip's own rate from its start to the moment the hands meet the ball),
+/// and where the hands meet it then, from where the catcher stood as it started, facing along +x with his left at +y.
+struct TossCatchVariant {
+    std::array<uint8_t, 4> attributes{};
+    float catchFrames = 0;
+    core::Vec3T handOffset;
+};
+/// Takes the toss catch's variants from their rule records, whose two points are (forward, left) and (height, catch
+/// frame); false, with none kept, when a record lacks them. The bank check reads the loaded banks' toss catch with it.
+[[nodiscard]] bool TossCatchVariantsRead(std::span<const anim::ClipData> records);
+/// The toss catch's variants in the banks' order, the order its clip's variant list starts them by.
+[[nodiscard]] std::span<const TossCatchVariant> TossCatchVariants();
 
 /// The pair catalogue of the loaded banks: the entries of a catalogue class (any animation set of the people reads
 /// the one catalogue); empty for a class the catalogue does not have.

@@ -28,6 +28,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/presnap_setup.h"
 #include "match/people/variant_pickers.h"
+#include "match/steps/carrier/hand_offs.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
@@ -298,6 +299,49 @@ void StanceFlags(FieldEntity& person)
         person.flags |= kStanceBit18;
 }
 
+/// A new stance fades in over this many frames while the one it follows fades out; slower after a stance of group 2.
+constexpr uint32_t kStanceFadeFrames = 10;
+constexpr uint32_t kStanceFadeFramesAfterGroupTwo = 20;
+constexpr float kStanceTicksPerFrame = 2.0f;
+constexpr std::array<uint16_t, 3> kStanceAnims = {21, 85, 86};
+
+/// The group of the stance variant that a track plays, or 0 when it plays none of the stance animations.
+uint8_t StanceGroupOfTrack(const anim::AnimTrackList& list, const anim::AnimTrack& track)
+{
+    anim::BlendSourceList stances;
+    for (const uint16_t stance : kStanceAnims) {
+        anim::AnimResolveEntry(list.set, stance, stances);
+        for (uint16_t i = 0; i < stances.count; ++i)
+            if (stances.entries[i].slot == track.bankSlot && stances.entries[i].entry == track.entry)
+                return DataOf(stances, static_cast<uint8_t>(i)).group;
+    }
+    return 0;
+}
+
+/// The chosen stance fades in while every stance track that still plays from before fades out; the fade is the
+/// longer one when the stance it follows was of group 2.
+void StanceCrossFade(const anim::AnimTrackList& list, anim::AnimTracks tracks, int32_t started)
+{
+    if (started < 0 || static_cast<size_t>(started) >= tracks.size())
+        return;
+    std::vector<size_t> previous;
+    uint32_t frames = kStanceFadeFrames;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (i == static_cast<size_t>(started) || tracks[i].state == anim::TrackState::Free)
+            continue;
+        const uint8_t group = StanceGroupOfTrack(list, tracks[i]);
+        if (group == 0)
+            continue;
+        previous.push_back(i);
+        if (group == 2)
+            frames = kStanceFadeFramesAfterGroupTwo;
+    }
+    const auto ticks = static_cast<uint32_t>(static_cast<float>(frames) * kStanceTicksPerFrame);
+    anim::RampLinear(tracks[static_cast<size_t>(started)].ramp, 0.0f, 1.0f, ticks);
+    for (const size_t i : previous)
+        anim::RampLinear(tracks[i].ramp, anim::kRampKeep, 0.0f, ticks);
+}
+
 }  // namespace
 
 void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -321,6 +365,7 @@ void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
         work->group = DataOf(sources, chosen).group;
         work->kind = DataOf(sources, chosen).attributes[0];
         work->track = StartVariant(sources, chosen, animId, list, tracks, owner);
+        StanceCrossFade(list, tracks, work->track);
     } else if (ShouldRestart(sources, code, list, tracks, animId)) {
         // A restart that finds no free track leaves the stance that runs, which holds the same pose.
         (void)StartVariant(sources, work != nullptr ? work->chosen : 0, animId, list, tracks, owner);
@@ -334,7 +379,6 @@ namespace {
 /// The stance callback's work while one of the stance animations is the person's pending one; none otherwise.
 const StanceWork* PendingStanceWork(FieldEntity& person)
 {
-    constexpr std::array<uint16_t, 3> kStanceAnims = {21, 85, 86};
     const anim::AnimLayers* layers = person.Layers();
     const anim::AnimTrackList* list = person.TrackList();
     if (layers == nullptr || list == nullptr)
@@ -1073,8 +1117,8 @@ void BallHandCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         work->heading = person->heading;
         if (FieldPlayer* player = AsPlayer(person)) {
             // The side-arm thrower holds it by the playbook's side; anyone else by his own preferred arm.
-            const bool handTwo =
-                ThrowStyle(*player) == kSideArmStyle ? !SidePlayFlipped(ScrimOffenseSide()) : player->handedness == 0;
+            const bool handTwo = PendingExchangeType(*player) == kSideArmStyle ? !SidePlayFlipped(ScrimOffenseSide())
+                                                                               : player->handedness == 0;
             PlayerSetCarryArm(*player, handTwo ? 2 : 1);
         }
         return;
@@ -1133,6 +1177,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({43, 44}, BallSideCallback);
     set({70}, HitReactionCallback);
     set({84}, BallHandCallback);
+    set({37}, TossCatchAnimCallback);
     for (const uint16_t id : {25,  30,  49,  50,  51,  53,  57,  58,  59,  66,  79,  93,  94,  95,  96,
                               106, 107, 108, 146, 147, 148, 149, 150, 151, 158, 161, 164, 168, 169, 170,
                               173, 175, 178, 181, 186, 187, 265, 267, 268, 269, 270, 272, 273, 274, 276})

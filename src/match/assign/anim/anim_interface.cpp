@@ -1,7 +1,14 @@
 #include "match/assign/anim/anim_interface.h"
 
+#include "anim/clip_data.h"
+#include "anim/layers.h"
+#include "anim/ramp.h"
+#include "anim/tracks.h"
 #include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/anim/anim_banks.h"
 #include "match/assign/commands/steer_requests.h"
+#include "match/engine/players/fatigue.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
@@ -15,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace match {
 namespace {
@@ -215,6 +223,98 @@ void TurnLinkBytes(FieldEntity& person)
         person.links[2] = static_cast<uint8_t>(2 + (MotionBytesOf(person).steerRequest == 7 ? 1 : 0));
 }
 
+namespace {
+
+/// The weight of each reaction kind (kind 0 and those past the table weigh nothing).
+constexpr std::array<int32_t, 6> kReactionKindWeights = {0, 100, 50, 20, 10, 5};
+constexpr uint8_t kAnyAttribute = anim::kClipAnyAttribute;
+constexpr uint8_t kTiredCondition = 3;
+constexpr uint8_t kFourfoldCondition = 4;
+constexpr uint8_t kEightfoldCondition = 5;
+constexpr float kTiredFatigue = 0.5f;
+constexpr uint8_t kNoRequirement = 1;
+constexpr uint8_t kHeldReaction = 2;
+constexpr uint32_t kReactionFadeOutTicks = 10;
+constexpr uint32_t kReactionFadeInTicks = 16;
+
+bool LinksFit(const std::array<uint8_t, 4>& attributes, const std::array<uint8_t, 4>& links)
+{
+    for (size_t i = 0; i < attributes.size(); ++i)
+        if (attributes[i] != kAnyAttribute && links[i] != kAnyAttribute && attributes[i] != links[i])
+            return false;
+    return true;
+}
+
+bool PlayerTired(const FieldPlayer& player)
+{
+    const FatigueRecord* record = FatigueRecordOf(player.playerId);
+    return record != nullptr && (record->fatigue > kTiredFatigue || record->exertion > kTiredFatigue);
+}
+
+}  // namespace
+
+int32_t ReactionWeight(const anim::BlendSourceList& list, uint16_t index, FieldEntity& person, uint32_t mask)
+{
+    if (index >= list.count)
+        return 0;
+    const anim::ClipData& data = VariantData(list.entries[index].slot, list.entries[index].entry);
+    if (data.reactions.empty() || !LinksFit(data.attributes, person.links))
+        return 0;
+    const anim::ClipReaction& entry = data.reactions.front();
+    int32_t weight = entry.kind < kReactionKindWeights.size() ? kReactionKindWeights[entry.kind] : 0;
+    if (entry.condition >= 32 || (mask & (1u << entry.condition)) == 0)
+        return 0;
+    FieldPlayer* player = AsPlayer(&person);
+    if (entry.condition == kTiredCondition)
+        weight = player != nullptr && PlayerTired(*player) ? weight * 2 : 0;
+    else if (entry.condition == kFourfoldCondition)
+        weight *= 4;
+    else if (entry.condition == kEightfoldCondition)
+        weight *= 8;
+    if (entry.requirement != kNoRequirement &&
+        (player == nullptr || !ReactionEquipmentAllows(*player, entry.requirement)))
+        return 0;
+    return weight;
+}
+
+int32_t ReactionPick(const anim::BlendSourceList& list, FieldEntity& person, int32_t event,
+                     anim::AnimTrackList& trackList, std::span<anim::AnimTrack> tracks, uint16_t animId,
+                     ReactionState& state, uint32_t mask)
+{
+    std::vector<int32_t> weights(list.count);
+    int32_t sum = 0;
+    for (uint16_t i = 0; i < list.count; ++i) {
+        weights[i] = ReactionWeight(list, i, person, mask);
+        sum += weights[i];
+    }
+    if (sum <= 0)
+        return -1;
+    // Which reaction plays is for the eye only: the scene's stream, so that no draw of the game's moves.
+    int32_t draw = core::RandomInRange(core::RandomStream::Scene, sum);
+    uint16_t chosen = 0;
+    while (chosen + 1 < list.count && draw >= weights[chosen]) {
+        draw -= weights[chosen];
+        ++chosen;
+    }
+    const auto& source = list.entries[chosen];
+    const int32_t track = anim::AnimTrackStart(trackList, tracks, static_cast<uint8_t>(source.slot),
+                                               static_cast<int16_t>(source.entry), 1.0f, animId, &person);
+    if (track < 0 || static_cast<size_t>(track) >= tracks.size())
+        return -1;
+    const anim::ClipReaction& entry = VariantData(source.slot, source.entry).reactions.front();
+    state.code = entry.code;
+    state.held = entry.hold == kHeldReaction ? 1 : 0;
+    if (state.track >= 0 && static_cast<size_t>(state.track) < tracks.size() && state.track != track &&
+        tracks[static_cast<size_t>(state.track)].animId == animId)
+        anim::RampLinear(tracks[static_cast<size_t>(state.track)].ramp, anim::kRampKeep, 0.0f, kReactionFadeOutTicks);
+    anim::AnimTrack& started = tracks[static_cast<size_t>(track)];
+    anim::RampLinear(started.ramp, 0.0f, 1.0f, kReactionFadeInTicks);
+    if (event == kReactionMirrorEvent && core::RandomInRange(core::RandomStream::Scene, 2) != 0)
+        anim::AnimTrackSetEnabled(started, true);
+    state.track = static_cast<int16_t>(track);
+    return chosen;
+}
+
 bool ReactionEquipmentAllows(FieldPlayer& player, int32_t kind)
 {
     const auto count = [&](size_t at) { return at < player.equipment.size() ? player.equipment[at] : uint8_t{0}; };
@@ -245,7 +345,7 @@ bool ReactionEquipmentAllows(FieldPlayer& player, int32_t kind)
 uint8_t HuddleAnimParam(FieldEntity& person)
 {
     constexpr uint16_t kHuddleStance = 82;
-    constexpr size_t kParamByte = 9;
+    constexpr size_t kParamByte = kReactionCodeByte;
     anim::AnimLayers* layers = person.Layers();
     if (layers == nullptr || anim::AnimLayersPendingAnim(*layers) != kHuddleStance)
         return 1;

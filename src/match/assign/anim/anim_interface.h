@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -70,9 +71,29 @@ void PairTurnApply(FieldEntity& person, float dx, float dy, int32_t angle, uint1
 void TurnAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void TurnLinkBytes(FieldEntity& person);
-/// Each reaction entry weighs by its kind and condition; one draw picks the entry.
-[[nodiscard]] int32_t ReactionPick(std::span<const uint8_t> list, FieldEntity& person, int32_t event,
-                                   FieldEntity* other, uint32_t state, uint32_t mask);
+/// What a reaction that is drawn leaves for its asker: the track it plays, the chosen entry's code and whether it
+/// holds its pose. It lies in the asker's work area with the code at kReactionCodeByte, where the huddle's query reads
+/// it.
+struct ReactionState {
+    uint8_t held = 0;
+    uint8_t code = 1;
+    int16_t track = -1;
+};
+inline constexpr size_t kReactionCodeByte = 9;
+/// The event with which a reaction may start mirrored, on a coin flip.
+inline constexpr int32_t kReactionMirrorEvent = 4;
+/// The weight of a variant of the list as a reaction for the person: its kind's weight, none when its condition's
+/// bit is not in `mask`, scaled by its condition (a tired player's reaction counts double, and only for him), and
+/// none when the player lacks the equipment it needs. Variants whose attribute bytes do not fit his link bytes, and
+/// variants with no reaction entry, weigh nothing.
+[[nodiscard]] int32_t ReactionWeight(const anim::BlendSourceList& list, uint16_t index, FieldEntity& person,
+                                     uint32_t mask);
+/// Draws one variant of the list by the weights and plays it: the state takes its code and hold, the reaction that
+/// played before fades out over 10 ticks while the new one fades in over 16. The chosen index, or -1 (nothing
+/// changed) when every weight is 0 or no track is free.
+int32_t ReactionPick(const anim::BlendSourceList& list, FieldEntity& person, int32_t event,
+                     anim::AnimTrackList& trackList, std::span<anim::AnimTrack> tracks, uint16_t animId,
+                     ReactionState& state, uint32_t mask);
 [[nodiscard]] bool ReactionEquipmentAllows(FieldPlayer& player, int32_t kind);
 /// The idle set: link byte 1 unless any, else by play phase.
 [[nodiscard]] uint8_t IdleSetOf(FieldEntity& person);

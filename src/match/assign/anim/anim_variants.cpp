@@ -20,11 +20,13 @@
 #include "match/people/play_selection.h"
 #include "match/people/variant_pickers.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "match/world/match_services.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace match {
@@ -350,18 +352,86 @@ void ShuffleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
                                  ShuffleFactor(*person, work->speedClass));
 }
 
+namespace {
+
+/// The idle reaction's work: whether the end of an animation was already answered with a new reaction, and the
+/// reaction that plays, whose code lies at kReactionCodeByte.
+struct IdleReactionWork {
+    uint8_t doneSeen = 0;
+    std::array<uint8_t, 7> unused{};
+    ReactionState reaction;
+};
+static_assert(offsetof(IdleReactionWork, reaction) + offsetof(ReactionState, code) == kReactionCodeByte);
+static_assert(sizeof(IdleReactionWork) <= anim::kLayerPayloadBytes);
+
+/// Every condition of a reaction entry may be drawn while a person idles; the tired one still asks for a tired player.
+constexpr uint32_t kIdleReactionMask = 0xFFFFFFFF;
+constexpr uint8_t kIdleClass = 1;
+constexpr uint8_t kTauntClass = 4;
+
+/// A player who idles with a ball has it placed at his hands as his reaction poses them.
+void HeldBallPoseRefresh(FieldEntity& person)
+{
+    if (person.kind != EntityKind::Player)
+        return;
+    if (BallRecord* ball = BallHeldBy(&person))
+        BallCarryPose(*ball);
+}
+
+/// The idle set and the reaction class (a taunt when he has a partner to taunt), then a reaction drawn for them;
+/// with no reaction to draw the variant that fits his link bytes best plays.
+void IdleReactionChoose(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        std::span<anim::AnimTrack> tracks, FieldEntity& person, IdleReactionWork& work,
+                        anim::HandlerCode code)
+{
+    person.links[1] = IdleSetOf(person);
+    person.links[0] = TauntPairFind(person) ? kTauntClass : kIdleClass;
+    if (ReactionPick(sources, person, static_cast<int32_t>(code), list, tracks, animId, work.reaction,
+                     kIdleReactionMask) >= 0)
+        return;
+    if (anim::AnimTrackCount(list, tracks, animId) != 0)
+        return;  // the reaction that plays goes on
+    work.reaction.track =
+        static_cast<int16_t>(Start(sources, BestOf(sources, person.links), animId, list, tracks, &person));
+}
+
+}  // namespace
+
 void IdleReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                           std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
 {
     FieldEntity* person = PersonOf(owner);
-    if (person == nullptr || sources.count == 0)
+    anim::AnimLayers* layers = person != nullptr ? person->Layers() : nullptr;
+    if (person == nullptr || layers == nullptr || sources.count == 0)
         return;
+    auto* work = reinterpret_cast<IdleReactionWork*>(anim::AnimLayersFindAnim(*layers, animId));
+    if (work == nullptr)
+        return;
+    if (code == anim::HandlerCode::Queued) {
+        anim::AnimLayersSetFlags(*layers, animId, anim::kLayerTickHandler);
+        *work = {};
+        work->doneSeen = (person->flags & kPlayerAnimDone) != 0 ? 1 : 0;
+        IdleReactionChoose(sources, animId, list, tracks, *person, *work, code);
+        return;
+    }
     const bool restart = code == anim::HandlerCode::Due && anim::AnimTrackCount(list, tracks, animId) == 0;
-    if (code != anim::HandlerCode::Queued && !restart)
+    if (restart) {
+        IdleReactionChoose(sources, animId, list, tracks, *person, *work, code);
         return;
-    person->links[1] = IdleSetOf(*person);
-    person->links[0] = TauntPairFind(*person) ? 4 : 1;
-    StartVariant(sources, BestOf(sources, person->links), animId, list, tracks, owner);
+    }
+    if (code == anim::HandlerCode::Released) {
+        HeldBallPoseRefresh(*person);
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(*layers) != animId)
+        return;
+    HeldBallPoseRefresh(*person);
+    // An animation that reached its end is answered once with a new reaction; the flag belongs to the commands that
+    // wait on it and is left for them.
+    const bool done = (person->flags & kPlayerAnimDone) != 0;
+    if (done && work->doneSeen == 0)
+        IdleReactionChoose(sources, animId, list, tracks, *person, *work, code);
+    work->doneSeen = done ? 1 : 0;
 }
 
 void PlaybookSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,

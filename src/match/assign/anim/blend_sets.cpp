@@ -1,7 +1,10 @@
 #include "match/assign/anim/blend_sets.h"
 
+#include "anim/figure_skeleton.h"
 #include "anim/ramp.h"
 #include "match/assign/anim/anim_banks.h"
+#include "match/people/entity.h"
+#include "match/people/figure_pose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,8 @@ namespace {
 constexpr float kZeroSpeed = 0.000001f;
 constexpr float kFullPair = 0.8f;
 constexpr float kMostWeightStep = 0.33f;
+/// The ankles of a foot on the ground and of one lifted in its stride lie farther apart in height than this (yards).
+constexpr float kPlantGap = 0.1f;
 
 /// The sorted lists worked out from the variant records of one decoding, by variant and kind: every running person
 /// asks for his list each frame.
@@ -181,6 +186,8 @@ void BlendPairStep(BlendPair& pair, const anim::AnimTrackList& list, anim::AnimT
     const auto b = static_cast<size_t>(bracket);
     const float rateHigh = b + 1 < entries.size() ? entries[b + 1].rate : entries[b].rate;
     pair.factor = entries[b].rate + (rateHigh - entries[b].rate) * t;
+    if (pair.planted != 0)
+        pair.factor *= kPlantedPlayback;
     float share = 1.0f;
     if (pair.fadeLeft > 0) {
         --pair.fadeLeft;
@@ -205,6 +212,20 @@ void BlendPairStep(BlendPair& pair, const anim::AnimTrackList& list, anim::AnimT
         SetWeight(tracks[pair.second], Toward(secondWeight, t * w, capped));
         anim::AnimCursorSetSpeed(tracks[pair.second].cursor, pair.factor);
     }
+}
+
+bool FootPlant(BlendPair& pair, const FieldEntity& person)
+{
+    pair.planted = 0;
+    if (!FigurePosesKnown())
+        return false;
+    core::Vec3T left{};
+    core::Vec3T right{};
+    EntityBonePosition(person, anim::kBoneLeftAnkle, left, nullptr);
+    EntityBonePosition(person, anim::kBoneRightAnkle, right, nullptr);
+    const bool planted = std::fabs(left.z - right.z) > kPlantGap;
+    pair.planted = planted ? 1 : 0;
+    return planted;
 }
 
 void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,

@@ -661,6 +661,7 @@ void RunCycleStart(const anim::BlendSourceList& variants, RunCycleWork& work, Fi
     work.pair.weight = 1.0f;
     work.pair.mirrored = work.mirrored;
     BlendPairChoose(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85), true);
+    (void)FootPlant(work.pair, person);
     BlendPairStep(work.pair, list, tracks, SignedSpeed(person, kDeg122));
     RunLean(person, work, list, tracks);
 }
@@ -670,6 +671,9 @@ void RunCycleFrame(const anim::BlendSourceList& variants, RunCycleWork& work, Fi
 {
     if (work.frames < kMaxFrames)
         ++work.frames;
+    // A run that set off from a planted foot keeps its quicker keys until that foot has left the ground.
+    if (work.pair.planted != 0)
+        (void)FootPlant(work.pair, person);
     // While a cross-fade runs the variant, the list and the bracket stay, so that the fade ends on the pair it began.
     if (work.fadeCountdown == 0)
         RunCycleRechoose(variants, work, person, list, tracks, animId);

@@ -670,6 +670,9 @@ struct TossWork {
     float flightTime;
     std::array<float, 3> target;
     int32_t timer;
+    uint8_t catchChoice;    ///< the toss-catch table's entry that the catch-a-toss step chose
+    uint8_t secondVariant;  ///< the catch's second variant, the second link byte of its clip
+    std::array<uint8_t, 2> spare;
 };
 
 /// Walking to the formation spot (command 61).

@@ -4,6 +4,7 @@
 #include "match/assign/crew/referee_commands.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
@@ -155,15 +156,17 @@ int32_t Gain()
     return holder != nullptr ? static_cast<int32_t>(holder->position.y - ScrimBallSpot().y) : 0;
 }
 
+/// 0 without a flag, 1 for a flag, 2 for a flag whose foul the penalty block's second mark (its accepted bit) holds;
+/// outside live play a flag counts only with that mark.
 int32_t PenaltyFlagState()
 {
-    // Outside live play a flag counts only once the penalty is known to the rules.
-    constexpr uint8_t kPenaltyKnown = 0x2;
+    constexpr auto kSecondMark = static_cast<uint8_t>(PenaltyStateFlag::Accepted);
     if (PenaltyCount() == 0)
         return 0;
-    if (!Live() && (PenaltyFlags() & kPenaltyKnown) == 0)
+    const bool marked = (PenaltyFlags() & kSecondMark) != 0;
+    if (!Live() && !marked)
         return 0;
-    return 1;
+    return marked ? 2 : 1;
 }
 
 int32_t PenaltyClass()
@@ -275,12 +278,14 @@ int32_t SceneConditionValue(int32_t n)
         return BeyondLine();
     case 5:
         return EndZone();
+    // After a play whose post-play works from the previous spot, the scrimmage already holds the next down and
+    // spot; the scenes are about the play just run.
     case 6:
-        return ScrimDown();
+        return PostPlayUsesPreviousSpot() ? ScrimPreviousDown() : ScrimDown();
     case 7:
         return DownClass();
     case 8:
-        return static_cast<int32_t>(ScrimBallSpot().y);
+        return static_cast<int32_t>(!Live() && PostPlayUsesPreviousSpot() ? ScrimPreviousSpot().y : ScrimBallSpot().y);
     case 9:
         return ScrimYardsToGo();
     case 10:

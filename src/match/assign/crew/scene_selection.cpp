@@ -58,7 +58,9 @@ constexpr int32_t kCarrierChooseEvery = 11;
 constexpr uint32_t kCarrierArenaRoom = 2;
 constexpr int32_t kBallLoose = 5;
 constexpr float kLeastDropSpeed = 0.0095f;
-constexpr uint16_t kAnimEndEvent = 4;
+/// The script events of a clip: the pose it sets (its operand the pose state) and its end.
+constexpr int32_t kPoseEvent = 0xC000;
+constexpr int32_t kAnimEndEvent = 0xC004;
 constexpr int32_t kReplayEventA = 83;
 constexpr int32_t kReplayEventB = 3;
 constexpr int32_t kHeadSkivorRole = 0;
@@ -147,24 +149,28 @@ int32_t SpeedList(const FieldEntity& entity)
     return factor > 0.07339449f ? 1 : 0;
 }
 
-/// Whether the clip the entity plays most strongly raises the animation-end event.
-bool CurrentClipEnds(const FieldEntity& entity)
+/// The event script of the clip the entity plays most strongly; null when he plays none.
+const anim::AnimScript* CurrentClipScript(const FieldEntity& entity)
 {
     FieldEntity& person = const_cast<FieldEntity&>(entity);
     const anim::AnimTrackList* list = person.TrackList();
     if (list == nullptr)
-        return false;
+        return nullptr;
     const int32_t strongest = anim::AnimTrackStrongest(entity.CurrentAnimId(), person.Tracks(), *list);
     if (strongest < 0)
-        return false;
+        return nullptr;
     const anim::AnimTrack& track = person.Tracks()[static_cast<size_t>(strongest)];
     const anim::AnimBank* bank = anim::AnimBankAt(track.bankSlot);
-    const anim::AnimScript* script = bank != nullptr ? anim::AnimBankScript(*bank, track.entry) : nullptr;
-    if (script == nullptr)
-        return false;
-    return std::ranges::any_of(script->words, [](uint16_t word) {
-        return word >= anim::kWordEventFirst && (word & anim::kWordEventCodeMask) == kAnimEndEvent;
-    });
+    return bank != nullptr ? anim::AnimBankScript(*bank, track.entry) : nullptr;
+}
+
+/// The group list of a situation (a pose state, or the pose a clip's script sets); -1 outside the mapping.
+int32_t SituationList(int32_t situation)
+{
+    for (const PoseList& pose : kPoseLists)
+        if (pose.pose == situation)
+            return pose.list;
+    return -1;
 }
 
 std::span<const SceneEntryView> EntriesOf(const SceneRow& row)
@@ -334,12 +340,24 @@ bool PlayerInScene(const FieldPlayer& player)
 
 int32_t SceneGroupListOf(const FieldEntity& entity)
 {
-    if (CurrentClipEnds(entity))
-        return SpeedList(entity);
-    for (const PoseList& pose : kPoseLists)
-        if (pose.pose == entity.posture)
-            return pose.list;
-    return SpeedList(entity);
+    return SceneGroupListOfClip(entity, CurrentClipScript(entity));
+}
+
+int32_t SceneGroupListOfClip(const FieldEntity& entity, const anim::AnimScript* script)
+{
+    // A clip that sets a pose on its way carries the situation it leads to: a knock-down's clip picks the scenes of
+    // the ground pose it ends in while he is still falling. A clip that only ends leaves it to his speed.
+    anim::AnimCursor cursor{};
+    int32_t list = -1;
+    if (script != nullptr && anim::AnimEventSeek(cursor, script, kPoseEvent)) {
+        list = SituationList(anim::AnimCursorReadOperand(cursor));
+    } else {
+        cursor = {};
+        const bool ends = script != nullptr && anim::AnimEventSeek(cursor, script, kAnimEndEvent);
+        if (!ends)
+            list = SituationList(entity.posture);
+    }
+    return list >= 0 ? list : SpeedList(entity);
 }
 
 int32_t SceneChooseRows(const SceneConditions& conditions, std::array<int32_t, kSceneRowsMax>& rows,

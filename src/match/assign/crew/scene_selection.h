@@ -17,6 +17,10 @@
 #include <cstdint>
 #include <span>
 
+namespace anim {
+struct AnimScript;
+}
+
 namespace match {
 
 struct FieldEntity;
@@ -117,6 +121,9 @@ int32_t SceneChooseRows(const SceneConditions& conditions, std::array<int32_t, k
                         FieldEntity& entity, int32_t current);
 /// The group list that the entity's animation or pose gives.
 [[nodiscard]] int32_t SceneGroupListOf(const FieldEntity& entity);
+/// The same for the entity playing a clip of that script (null for none): the pose its script sets maps to a list,
+/// a clip that only raises its end leaves the list to his speed, and a clip with neither to his pose state.
+[[nodiscard]] int32_t SceneGroupListOfClip(const FieldEntity& entity, const anim::AnimScript* script);
 /// A row's tests beyond its conditions: the nearby people in live play, a scene already playing, the recent ring.
 [[nodiscard]] bool SceneRowFilter(FieldEntity& entity, int32_t row);
 [[nodiscard]] bool SceneNearbyCheck(FieldEntity& entity, int32_t row);

@@ -10,6 +10,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
+#include "match/steps/carrier/hand_offs.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
@@ -22,10 +23,8 @@ constexpr uint8_t kOpTackled = 16;
 constexpr uint8_t kOpPassPlay = 18;
 constexpr uint8_t kOp43 = 43;
 constexpr uint8_t kOp85 = 85;
-constexpr uint8_t kOpThrowStyleA = 97;
-constexpr uint8_t kOpThrowStyleB = 98;
-constexpr uint8_t kNoThrowStyle = 8;
-constexpr uint8_t kThrowStyleSideArm = 2;
+/// The pending exchange type that holds a passer in the pocket facing across the field: his side-arm style.
+constexpr uint8_t kSideArmStyle = 2;
 /// The pass play's state byte when its passer has left the pocket.
 constexpr uint8_t kPassPlayLeftPocket = 1;
 constexpr uint32_t kFlagBit10 = 1u << 10;
@@ -62,16 +61,6 @@ bool Mirrored(const FieldPlayer& player)
 }
 
 }  // namespace
-
-uint8_t ThrowStyle(FieldPlayer& player)
-{
-    for (const uint8_t op : {kOpThrowStyleA, kOpThrowStyleB}) {
-        const uint16_t at = AssignFind(AssignKind::Player, player.script.data(), op, 0);
-        if (at != kAssignNotFound)
-            return player.script[at].bytes[3];
-    }
-    return kNoThrowStyle;
-}
 
 bool PocketDecision(FieldPlayer& player, bool& leftPocket)
 {
@@ -146,7 +135,7 @@ int32_t PocketSteer(FieldPlayer& player, int32_t direction, float speed)
         return direction;
     }
     core::Angle facing = direction;
-    if (ThrowStyle(player) == kThrowStyleSideArm) {
+    if (PendingExchangeType(player) == kSideArmStyle) {
         facing = SidePlayFlipped(ScrimOffenseSide()) ? kOneNinetyFive : -kFifteenDegrees;
         RequestSteerMode(player, 3);
     } else {

@@ -16,8 +16,6 @@ struct AssignmentCommand;
 bool PocketDecision(FieldPlayer& player, bool& leftPocket);
 [[nodiscard]] bool BallHolderInPocket(FieldEntity& entity);
 [[nodiscard]] bool BallHolderLeftPocket(FieldPlayer& player);
-/// The passer's throw style: byte 3 of his script's command 97, else of its 98; 8 when it holds neither.
-[[nodiscard]] uint8_t ThrowStyle(FieldPlayer& player);
 /// The facing set for the wanted move direction and speed.
 int32_t PocketSteer(FieldPlayer& player, int32_t direction, float speed);
 

@@ -810,8 +810,9 @@ void AssignSnapBlocks()
     }
     FreeBlockerList blockers{};
     FreeBlockerList defenders{};
-    BuildFreeBlockerList(blockers, aim);
-    BuildRusherList(defenders, aim.x, aim.y, false);
+    // The rusher list is built as every frame's is: a blocker standing wide opens it to the defenders out there.
+    const bool wide = BuildFreeBlockerList(blockers, aim) != 0;
+    BuildRusherList(defenders, aim.x, aim.y, wide);
     const PlayKind kind = CurrentPlayKind();
     const bool kick = kind == PlayKind::PlaceKick || kind == PlayKind::Punt;
     const float spacing = kick ? 1.25f : 2.25f;

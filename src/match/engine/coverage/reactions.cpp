@@ -14,6 +14,7 @@
 #include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/anim_services.h"
 #include "pending/match_steps.h"
@@ -218,7 +219,8 @@ void ReactionWindowHistory(ReactionWindow& w, const FieldPlayer& d, const FieldP
 
 void ReactionWindowConditional(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* p)
 {
-    if (p != nullptr && EventPlayerTest(*p, d))
+    // A defender who has learnt the route that the event's receiver runs reads it for certain.
+    if (p != nullptr && RouteRead(*p, d))
         w.probability = 1.0f;
     w.maxTicks = 60;
     w.minTicks = 30;

@@ -15,6 +15,7 @@
 #include "match/engine/players/steering.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -221,6 +222,16 @@ bool IsDeepZone(int32_t zone)
     return (zone >= 0 && zone <= 8) || zone == 13;
 }
 
+/// The block's checksum field by field: the bytes between the reads and the technique codes are padding.
+uint32_t PassZoneSum(const PassZoneState& z)
+{
+    FieldChecksum c;
+    c.Add(z.zoneTimer).Add(z.receiversOrdered).Add(z.resultCount).Add(z.inConeCount).Add(z.resultOrder);
+    c.Add(z.results).Add(z.reads).Add(z.readIndices);
+    c.Add(z.readHalf).Add(z.readAlternation).Add(z.strengthRight).Add(z.earlyRead);
+    return c.Add(z.techniqueCodes).Value();
+}
+
 }  // namespace
 
 bool RegisterPassZoneState()
@@ -228,6 +239,7 @@ bool RegisterPassZoneState()
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, zoneState, kPassZoneTag);
     if (block == nullptr)
         return false;
+    core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PassZoneState, PassZoneSum>});
     core::CommitStateBlock(*block);
     *zoneState = {};
     zoneState->results.fill(kNoSlot);

@@ -1,6 +1,7 @@
 #include "match/engine/players/player_play_state.h"
 
 #include "core/state/state_blocks.h"
+#include "match/flow/state/match_state.h"
 #include "match/people/field_player.h"
 
 namespace match {
@@ -26,6 +27,22 @@ void Fill(PlayerPlayStates& block)
         side.fill(RestState());
 }
 
+/// The block's checksum field by field: a state copied from a temporary may carry any byte in the padding after
+/// its first bytes.
+uint32_t PlayStatesSum(const PlayerPlayStates& block)
+{
+    FieldChecksum c;
+    for (const auto& side : block.sides) {
+        for (const PlayerPlayState& s : side) {
+            c.Add(s.pendingAction).Add(s.actionInEffect).Add(s.actionTimer).Add(s.role).Add(s.reactionAnimation);
+            c.Add(s.catchStarted).Add(s.reactionSource).Add(s.reactionHeading).Add(s.reactionTurnSpeed);
+            c.Add(s.reactionTimer).Add(s.reactionKind).Add(s.reactionDuration).Add(s.closingTurnStarted);
+            c.Add(s.turnMode).Add(s.turnTargets).Add(s.turnSpeed);
+        }
+    }
+    return c.Value();
+}
+
 }  // namespace
 
 void RegisterPlayerPlayStates()
@@ -34,6 +51,7 @@ void RegisterPlayerPlayStates()
     if (block == nullptr)
         return;
     Fill(*static_cast<PlayerPlayStates*>(core::StateBlockData(*block)));
+    core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PlayerPlayStates, PlayStatesSum>});
     core::CommitStateBlock(*block);
 }
 

@@ -3,6 +3,7 @@
 #include "match/flow/records/scoring_log.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/match_teams.h"
@@ -32,8 +33,16 @@ constexpr int32_t kNoDbId = 0xFFFF;
 /// A play's crediting logs at most this many statistics; a full log stops logging but not writing.
 constexpr size_t kStatUndoCapacity = 279;
 
+/// A rating of a player's rating row as it stood before the first change of this crediting.
+struct RatingUndoEntry {
+    int32_t player;
+    int32_t rating;
+    int32_t oldValue;
+};
+
 struct StatLogModule {
     std::vector<StatUndoEntry> entries;
+    std::vector<RatingUndoEntry> ratings;
     std::array<std::array<int32_t, 3>, 2> savedTotals{};
     franchise::DbResult writeFailure = franchise::DbResult::Ok;
     std::string failedWhat;
@@ -137,11 +146,17 @@ void StatLogNote(StatOwnerKind kind, int32_t owner, core::FourCc code, int32_t o
 void StatLogClear()
 {
     statLog.entries.clear();
+    statLog.ratings.clear();
 }
 
 size_t StatLogCount()
 {
     return statLog.entries.size();
+}
+
+size_t RatingLogCount()
+{
+    return statLog.ratings.size();
 }
 
 void PlayerStatAddLogged(core::FourCc code, int32_t player, int32_t delta)
@@ -202,6 +217,10 @@ void StatUndo()
             Keep(franchise::StatSetTeamGameValue(entry.owner, entry.code, entry.oldValue), entry.code);
     }
     statLog.entries.clear();
+    // The play's rating events are taken back with its statistics, so that an overturned play leaves no value changed.
+    for (const RatingUndoEntry& entry : statLog.ratings)
+        StatWriteKeep(RatingsRowSet(entry.player, entry.rating, entry.oldValue), "the in-game ratings");
+    statLog.ratings.clear();
     for (int32_t side = 0; side < 2; ++side)
         for (size_t i = 0; i < kSavedTotals.size(); ++i)
             Keep(franchise::StatSetTeamGameValue(SideTeam(side), kSavedTotals[i],
@@ -318,8 +337,22 @@ void RatingEventAdjust(int32_t eventKind, int32_t playerId)
         {11, 25}, {12, 24}, {13, 23}, {14, 5},  {15, 32}, {16, 14}, {17, 27}, {18, 22}, {19, 26}, {20, 7},  {21, 29},
         {22, 16}, {23, 18}, {24, 19}, {25, 20}, {26, 15}, {27, 21}, {28, 28}, {30, 9},  {31, 8},  {32, 10},
     }};
-    for (const auto& [rating, field] : kOrder)
-        pending::RatingsRowChange(playerId, rating, dy[static_cast<size_t>(field - 1)]);
+    for (const auto& [rating, field] : kOrder) {
+        int32_t before = 0;
+        const franchise::DbResult changed =
+            RatingsRowChange(playerId, rating, dy[static_cast<size_t>(field - 1)], before);
+        // A player without a rating row has no rating to change.
+        if (tdb::IsNoRow(changed))
+            continue;
+        StatWriteKeep(changed, "the in-game ratings");
+        if (changed != franchise::DbResult::Ok || PracticeMode())
+            continue;
+        const bool noted = std::ranges::any_of(statLog.ratings, [&](const RatingUndoEntry& entry) {
+            return entry.player == playerId && entry.rating == rating;
+        });
+        if (!noted)
+            statLog.ratings.push_back({playerId, rating, before});
+    }
 }
 
 void TeamSideCredit(int32_t side, int32_t value)

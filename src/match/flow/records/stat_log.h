@@ -29,9 +29,11 @@ struct StatUndoEntry {
 
 /// Notes a stat's value before the first write of this crediting; later writes of the same stat keep the first.
 void StatLogNote(StatOwnerKind kind, int32_t owner, core::FourCc code, int32_t oldValue);
-/// Empties the log as a new play is credited.
+/// Empties the log, and the ratings it keeps, as a new play is credited.
 void StatLogClear();
 [[nodiscard]] size_t StatLogCount();
+/// The ratings that the crediting's rating events changed, one for each player's rating.
+[[nodiscard]] size_t RatingLogCount();
 /// The logged writes keep a failure for StatWriteFailure, so that a crediting goes on with its other statistics and
 /// the match's end reports the first one lost.
 void PlayerStatAddLogged(core::FourCc code, int32_t player, int32_t delta);
@@ -51,7 +53,8 @@ void StatWriteKeep(franchise::DbResult result, std::string_view what);
 [[nodiscard]] const std::string& StatWriteFailedWhat();
 /// Forgets a kept failure: a new match starts.
 void StatWritesReset();
-/// Writes back every noted value, newest first, and empties the log.
+/// Writes back every noted value in the order noted, then the ratings the rating events changed, and empties the
+/// log; then the saved team totals.
 void StatUndo();
 /// The team totals that a taken-back play restores: time of possession, points, safeties.
 void TeamTotalsSave();
@@ -67,7 +70,8 @@ void DrillPlayedCredit();
 void TeamSideCredit(int32_t side, int32_t value);
 void RedZoneVisitCredit(int32_t side);
 void ScoreTypeCredit(int32_t side, int32_t scoreType);
-/// Changes a player's in-game ratings by the adjustments row of the event kind; nothing while a play is run again.
+/// Changes a player's in-game ratings by the adjustments row of the event kind, noting each rating's first old value
+/// for the take-back; nothing while a play is run again.
 void RatingEventAdjust(int32_t eventKind, int32_t playerId);
 
 [[nodiscard]] int32_t ScoringLogCount();

@@ -481,6 +481,10 @@ void ReverseRuling()
     SetFieldPlayerIdentities(challenge.snapPlayers);
     ApplyCorrectedResult(downBefore);
     SetFieldPlayerIdentities(current);
+    // The ball lies where the officials spotted it for the ruling on the field. The post-play that follows a review
+    // is ready at once and sends nobody for it, so the officials fetch it to the new spot now: left where it lay, the
+    // next snap would go from there, from whoever of the offense stood nearest to it.
+    RefereesAfterPlay(nullptr);
 }
 
 /// The snap of the next play is taken where the corrected ruling put the ball. A ball the officials spotted for the

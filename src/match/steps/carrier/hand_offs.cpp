@@ -3,13 +3,18 @@
 
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
+#include "anim/script.h"
 #include "core/math/angle.h"
+#include "match/assign/anim/anim_banks.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/presnap/moves.h"
+#include "match/assign/rush/pocket.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/interaction_update.h"
 #include "match/engine/coverage/reactions.h"
+#include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_zones.h"
+#include "match/engine/passing/vision_cone.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
 #include "match/flow/phases/play_phase.h"
@@ -19,6 +24,8 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/people/variant_pickers.h"
 #include "match/replay/replay_recorder.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
@@ -31,6 +38,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace match {
 namespace {
@@ -157,6 +167,10 @@ FieldPlayer* Teammate(const FieldPlayer& player, uint8_t index)
 constexpr uint16_t kExchangeClass = 30;
 constexpr int32_t kExchangeReal = 1;
 constexpr int32_t kExchangeFake = 2;
+/// The arm code of an exchange carried out with the pocket's steps, and how close the receiver comes before the
+/// giver leaves them for his approach.
+constexpr uint8_t kPocketArmCode = 2;
+constexpr float kPocketStepReach = 2.0f;
 /// The side-by-side exchange reaches farther than a hand to hand one.
 constexpr uint8_t kLongExchangeType = 6;
 constexpr float kLongExchangeReach = 6.0f;
@@ -248,6 +262,113 @@ void TossOnExchange(BallRecord& ball, FieldPlayer& catcher, int32_t wristBone)
     // The tosser's hand lets go, as a passer's does: a state change alone would leave the ball in his hand.
     BallReleaseToState(ball, kBallStateToss, 0);
     Throw(ball, target, kTossBackSpeed);
+    FakeCameraClear();
+}
+
+/// The pitch kinds of the shovel and of the first long toss.
+constexpr uint8_t kShovelPitch = 6;
+constexpr uint8_t kFirstLongToss = 7;
+/// The pitch clip's variants: by the side the ball goes to, or by the throwing hand.
+constexpr uint8_t kVariantRightSide = 6;
+constexpr uint8_t kVariantLeftSide = 3;
+constexpr uint8_t kVariantRightHand = 2;
+constexpr uint8_t kVariantLeftHand = 7;
+
+/// The pitch kinds thrown without the defence's reaction.
+constexpr uint8_t kQuietPitch = 1;
+constexpr uint8_t kQuietPitchLong = 3;
+
+/// The heading of the path a receiver follows on his carrying-pose path or his take-the-hand-off step; none when he
+/// follows neither.
+std::optional<core::Angle> FollowedPath(const FieldPlayer& receiver)
+{
+    const uint8_t head = receiver.script[0].Opcode();
+    if (head != kCarryPathCommand && head != kTakeHandOffCommand)
+        return std::nullopt;
+    return static_cast<core::Angle>(receiver.script[0].bytes[2] & 0x7F) << 17;
+}
+
+/// Whether the pitch goes out to the giver's right: a quiet pitch to a receiver who follows a path goes to the side
+/// of that path he stands on, a quarterback on a run play pitches toward the run hole, anyone else to the side of his
+/// facing where the receiver stands.
+bool PitchesRightHanded(const FieldPlayer& giver, const FieldPlayer& receiver, uint8_t kind, core::Angle toReceiver)
+{
+    if (const std::optional<core::Angle> path = FollowedPath(receiver);
+        path && (kind == kQuietPitch || kind == kQuietPitchLong))
+        return Clockwise(*path, toReceiver);
+    if (PlanCacheRunClass() && IsQuarterback(giver)) {
+        const core::Vec2T hole{PlayInfoRunHoleX(), ScrimBallSpot().y};
+        return Clockwise(giver.heading, Direction(Ground(giver), hole));
+    }
+    return Clockwise(giver.heading, toReceiver);
+}
+
+/// The catch-a-toss step's catch variants: a ball handed over close by, a toss, and a long snap on a punt.
+constexpr uint8_t kCatchHandedOver = 1;
+constexpr uint8_t kCatchToss = 2;
+constexpr uint8_t kCatchLongSnap = 3;
+constexpr float kHandOverReach = 2.5f;
+/// The toss catch plays 1.09 times its clip's own rate, so its catch comes at its catch frame / 1.09 ticks.
+constexpr float kTossCatchClipRate = 1.09f;
+constexpr float kTossCatchCursorSpeed = 1.0f / kTossCatchClipRate;
+constexpr float kCatchFramesToTicks = 0.9174312f;
+/// The fastest shovel, yards per tick, before the clip's rate is put on it.
+constexpr float kMostShovelSpeed = 0.3259f;
+
+/// The catch variant of a toss that is not handed over: on a punt the snap's catch, unless the command names a
+/// variant; a toss otherwise.
+uint8_t CatchVariantForPlay(uint8_t namedVariant)
+{
+    if (CurrentPlayKind() == PlayKind::Punt)
+        return namedVariant != 0 ? kCatchToss : kCatchLongSnap;
+    return kCatchToss;
+}
+
+/// Picks the toss-catch table's entry for the catch's variants and puts its catch point and catch time in the work:
+/// the entry's hand offset, scaled to the player and mirrored for a remapped side, turned by his facing and placed
+/// at his feet; its catch frame in ticks. With no table the ball is caught where he stands.
+void ChooseTossCatch(FieldPlayer& player, TossWork& work)
+{
+    const std::span<const TossCatchVariant> table = TossCatchVariants();
+    std::vector<AnimVariant> variants(table.size());
+    std::vector<VariantEntry> entries(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        variants[i].attributes = table[i].attributes;
+        entries[i] = {&variants[i], 0};
+    }
+    const std::array<uint8_t, 4> key = {work.variant, work.secondVariant, kNoVariant, kNoVariant};
+    work.catchChoice = PickBestVariant(entries, key);
+    work.target = {player.position.x, player.position.y, kCatchHeight};
+    work.flightTime = 0.0f;
+    if (work.catchChoice >= table.size())
+        return;
+    const TossCatchVariant& chosen = table[work.catchChoice];
+    const float forward = chosen.handOffset.x * player.scale;
+    const float left = chosen.handOffset.y * player.scale * (SideSpotRemapActive(player.team) ? -1.0f : 1.0f);
+    const core::SinCos facing = core::AngleSinCos(player.heading);
+    work.target = {player.position.x + forward * facing.cos - left * facing.sin,
+                   player.position.y + forward * facing.sin + left * facing.cos,
+                   player.position.z + chosen.handOffset.z * player.scale};
+    work.flightTime = chosen.catchFrames * kCatchFramesToTicks;
+}
+
+/// Whether the ball will come to the catch point within the catch time, at its speed now. The toss and the long
+/// snap wait for a spiralled ball; a ball handed over is caught at once.
+bool TossReachesCatchPoint(const BallRecord& ball, const TossWork& work)
+{
+    if (work.variant == kCatchHandedOver)
+        return true;
+    if ((work.variant == kCatchToss || work.variant == kCatchLongSnap) &&
+        BallGetState(&ball, nullptr) != static_cast<int32_t>(BallState::SpiralToss))
+        return false;
+    core::Vec3T position{};
+    BallGetPosition(&ball, position);
+    core::Vec3T velocity{};
+    BallGetVelocity(&ball, velocity);
+    const float speed = std::hypot(velocity.x, velocity.y, velocity.z);
+    const float distance =
+        std::hypot(work.target[0] - position.x, work.target[1] - position.y, work.target[2] - position.z);
+    return speed > 0.0f ? distance / speed <= work.flightTime : distance <= 0.0f;
 }
 
 }  // namespace
@@ -520,6 +641,9 @@ uint8_t ExchangeCheck(AssignEntity& entity)
         return 0;
     UserControlInput input{};
     ReadUserControlInput(*player, input);
+    // On a play of type 14 the passer may still look downfield while he carries out the exchange.
+    if (VisionConeIsEnabled(player->team) != 0 && PlayTypeOffenseIs14())
+        SteerLookByStick(input.bytes.data(), (player->flags & kPlayerUserSteered) != 0);
     return 0;
 }
 
@@ -549,6 +673,7 @@ uint8_t ExchangeHappen(bool fake, bool giverNotQuarterback, FieldPlayer& giver, 
             TriggerReaction(kReactionPlayAction, &giver, &receiver);
             RecordReplayEvent(CurrentReplayRecorder(), 49, &giver, &giver.position);
             RecordReplayEvent(CurrentReplayRecorder(), 50, &receiver, &receiver.position);
+            FakeCameraClear();
         }
     } else {
         if (PlayTypeOffenseIs2or6())
@@ -569,8 +694,9 @@ void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, BallRecord& b
     if (CurrentPlayPhase() != PlayPhase::DuringPlay)
         return;
     if (quiet) {
-        if (receiver.controller == kNoController && PctlSideController(giver.team) != kNoSideController)
-            ControllerHandOver(giver, receiver);
+        const uint8_t sideController = PctlSideController(giver.team);
+        if (receiver.controller == kNoController && sideController != kNoSideController)
+            AssignControllerToPlayer(receiver, sideController);
         return;
     }
     // The event names the new carrier and stands where he took the ball: the statistics credit its subject's run.
@@ -622,6 +748,14 @@ bool TryExchangeContact(FieldPlayer& receiver, FieldPlayer& giver, uint8_t armCo
 void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& giver)
 {
     const float distance = Distance(Ground(giver), Ground(receiver));
+    const float speed =
+        core::AngleCos(core::AngleDistance(giver.heading, state.approachHeading) / 2) * (state.approachSpeed - 0.2f) +
+        0.2f;
+    // An exchange of this arm code is carried out from the pocket: he keeps its steps until the receiver comes close.
+    if (state.armCode == kPocketArmCode && distance > kPocketStepReach) {
+        static_cast<void>(PocketSteer(giver, static_cast<int32_t>(state.approachHeading), speed));
+        return;
+    }
     if (state.linkWhenClose != 0) {
         state.approachHeading = Direction(Ground(giver), Ground(receiver));
         if (PlanCacheRunClass() && IsQuarterback(giver) && distance < 5.0f)
@@ -631,9 +765,6 @@ void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& 
             PlayerLinkPartner(receiver, giver);
         }
     }
-    const float speed =
-        core::AngleCos(core::AngleDistance(giver.heading, state.approachHeading) / 2) * (state.approachSpeed - 0.2f) +
-        0.2f;
     giver.request = {speed, state.approachHeading & core::kAngleMask, state.approachHeading & core::kAngleMask,
                      static_cast<uint8_t>(RequestMode::Run), 0};
     RequestStyle(giver, state.armCode == 0 ? 45 : 46);
@@ -662,12 +793,13 @@ void TossTarget(core::Vec3T wrist, const BallRecord& ball, const FieldPlayer& ca
              kCatchHeight};
 }
 
-float TossFlightTime(const BallRecord& ball, core::Vec3T target, float speed)
+float TossFlightTime(const BallRecord& ball, core::Vec3T target, float catchTime)
 {
     core::Vec3T position{};
     BallGetPosition(&ball, position);
     const float distance = std::hypot(target.x - position.x, target.y - position.y);
-    return speed > 0.0f ? distance / speed / 60.0f : 0.0f;
+    const float speed = catchTime > 0.0f ? std::min(distance / catchTime, kMostShovelSpeed) : kMostShovelSpeed;
+    return speed * kTossCatchClipRate;
 }
 
 bool PitchReceiverReady(const FieldPlayer& giver, const FieldPlayer& receiver)
@@ -680,24 +812,29 @@ bool PitchReceiverReady(const FieldPlayer& giver, const FieldPlayer& receiver)
 void PitchAnimation(FieldPlayer& giver, FieldPlayer& receiver)
 {
     const uint8_t kind = giver.script[0].bytes[2];
-    if (kind == 6) {
+    if (kind == kShovelPitch) {
         Play(giver, kAnimQuickHandOff, 2);
         return;
     }
-    if (kind >= 7) {
+    if (kind >= kFirstLongToss) {
         Play(giver, kAnimLongToss, 0xFF);
         return;
     }
     const core::Angle toReceiver = Direction(Ground(giver), Ground(receiver));
-    const bool right = Clockwise(giver.heading, toReceiver);
+    const bool right = PitchesRightHanded(giver, receiver, kind, toReceiver);
+    uint8_t variant = right ? kVariantRightSide : kVariantLeftSide;
     uint8_t second = 3;
-    if (kind <= 1)
+    if (kind <= 1) {
         second = 1;
-    else if (kind <= 3)
+    } else if (kind <= 3) {
         second = 2;
-    else if (kind == 5)
+    } else if (kind == 5) {
         second = 4;
-    Play(giver, kAnimPitch, right ? 6 : 3, second);
+    } else {
+        // The arm-switching pitch is thrown with the giver's own hand, whichever side the receiver is on.
+        variant = giver.handedness != 0 ? kVariantLeftHand : kVariantRightHand;
+    }
+    Play(giver, kAnimPitch, variant, second);
     const core::Angle half =
         (giver.heading + static_cast<core::Angle>((toReceiver - giver.heading) & core::kAngleMask) / 2) &
         core::kAngleMask;
@@ -789,6 +926,13 @@ uint8_t PitchUpdate(AssignEntity& entity)
         if (PitchReceiverReady(*giver, *receiver) || kind == 6) {
             if (kind == 1 || kind == 3) {
                 work.released = 1;
+            } else if (const std::optional<TossCatchPlan> catchPlan = TossCatchPlanOf(*receiver);
+                       kind == kShovelPitch && catchPlan) {
+                // The shovel is spiralled to where his toss catch will take it, to arrive as his hands meet it.
+                CurrentBallSetTarget(receiver);
+                BallReleaseToState(*ball, kBallStateShovel, 0);
+                Throw(*ball, catchPlan->point, TossFlightTime(*ball, catchPlan->point, catchPlan->catchTime));
+                work.released = 1;
             } else {
                 core::Vec3T wrist{};
                 EntityBonePosition(*receiver, giver->links[0] == 6 ? anim::kBoneRightWrist : anim::kBoneLeftWrist,
@@ -799,7 +943,8 @@ uint8_t PitchUpdate(AssignEntity& entity)
                 // where the ball comes down.
                 if (receiver->script[0].Opcode() == kCarryPathCommand)
                     receiver->work.moveBy.speed = receiver->speed * kSpeedToFraction;
-                if (PlayTypeOffenseIs2or6())
+                // A pitch on a pass play warns the defence of a hand-off pass; the shovel does not.
+                if (kind != kShovelPitch && PlayTypeOffenseIs2or6())
                     TriggerReaction(kReactionHandOffPass, giver, receiver);
                 CurrentBallSetTarget(receiver);
                 BallReleaseToState(*ball, kind == 6 ? kBallStateShovel : kBallStateToss, 0);
@@ -920,13 +1065,20 @@ uint8_t CatchTossStart(AssignEntity& entity)
         return 0;
     TossWork& work = player->work.toss;
     work = {};
+    const AssignmentCommand& command = player->script[0];
     const FieldEntity* holder = CurrentBallHolder();
-    work.variant = holder != nullptr && Distance(Ground(*player), Ground(*holder)) <= 2.5f ? 1 : 2;
-    work.target = {player->position.x, player->position.y, kCatchHeight};
+    const bool close = holder != nullptr && Distance(Ground(*player), Ground(*holder)) <= kHandOverReach;
+    work.variant = close ? kCatchHandedOver : CatchVariantForPlay(command.bytes[1]);
+    work.secondVariant = command.bytes[1];
+    if (!close && command.bytes[2] != 0) {
+        work.variant = kCatchToss;
+        work.secondVariant = kCatchToss;
+    }
+    ChooseTossCatch(*player, work);
     // A holder this close hands the ball over rather than tossing it, and no flight will ever make this player the
     // ball's target: the catch plays at once.
-    if (work.variant == 1) {
-        Play(*player, kAnimTossCatch, work.variant, player->script[0].bytes[1]);
+    if (close) {
+        Play(*player, kAnimTossCatch, work.variant, work.secondVariant);
         player->flags &= ~kPlayerAnimDone;
         work.caught = 1;
         // He stands for the catch: a turn that the command before asked for would replace the catch's clip, and
@@ -944,14 +1096,10 @@ uint8_t CatchTossUpdate(AssignEntity& entity)
         return 1;
     TossWork& work = player->work.toss;
     const BallRecord* ball = CurrentBall();
-    if (work.caught == 0 && ball != nullptr && CurrentBallTarget() == player) {
-        core::Vec3T where{};
-        BallGetPosition(ball, where);
-        if (work.variant == 1 || Distance(Ground(*player), {where.x, where.y}) < 2.0f) {
-            Play(*player, kAnimTossCatch, work.variant, player->script[0].bytes[1]);
-            player->flags &= ~kPlayerAnimDone;
-            work.caught = 1;
-        }
+    if (work.caught == 0 && ball != nullptr && CurrentBallTarget() == player && TossReachesCatchPoint(*ball, work)) {
+        Play(*player, kAnimTossCatch, work.variant, work.secondVariant);
+        player->flags &= ~kPlayerAnimDone;
+        work.caught = 1;
     }
     if ((player->flags & kPlayerAnimDone) == 0)
         return 0;
@@ -963,6 +1111,46 @@ uint8_t CatchTossUpdate(AssignEntity& entity)
         return 1;
     }
     return player->script[0].bytes[2] != 0 ? 1 : 0;
+}
+
+std::optional<TossCatchPlan> TossCatchPlanOf(const FieldPlayer& player)
+{
+    if (player.script[0].Opcode() != kCatchTossCommand)
+        return std::nullopt;
+    const TossWork& work = player.work.toss;
+    return TossCatchPlan{{work.target[0], work.target[1], work.target[2]}, work.flightTime, work.catchChoice};
+}
+
+void TossCatchAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                           anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
+{
+    auto* person = static_cast<FieldEntity*>(owner);
+    if (person == nullptr || code != anim::HandlerCode::Queued || sources.count == 0)
+        return;
+    FieldPlayer* player = AsPlayer(person);
+    const std::optional<TossCatchPlan> plan = player != nullptr ? TossCatchPlanOf(*player) : std::nullopt;
+    uint8_t choice = plan ? plan->choice : kNoVariant;
+    if (choice >= sources.count) {
+        std::vector<AnimVariant> variants(sources.count);
+        std::vector<VariantEntry> entries(sources.count);
+        for (uint16_t i = 0; i < sources.count; ++i) {
+            variants[i].attributes = VariantAttributes(sources.entries[i].slot, sources.entries[i].entry);
+            entries[i] = {&variants[i], sources.entries[i].value};
+        }
+        choice = PickBestVariant(entries, person->links);
+    }
+    if (choice >= sources.count)
+        return;
+    const auto& chosen = sources.entries[choice];
+    const int32_t track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot),
+                                               static_cast<int16_t>(chosen.entry), 1.0f, animId, owner);
+    if (track < 0 || static_cast<size_t>(track) >= tracks.size())
+        return;
+    anim::AnimTrack& started = tracks[static_cast<size_t>(track)];
+    anim::AnimCursorSetSpeed(started.cursor, kTossCatchCursorSpeed);
+    // The catch point was mirrored with the clip for a side whose play runs remapped.
+    if (plan && SideSpotRemapActive(player->team))
+        anim::AnimTrackSetEnabled(started, !anim::AnimTrackIsEnabled(started));
 }
 
 uint8_t CarryPathStart(AssignEntity& entity)

@@ -21,6 +21,7 @@
 #include "match/engine/players/player_play_state.h"
 #include "match/engine/players/run_lanes.h"
 #include "match/engine/players/skill_levels.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -29,6 +30,7 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/people/staff_roster.h"
+#include "match/setup/custom_ai.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
@@ -60,6 +62,7 @@ constexpr uint8_t kLookRouteCommand = 21;
 constexpr uint8_t kBallInAirCommand = 24;
 constexpr uint8_t kBlitzLegCommand = 30;
 constexpr uint8_t kPassBlockCommand = 31;
+constexpr uint8_t kPairedBlockCommand = 32;
 constexpr uint8_t kBlockCommand = 33;
 constexpr uint8_t kDeepZoneCommand = 40;
 constexpr uint8_t kPressCommand = 41;
@@ -132,14 +135,16 @@ bool HasCommand(const FieldPlayer& player, uint8_t opcode)
     return false;
 }
 
-bool HasBefore(const FieldPlayer& player, uint8_t first, uint8_t second)
+/// The receiver stays in to block: his script holds a pass block before any route leg. A blocker who runs no route at
+/// all stays in too, which the line's own test of the same words does not count.
+bool StaysInToBlock(const FieldPlayer& player)
 {
     for (const AssignmentCommand& command : player.script) {
         if (command.Empty())
             return false;
-        if (command.Opcode() == first)
+        if (command.Opcode() == kPassBlockCommand)
             return true;
-        if (command.Opcode() == second)
+        if (command.Opcode() == kRouteLegCommand)
             return false;
     }
     return false;
@@ -199,7 +204,7 @@ void CoverNewMan(FieldPlayer& defender, FieldPlayer& receiver)
 
 /// The man stays in to block: pick someone else up, or drop, by the defender's position. A safety's look for another
 /// man is the strict one, which takes over only a receiver of the play's main route type.
-void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
+void PickUpAnother(FieldPlayer& defender, const FieldPlayer& receiver, AssignEntity& entity)
 {
     ManCoverWork& work = defender.work.manCover;
     constexpr bool kAnyRoute = false;
@@ -213,8 +218,8 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
         return;
     case kFreeSafety:
     case kStrongSafety: {
-        // Under the third scheme a safety whose own assignment is one of the scheme's routes keeps to the deep middle.
-        const bool keepDeep = DefensivePackage() == 3 && IsSchemeRoute(defender);
+        // Under the third scheme a safety whose man runs one of the scheme's route classes keeps to the deep middle.
+        const bool keepDeep = DefensivePackage() == 3 && IsSchemeRoute(receiver);
         FieldPlayer* other = keepDeep ? nullptr : ChooseManTarget(defender, kMainRouteOnly);
         if (other != nullptr)
             CoverNewMan(defender, *other);
@@ -248,12 +253,12 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
     }
 }
 
+/// A receiver runs a route unless his head is one of the waiting or blocking commands with no look for the ball
+/// after it.
 bool RunsRoute(const FieldPlayer& receiver)
 {
     const uint8_t head = receiver.script[0].Opcode();
-    if (head == kCarryCommand || head == kHaltCommand)
-        return false;
-    if (head == 11 || head == 16 || head == kPassBlockCommand)
+    if (head == 11 || head == 16 || head == kPairedBlockCommand)
         return HasCommand(receiver, kLookRouteCommand);
     return true;
 }
@@ -266,14 +271,22 @@ void DecideWithReceiver(FieldPlayer& defender, FieldPlayer& receiver, AssignEnti
     if ((defender.flags & kPlayerReactionDelay) != 0 && receiver.position.y > spot.y &&
         std::hypot(receiver.position.x - defender.position.x, receiver.position.y - defender.position.y) >= 5.0f)
         defender.flags &= ~kPlayerReactionDelay;
-    if (RunsRoute(receiver) && receiver.engagement.state == 0)
+    // While the defence reads the play, a defender on one of the middle receivers keeps a man who has come free of
+    // his block into his route.
+    const uint8_t slot = defender.script[0].bytes[1];
+    const bool reading = PassReadFlag() && (defender.flags & kPlayerReactionDelay) == 0 && slot >= 2 && slot <= 4 &&
+                         (PlanCachePass() || PlanCacheRunClass());
+    if (reading && receiver.engagement.state == 0 && !HasCommand(receiver, kCarryCommand) &&
+        !HasCommand(receiver, kHaltCommand) && RunsRoute(receiver))
         return;
-    if (!HasBefore(receiver, kPassBlockCommand, kRouteLegCommand))
+    if (!StaysInToBlock(receiver))
         return;
     if (work.blitzWhenBlocks == 0) {
-        PickUpAnother(defender, entity);
+        PickUpAnother(defender, receiver, entity);
         return;
     }
+    // The man command keeps its receiver for when the blitz gives way to it again.
+    defender.script[0].bytes[1] = static_cast<uint8_t>(ReceiverSlotOf(receiver));
     Push(defender, entity, {{kRushCommand, 0, 0, 0}});
 }
 
@@ -343,7 +356,7 @@ uint8_t ReadThePlay(FieldPlayer& defender, FieldPlayer* receiver, AssignEntity& 
     }
     float chance = defender.RatingOf(Rating::PlayRecognition);
     const bool quartered = defender.playingPosition == kCornerback ||
-                           (receiver != nullptr && receiver->playingPosition == kReactionQuarter);
+                           (receiver != nullptr && PlayStateOf(*receiver).reactionKind == kReactionQuarter);
     if (quartered)
         chance /= 4.0f;
     if ((PlayTypeOffenseIs14() || (receiver != nullptr && receiver->script[0].Opcode() == kRouteLegCommand)) &&
@@ -399,9 +412,16 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
     const bool decision = DecisionDue(*defender, work.decisionCounter, Rating::ManCoverage);
     work.jamCooldown = static_cast<uint8_t>(std::max(0, work.jamCooldown - static_cast<int32_t>(MatchTimeStep())));
     FieldPlayer* receiver = AsPlayer(EntityFromHandle(work.receiver));
+    if (receiver != nullptr && CurrentPlayPhase() == PlayPhase::DuringPlay) {
+        // The match-up goes into the defenders' memory of the routes run against them, and a computer defence
+        // raises his ratings against a receiver whom the offence keeps throwing to.
+        RouteMemoryNote(*receiver, *defender);
+        if (PlayHistory* history = GetPlayHistory())
+            BoostCoverageByReceiverHistory(*history, *defender, *receiver);
+    }
     if (receiver != nullptr && work.blockerReadDone == 0) {
         work.blockerReadDone = 1;
-        if (HasBefore(*receiver, kPassBlockCommand, kRouteLegCommand)) {
+        if (StaysInToBlock(*receiver)) {
             const float blitz = 1.0f - static_cast<float>(defender->RatingOf(Rating::ManCoverage)) / 255.0f;
             work.blitzWhenBlocks = core::RandomUnit(core::RandomStream::Game) < blitz ? 1 : 0;
         }
@@ -418,24 +438,29 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
                 return 0;
             receiver = AsPlayer(EntityFromHandle(work.receiver));
         }
-        if (receiver != nullptr) {
+        // The switch, the press and the technique steer him on a decision update; between them he runs on the
+        // headings and speed that the last one left in his step state.
+        if (decision && receiver != nullptr) {
             bool steered = false;
             if (work.switchPartner != kNoEntity)
                 steered = ManSwitchCheck(*defender, nullptr) == 0;
             receiver = AsPlayer(EntityFromHandle(work.receiver));
             if (!steered && work.techniqueBytes[kManPressActive] != 0 && work.techniqueBytes[kManPressLevel] != 0) {
                 steered = PressTechniqueRun(*defender) != 0;
-                if (!steered)
-                    work.techniqueBytes[kManPressLevel] = 0;  // the press is over for this play
+                if (!steered) {
+                    // The press is over: he reads the play again at once. The level is cleared so that the
+                    // finished press is not asked again on every update after it.
+                    work.techniqueBytes[kManPressLevel] = 0;
+                    work.decisionCounter = 0;
+                }
             }
-            if (decision && receiver != nullptr) {
+            if (receiver != nullptr) {
                 ManDoubleSplit(*defender, *receiver);
                 ManUnderneathFromDeepHelp(*defender, *receiver);
             }
             if (!steered && receiver != nullptr) {
                 const uint8_t techniqueBefore = work.technique;
-                if (decision || work.technique == kManTechniqueNone)
-                    ManTechniqueSelect(*receiver, *defender);
+                ManTechniqueSelect(*receiver, *defender);
                 if (work.technique == kFollowBreakTechnique && techniqueBefore != kFollowBreakTechnique &&
                     RouteBreakRead(*defender, *receiver, entity))
                     return 0;
@@ -483,13 +508,19 @@ void ManFollowStep(FieldPlayer& player, FieldPlayer& receiver)
     if (work.technique == kManTechniqueNone)
         return;
     constexpr uint8_t kTrailTechnique = 4;
-    if (work.technique == kTrailTechnique)
+    constexpr uint8_t kReactTechnique = 7;
+    if (work.technique == kTrailTechnique) {
         TrailStep(player, receiver);
-    else
+    } else if (work.technique == kReactTechnique) {
+        // While he reacts to the receiver's break he keeps going his own way and turns to where the receiver runs.
+        work.moveHeading = Masked(player.heading);
+        work.facingHeading = Masked(receiver.movementDirection);
+    } else {
         ManTechniqueRun(player, receiver);
+    }
     ManEndLineLimit(player);
     const uint8_t byte1 = player.script[0].bytes[1];
-    if (work.elapsed <= 45 && byte1 >= 2 && byte1 <= 4 && receiver.engagement.state != 0) {
+    if (work.elapsed <= 45 && byte1 >= 2 && byte1 <= 4 && IsPlayerEngaged(&receiver)) {
         if (player.playingPosition == 13 || player.playingPosition == 15)
             work.coverageSpeed = 0.65f;
         else if (player.playingPosition == kFreeSafety || player.playingPosition == kStrongSafety)
@@ -506,8 +537,12 @@ void TrailAimAdjust(FieldPlayer& player, FieldPlayer& receiver)
         work.trailAim[1] = player.position.y;
         return;
     }
-    work.trailAim[1] += 4.0f;
-    (void)receiver;
+    // Otherwise the aim's depth is the trail's cushion, with its extra depth on a wide receiver.
+    constexpr bool kTrailCushion = true;
+    const core::Vec2T predicted{work.trailAim[0], work.trailAim[1]};
+    core::Vec2T offset{work.trailAim[0] - player.position.x, work.trailAim[1] - player.position.y};
+    ManCushion(receiver, player, &offset, predicted, kTrailCushion);
+    work.trailAim[1] = player.position.y + offset.y;
 }
 
 void TrailStep(FieldPlayer& player, FieldPlayer& receiver)
@@ -518,6 +553,7 @@ void TrailStep(FieldPlayer& player, FieldPlayer& receiver)
     work.trailAim = {p.x, p.y};
     TrailAimAdjust(player, receiver);
     core::Vec2T aim{work.trailAim[0] - player.position.x, work.trailAim[1] - player.position.y};
+    CoverLateralOffset(player, receiver, p, aim);
     ClampCoverOffset(player, aim);
     const FieldPoint spot = ScrimBallSpot();
     const float apart = std::hypot(receiver.position.x - player.position.x, receiver.position.y - player.position.y);
@@ -587,7 +623,8 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
     ManCoverWork& work = player.work.manCover;
     if (work.jamCooldown != 0)
         return false;
-    float strength = std::min(1.0f, static_cast<float>(player.RatingOf(Rating::ManCoverage)) / 255.0f);
+    const float strength = std::min(1.0f, static_cast<float>(player.RatingOf(Rating::ManCoverage)) / 255.0f +
+                                              SkillCoverageBias(player.team));
     const float p0 = 0.5f * strength;
     const float p1 = 0.95f * strength;
     const float release = receiver.RatingOf(Rating::RouteCuts);
@@ -682,6 +719,14 @@ uint8_t PressUpdate(AssignEntity& entity)
     const uint8_t index = player->script[0].bytes[1];
     if (index == 0 || index >= kPlayersPerSide)
         return PressReceiverHalf(*player);
+    // A zone's jam plays out on its own; the press waits for it.
+    const bool zoneJam = anim::AnimLayersPendingAnim(player->layers) == kZoneJamAnim;
+    FieldPlayer* receiver = nullptr;
+    if (!zoneJam) {
+        receiver = PlayerRecordAt(static_cast<uint8_t>(ScrimSnapOffenseSide()), index);
+        if ((UserSteered(*player) && work.pressFlag == 0) || (player->flags & kPlayerReactionDelay) != 0)
+            return 1;
+    }
     if (work.pressFlag != 0) {
         if ((player->flags & kPlayerAnimDone) == 0)
             return 0;
@@ -690,10 +735,9 @@ uint8_t PressUpdate(AssignEntity& entity)
         RequestSteer(*player, kFreeMode, player->movementDirection, player->movementDirection, Fraction(*player));
         return 1;
     }
-    if (player->CurrentAnimId() == kZoneJamAnim)
+    if (zoneJam)
         return 0;
-    FieldPlayer* receiver = PlayerRecordAt(static_cast<uint8_t>(ScrimSnapOffenseSide()), index);
-    if (receiver == nullptr || UserSteered(*player) || (player->flags & kPlayerReactionDelay) != 0)
+    if (receiver == nullptr)
         return 1;
     work.receiverVector = {receiver->position.x - player->position.x, receiver->position.y - player->position.y};
     work.receiverDistance = std::hypot(work.receiverVector[0], work.receiverVector[1]);

@@ -657,7 +657,7 @@ void BlockerLookAtDefender(const FieldPlayer* defender, FieldPlayer& player)
         return;
     const float weight = 1.0f - std::max(d - 1.0f, 0.0f) * 0.25f;
     PlayerSetLookTurn(player, static_cast<int32_t>(EntityAngleTo(player, *defender)),
-                      static_cast<int32_t>(weight * 256.0f), 2, 0);
+                      static_cast<int32_t>(weight * static_cast<float>(core::kFullTurn)), 2, 0);
 }
 
 void BlockerAvoidObstacle(FieldPlayer& player, PassBlockWork& work)

@@ -58,6 +58,9 @@ constexpr float kSlowMover = 0.0088617895f;
 constexpr int32_t kBlockFlagProtectReceiver = 0x2;
 /// Outside run holes are numbered above this.
 constexpr int32_t kLastInsideHole = 5;
+/// Below this turn from his facing the puller keeps his speed: 33 degrees, rounded up as the rule has it (33 whole
+/// degrees would truncate to one unit less).
+constexpr int32_t kFullSpeedTurn = 1537912;
 
 PullWork& Work(FieldPlayer& player)
 {
@@ -248,7 +251,7 @@ bool PullPassedPoint(const FieldPlayer& player)
 
 float PullSpeed(int32_t turn, float speed)
 {
-    if (turn < Degrees(33))
+    if (turn < kFullSpeedTurn)
         return speed;
     return std::max(core::AngleCos(turn / 2), 0.8f);
 }
@@ -258,7 +261,7 @@ void PullLookDownfield(FieldPlayer& player)
     if (!OutsideRun())
         return;
     if (Within(player.heading, 0, 15) || Within(player.heading, core::kHalfTurn, 15))
-        PlayerSetLookTurn(player, static_cast<int32_t>(kDownfield), 256, 2, 0);
+        PlayerSetLookTurn(player, static_cast<int32_t>(kDownfield), core::kFullTurn, 2, 0);
 }
 
 void PullTurnUpfield(FieldPlayer& player)

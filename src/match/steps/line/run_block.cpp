@@ -68,8 +68,8 @@ constexpr int32_t kBallStateToss = 3;
 constexpr int32_t kBallStateLoose = 5;
 constexpr int32_t kBallStatePunt = 6;
 constexpr float kMinimumSpeed = 0.14678898f;
-/// The look turn's weight as the world takes it, in 256ths.
-constexpr float kLookScale = 256.0f;
+/// A look weight of 1 as the look turn takes it: 24-bit fixed point.
+constexpr float kLookScale = static_cast<float>(core::kFullTurn);
 
 bool Has(const FieldPlayer& player, int32_t condition)
 {

@@ -113,10 +113,12 @@ void LetGo(FieldPlayer& player)
     BallSetVelocity(ball, player.motion.velocity);
 }
 
-/// The slowing ball holder drops the ball at once when the play's spot is the previous one.
-bool DropsAtOnce(const FieldPlayer& player, const AfterWhistleState& state)
+/// The slowing ball holder drops the ball at once when the play's spot is the previous one. At the whistle only a
+/// holder slower than a fifth of full speed drops it; once he walks, one who has slowed to it drops it too.
+bool DropsAtOnce(const FieldPlayer& player, const AfterWhistleState& state, bool walking)
 {
-    return player.speed <= kSlowWalker && PostPlayUsesPreviousSpot() && state.inBallScene == 0;
+    const bool slow = walking ? player.speed <= kSlowWalker : player.speed < kSlowWalker;
+    return slow && PostPlayUsesPreviousSpot() && state.inBallScene == 0;
 }
 
 void StartDrop(FieldPlayer& player, AfterWhistleState& state)
@@ -345,7 +347,7 @@ uint8_t AfterWhistleStart(AssignEntity& entity)
     AfterWhistleState& state = player.work.afterWhistle;
     state.dropStarted = 0;
     state.inBallScene = PlayerInBallScene(player) ? 1 : 0;
-    if (DropsAtOnce(player, state)) {
+    if (DropsAtOnce(player, state, false)) {
         StartDrop(player, state);
         return 0;
     }
@@ -370,7 +372,7 @@ uint8_t AfterWhistleUpdate(AssignEntity& entity)
     if (BallHeldBy(&player) == nullptr && player.CurrentAnimId() != kAnimDropBall)
         return 1;
     if (state.dropStarted == 0) {
-        if (DropsAtOnce(player, state)) {
+        if (DropsAtOnce(player, state, true)) {
             RunOn(player, player.heading, 0.2f);
             StartDrop(player, state);
         } else {
@@ -499,8 +501,10 @@ uint8_t LookRouteInterrupt(AssignEntity& entity)
 
 void LookRoutePrepare(AssignmentCommand& command)
 {
+    // Looks 1 and 2 are the two sides of a look back and swap for a flipped play; any other value stays.
     uint8_t& style = command.bytes[3];
-    style = style == 1 ? 2 : 1;
+    if (style == 1 || style == 2)
+        style = static_cast<uint8_t>(3 - style);
     command.bytes[2] = MirrorDirectionByte(command.bytes[2]);
 }
 

@@ -2,9 +2,13 @@
 // facing, which the look update then follows.
 #include "match/world/people/anim_services.h"
 
+#include "match/people/entity.h"
 #include "match/people/field_player.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
 
 namespace match {
 namespace {
@@ -22,7 +26,35 @@ int32_t SignedTurn(int32_t from, int32_t to)
     return turn;
 }
 
+/// A joint turned by an applied look turn, with its share in 24-bit fixed point.
+struct LookJoint {
+    size_t joint;
+    size_t turn;
+    int64_t share;
+};
+constexpr std::array<LookJoint, 4> kLookJoints = {
+    {{9, 0, 0xC00003}, {10, 0, 0x600001}, {11, 0, 0x300000}, {12, 1, 0x12AAAAC}}};
+/// A binary angle (24 bits to the turn) as a joint angle (16 bits to the turn).
+constexpr int32_t kJointAngleShift = 8;
+/// The joint angle that a look turn moves: the second of the three.
+constexpr size_t kLookAxis = 1;
+
 }  // namespace
+
+void ApplyLookTurns(const FieldEntity& person, std::span<int16_t> rotations)
+{
+    if (person.kind != EntityKind::Player)
+        return;
+    for (const LookJoint& j : kLookJoints) {
+        const size_t at = j.joint * 3 + kLookAxis;
+        if (at >= rotations.size())
+            continue;
+        const int64_t turned = (static_cast<int64_t>(person.lookValues[j.turn]) * j.share) >> kFixedPointShift;
+        const auto angle = static_cast<int32_t>(turned >> kJointAngleShift);
+        // Joint angles wrap round the turn, as the pose blends them.
+        rotations[at] = static_cast<int16_t>(static_cast<uint16_t>(rotations[at] + angle));
+    }
+}
 
 void PlayerSetLookTurn(FieldPlayer& player, int32_t targetAngle, int32_t scale, int32_t value, int32_t slot)
 {

@@ -73,8 +73,13 @@ void StartStepAnim(FieldPlayer& player, int32_t index, const std::array<int32_t,
 /// spot over the ticks up to its end event.
 void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+/// Sets a look slot's wanted turn toward the angle, limited to either side of the facing. The scale is a weight in
+/// 24-bit fixed point: 1 << 24 (core::kFullTurn) is the whole turn, half of it half the turn.
 void PlayerSetLookTurn(FieldPlayer& player, int32_t targetAngle, int32_t scale, int32_t value, int32_t slot);
 [[nodiscard]] int32_t PlayerLookValue(const FieldPlayer& player, int32_t index);
+/// Turns a player's posed torso and neck by his two applied look turns: the first spread over the three torso joints
+/// (3/4, 3/8 and 3/16 of it), the second on the neck at 7/6. `rotations` holds three 16-bit angles a joint.
+void ApplyLookTurns(const FieldEntity& person, std::span<int16_t> rotations);
 
 void LocomotionStep(FieldEntity& person);
 void LocoModeDefault(FieldEntity& person);

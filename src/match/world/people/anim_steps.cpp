@@ -343,7 +343,11 @@ void StartStepAnim(FieldPlayer& player, int32_t index, const std::array<int32_t,
         return;
     selection.startValues = startValues;
     RequestSteerMode(player, 0);
+    const anim::BlendSourceList& list = ListOf(selection.list);
+    if (index >= 0 && index < list.count)
+        player.stepClip = {list.entries[index].slot, list.entries[index].entry};
     player.flags &= ~kPlayerAnimDone;
+    player.stepStarted = 1;
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), selection.list, 1.0f, &player);
 }
 

@@ -11,6 +11,7 @@
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -219,6 +220,26 @@ int32_t SpotIndexByName(const FormationRecord& formation, uint8_t player, std::s
     return -1;
 }
 
+/// The block's checksum field by field: the flags at its end leave padding behind them.
+uint32_t MotionSum(const ManInMotion& b)
+{
+    FieldChecksum c;
+    for (const auto& set : b.table) {
+        for (const MotionSlot& slot : set) {
+            for (const MotionCandidate& m : slot.candidates)
+                c.Add(m.person)
+                    .Add(m.motionSpot)
+                    .Add(m.normalSpot)
+                    .Add(m.motionSpotIndex)
+                    .Add(m.normalSpotIndex)
+                    .Add(m.spare);
+            c.Add(slot.count);
+        }
+    }
+    c.Add(b.man).Add(b.currentSlot).Add(b.currentSet).Add(b.teamMotionSetting).Add(b.startedDirection);
+    return c.Add(b.available).Add(b.started).Add(b.computerState).Add(b.computerLevel).Add(b.computerPlayer).Value();
+}
+
 }  // namespace
 
 bool PlayListAnyReceiverByte()
@@ -315,6 +336,7 @@ bool MotionManRegister()
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, mim.block, kMotionTag);
     if (block == nullptr)
         return false;
+    core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<ManInMotion, MotionSum>});
     core::CommitStateBlock(*block);
     InitialValues(*mim.block);
     return true;

@@ -413,6 +413,60 @@ ClipVariant CutVariant(const CutShape& cut, uint8_t side)
     return v;
 }
 
+/// The toss catch (37): a back's or kicker's hands meet a short toss, a long snap or a ball handed over close by.
+constexpr uint16_t kTossCatchClip = 37;
+constexpr uint32_t kTossCatchKeys = 22;
+constexpr uint32_t kTossCatchKey = 10;
+
+/// A toss catch: the catch variant and second variant it serves (the link bytes the catcher's step sets), how far the
+/// arms reach forward and how low he sinks for it.
+struct TossCatchShape {
+    uint8_t variant;
+    uint8_t second;
+    float reach;  ///< degrees the shoulders swing forward at the catch
+    float crouch;
+};
+/// 1 takes a ball handed over at arm's length, 2 a toss at the chest, 3 a long snap out in front; each serves any
+/// second variant.
+constexpr std::array<TossCatchShape, 3> kTossCatches = {{
+    {1, anim::kClipAnyAttribute, 50, 0.15f},
+    {2, anim::kClipAnyAttribute, 50, 0.15f},
+    {3, anim::kClipAnyAttribute, 80, 0.25f},
+}};
+
+ClipVariant TossCatchVariant(const TossCatchShape& shape)
+{
+    ClipVariant v;
+    v.keys = kTossCatchKeys;
+    AddCrouch(v, shape.crouch);
+    v.curves.push_back({"rshoulder", 0, CurveShape::Wave, -shape.reach, 0, 0.5f, 0});
+    v.curves.push_back({"lshoulder", 0, CurveShape::Wave, -shape.reach * 0.8f, 0, 0.5f, 0});
+    v.curves.push_back({"relbow", 0, CurveShape::Hold, -25});
+    v.curves.push_back({"lelbow", 0, CurveShape::Hold, -25});
+    v.data.attributes = {shape.variant, shape.second, anim::kClipAnyAttribute, anim::kClipAnyAttribute};
+    v.events.push_back(Event(kTossCatchKey, kClipActNow));
+    v.events.push_back(Event(kTossCatchKeys - 1, kClipEnd));
+    return v;
+}
+
+/// The toss catch's rule record says where the hands meet the ball and when, measured on the variant's own pose at
+/// its catch key: (forward, left) and (height, catch frame), from where the catcher stood as it started, facing +x.
+void PlaceTossCatch(ClipVariant& v)
+{
+    const core::Vec3T at = BallPointAtKey(v, kTossCatchKey, nullptr);
+    const float frames = static_cast<float>(kTossCatchKey) * static_cast<float>(v.period) / 16.0f;
+    v.data.points = {{at.z, at.x}, {at.y, frames}};
+}
+
+void AddTossCatch(ClipBook& book)
+{
+    ClipDef& clip = book.Add(ClipSet::Players, kTossCatchClip, "toss catch");
+    for (const TossCatchShape& shape : kTossCatches) {
+        ClipVariant& v = clip.variants.emplace_back(TossCatchVariant(shape));
+        PlaceTossCatch(v);
+    }
+}
+
 }  // namespace
 
 core::Vec3T BallPointAtKey(const ClipVariant& variant, uint32_t key, float* handGap)
@@ -431,6 +485,7 @@ void AddCatchClips(ClipBook& book)
     const AngleTablesHeld tables;
     AddCatchBank(book, kCatchClip, "catch moves", true);
     AddCatchBank(book, kAlternateCatchClip, "catch moves of the kicking drill", false);
+    AddTossCatch(book);
     ClipDef& cuts = book.Add(ClipSet::Players, kRouteCutClip, "route cuts");
     for (const CutShape& cut : kCuts) {
         for (const uint8_t side : {kClockwise, kCounterClockwise})

@@ -1,7 +1,8 @@
 // The players' catches: the catch bank (clip 67) and the bank of the alternate catch mode (clip 40), one variant per
-// catch move, and the route cut moves of clip 153. Each catch variant's move record (its catch and start offsets,
-// catch time, direction and height windows) is measured on the variant's own pose at its catch key, so that the ball
-// the record promises really sits between the hands; the cut moves' offsets come from their root motion.
+// catch move, the toss catch (clip 37), and the route cut moves of clip 153. Each catch variant's move record (its
+// catch and start offsets, catch time, direction and height windows) is measured on the variant's own pose at its
+// catch key, so that the ball the record promises really sits between the hands, and so is each toss catch's hand
+// offset and catch frame; the cut moves' offsets come from their root motion.
 #pragma once
 
 #include "content/anim/clip_template.h"

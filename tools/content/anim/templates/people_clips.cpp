@@ -35,14 +35,12 @@ constexpr ClipRow kPlayerRows[] = {
     {86, "down stance", Form::Stance, 0.85f, 24, true},
     {91, "set for the cadence", Form::Stance, 0.4f, 24, true},
     {38, "kneel in the set", Form::Stance, 1.0f, 24, true},
-    {82, "huddle stance", Form::Idle, 0.25f, 48},
     {90, "kneel", Form::Kneel, 1.0f, 32},
     {22, "catch", Form::Action, 60, 24},
     {24, "leap", Form::Action, 40, 30},
     {28, "set the feet", Form::Action, 10, 16},
     {35, "brace", Form::Action, 20, 20},
     {36, "drop the ball", Form::Action, 30, 20},
-    {37, "toss catch", Form::Action, 50, 22},
     {47, "snap turn", Form::Action, 20, 20},
     {76, "long toss", Form::Action, 80, 26, false, true},
     {83, "cadence gesture", Form::Action, 40, 30},
@@ -189,6 +187,41 @@ void AddRows(ClipBook& book, ClipSet set, const ClipRow (&rows)[N])
         book.Add(set, row.id, row.name).variants.push_back(FormVariant(row));
 }
 
+/// The reactions of a player who waits in the huddle or after the whistle: weight shifts, a tired man's hands on his
+/// knees, and taunts for one who has a man to taunt. Each carries its reaction entry: the kind that weighs it, a
+/// condition (3: only a tired player), the code it leaves and whether it holds its pose.
+void AddHuddleReactions(ClipBook& book)
+{
+    constexpr uint8_t kIdleClass = 1;
+    constexpr uint8_t kTauntClass = 4;
+    constexpr uint8_t kTiredOnly = 3;
+    constexpr uint8_t kHolds = 2;
+    struct Reaction {
+        uint8_t reactionClass;
+        float crouch;
+        float sway;  ///< degrees of the torso's sway
+        float arms;  ///< degrees of an arm's raise, 0 for arms at rest
+        anim::ClipReaction entry;
+    };
+    constexpr Reaction kReactions[] = {
+        {kIdleClass, 0.25f, 1.5f, 0, {1, 0, 1, 1, 0}},
+        {kIdleClass, 0.25f, 3.0f, 0, {2, 0, 1, 2, 0}},
+        {kIdleClass, 0.55f, 0.5f, 0, {1, kTiredOnly, 1, 3, kHolds}},
+        {kTauntClass, 0.15f, 2.0f, 70, {1, 0, 1, 4, 0}},
+        {kTauntClass, 0.1f, 4.0f, 120, {3, 0, 1, 5, 0}},
+    };
+    ClipDef& def = book.Add(ClipSet::Players, 82, "huddle stance");
+    for (const Reaction& r : kReactions) {
+        ClipVariant v = FormVariant({82, "huddle stance", Form::Idle, r.crouch, 48});
+        v.curves.push_back({"mid_torso", 2, CurveShape::Wave, r.sway, 0, 1, 0});
+        if (r.arms != 0)
+            v.curves.push_back({"rshoulder", 0, CurveShape::Wave, -r.arms, 0, 2, 0});
+        v.data.attributes = {r.reactionClass, kAny, kAny, kAny};
+        v.data.reactions = {r.entry};
+        def.variants.push_back(v);
+    }
+}
+
 /// The official who places the ball: the ball point lies ahead of his hands and he steps back to his end point.
 void AddPlaceBall(ClipBook& book)
 {
@@ -249,6 +282,7 @@ void AddPeopleClips(ClipBook& book)
     AddRows(book, ClipSet::Players, kPlayerRows);
     AddRows(book, ClipSet::Officials, kOfficialRows);
     AddPlaceBall(book);
+    AddHuddleReactions(book);
     AddSpin(book);
     AddPivot(book);
 }

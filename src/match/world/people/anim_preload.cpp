@@ -1,0 +1,42 @@
+#include "match/world/people/anim_preload.h"
+
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+
+#include <array>
+
+namespace match {
+namespace {
+
+/// The items in the order they are preloaded: the players' and the people's banks the match loads first, then the
+/// rest by how often they are played.
+constexpr std::array<uint32_t, 22> kPreloadOrder = {26, 32, 34, 22, 27, 28, 29, 30, 20, 21, 36,
+                                                    31, 33, 11, 9,  25, 18, 6,  4,  10, 15, 0};
+
+}  // namespace
+
+AnimPreloadResult SystemPreloadAnims(core::ResFileT* file)
+{
+    AnimPreloadResult result;
+    if (file == nullptr)
+        return result;
+    const uint32_t count = core::ResItemCount(file);
+    uint32_t total = 0;
+    for (const uint32_t item : kPreloadOrder) {
+        if (item >= count)
+            continue;
+        total += core::ResGetItemSize(file, item);
+        if (total > kAnimPreloadBudget)
+            break;
+        if (core::ResGetItem(file, item, core::MemHeapId::Main) == nullptr) {
+            result.failed = item;
+            break;
+        }
+        core::ResKeepItem(file, item);
+        ++result.items;
+        result.bytes = total;
+    }
+    return result;
+}
+
+}  // namespace match

@@ -1,0 +1,107 @@
+// Fielding a loose ball: once somebody holds it the fielder's command gives way, to a run for the holder himself, a
+// run block for his teammates and a pursuit for the other side; and a loose ball that lies past a sideline is dead.
+#include "match/assign/contact/loose_balls.h"
+
+#include "core/math/angle.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/player_routines.h"
+#include "match/flow/phases/play_end.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+#include "match/world/events/event_list.h"
+
+#include "../engine_fixture.h"
+
+namespace match {
+namespace {
+
+const AssignTable& kTable = AgreeingAssignTable();
+
+class FieldBall : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ownsAngleMath_ = core::AngleMathInit() == core::ErrorCode::Ok;
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ScrimSetOffenseSide(0);
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                FieldPlayer& player = *PlayerRecordAt(side, index);
+                player.script = {};
+                player.position = {-20.0f + 4.0f * index, side == 0 ? -10.0f : 10.0f, 0};
+            }
+        StartLivePlay();
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        ForgetPlayers();
+        AssignTablesDestroy();
+        if (ownsAngleMath_)
+            (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+
+    bool ownsAngleMath_ = false;
+};
+
+TEST_F(FieldBall, OnceTheBallIsHeldTheFielderRunsBlocksOrPursues)
+{
+    struct Case {
+        uint8_t holderSide;
+        uint8_t holderIndex;
+        uint8_t then;
+    };
+    // The fielder is player 3 of side 0.
+    for (const Case& c : {Case{0, 3, 1}, Case{0, 4, 33}, Case{1, 2, 2}}) {
+        FieldPlayer& fielder = *PlayerRecordAt(0, 3);
+        fielder.script = {};
+        fielder.script[0].bytes = {57, CurrentBallIndex(), 0, 0};
+        AssignEntity entity{fielder.script.data(), fielder.team, fielder.index, &fielder};
+        ASSERT_EQ(FieldBallStart(entity), 0);
+        BallGiveTo(*CurrentBall(), *PlayerRecordAt(c.holderSide, c.holderIndex));
+        EXPECT_EQ(FieldBallUpdate(entity), 1);
+        EXPECT_EQ(fielder.script[0].Opcode(), c.then) << "holder " << int{c.holderSide} << "/" << int{c.holderIndex};
+    }
+}
+
+TEST_F(FieldBall, ALooseBallLyingPastTheSidelineIsDeadThereEvenWhileItIsNudged)
+{
+    ASSERT_TRUE(IGStateCreateList());
+    BallRecord& ball = *CurrentBall();
+    BallLooseToState(ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));
+    ball.position = {28.0f, -22.0f, 0.08f};  // a yard and a third over the sideline, short of the dead overshoot
+    ball.flags |= kBallGroundHandled;        // a player beside it touched it this tick
+    FieldPoint at{ball.position.x, ball.position.y};
+    EXPECT_FALSE(BallOutOfPlayCheck(ball, at)) << "the play ends";
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    EXPECT_GT(IGStateCountCode(static_cast<int16_t>(EventCode::BallDead)), 0);
+    IGStateFreeList();
+    IGStateReleaseRegistry();
+}
+
+TEST_F(FieldBall, ABouncingBallStillInFlightSendsTheDefenderNearestItsLandingToRecoverIt)
+{
+    // Loose and bouncing, the ball keeps its landing data: the snap defense's player nearest where it comes down
+    // recovers it, his teammates field it at once.
+    BallRecord& ball = *CurrentBall();
+    BallLooseToState(ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));
+    ball.position = {0.0f, 0.0f, 2.0f};
+    ball.flags |= kBallInFlight;
+    ball.aimPoint = {8.0f, 10.0f, 1.25f};  // where defender 7 stands
+    AssignFieldLooseBall(CurrentBallIndex());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer& defender = *PlayerRecordAt(1, index);
+        EXPECT_EQ(defender.pendingAction.Opcode(), index == 7 ? 46 : 57) << "defender " << int{index};
+        EXPECT_EQ(defender.pendingTimer, 0) << "defender " << int{index};
+    }
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,64 @@
+// The tackle contest's terms: a knocked-down tackler halves his strength, a carrier in a spin takes a quarter off, no
+// tackle is rolled outside live play, and the strategy bonus is 20 below a full rating and 40 at it.
+#include "match/flow/state/scrimmage.h"
+#include "match/people/players_block.h"
+#include "match/world/contact/tackle_contest.h"
+#include "match/world/contact/tackle_measures.h"
+
+#include "../world_fixture.h"
+
+namespace match {
+namespace {
+
+class TackleContest : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        ASSERT_NE(ScrimmageInit(), nullptr);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        tackler_ = PlayerRecordAt(1, 2);
+        carrier_ = PlayerRecordAt(0, 1);
+        tackler_->position = {0, 0, 0};
+        carrier_->position = {0, 1, 0};
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        WorldFixture::TearDown();
+    }
+    void Head(FieldPlayer& player, uint8_t opcode) { player.script[0] = AssignmentCommand{{opcode, 0, 0, 0}}; }
+
+    FieldPlayer* tackler_ = nullptr;
+    FieldPlayer* carrier_ = nullptr;
+};
+
+TEST_F(TackleContest, TheTacklersAndTheCarriersStatesScaleTheStrength)
+{
+    EXPECT_EQ(TackleStateScale(*tackler_, *carrier_, 40), 40);
+    Head(*tackler_, 10);
+    EXPECT_EQ(TackleStateScale(*tackler_, *carrier_, 40), 20) << "a knocked-down tackler";
+    Head(*tackler_, 0);
+    Head(*carrier_, 35);
+    // A carrier in his spin takes a quarter off, scaled by his side's skill: level 2 makes 10 into 11.
+    EXPECT_EQ(TackleStateScale(*tackler_, *carrier_, 40), 29);
+    EXPECT_EQ(TackleStateScale(*tackler_, *carrier_, -8), -8) << "a lost contest is left as it is";
+}
+
+TEST_F(TackleContest, NoTackleIsRolledOutsideLivePlay)
+{
+    EXPECT_EQ(TackleChance(tackler_, *carrier_, nullptr, 1), 0);
+    TackleContact contact;
+    contact.valid = 1;
+    contact.other = tackler_->Handle();
+    EXPECT_EQ(TackleChance(nullptr, *carrier_, &contact, 1), 0);
+}
+
+TEST_F(TackleContest, WithoutAnActiveStrategyThereIsNoBonus)
+{
+    EXPECT_EQ(TacklerStrategyBonus(*tackler_, 12), 12);
+    EXPECT_EQ(CarrierStrategyBonus(*carrier_, *tackler_), 0);
+}
+
+}  // namespace
+}  // namespace match

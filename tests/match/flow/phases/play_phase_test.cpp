@@ -1,0 +1,197 @@
+// The phase machine: the switch and its pending-break rule, the phase pause, the table's empty rows, and that a
+// snapshot of the match's blocks brings back the same frames.
+#include "match/assign/commands/play_result_sequence.h"
+#include "match/flow/phases/breaks.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/phases/pre_play.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/play_info.h"
+#include "match/people/presnap_setup.h"
+#include "match/world/events/play_result.h"
+
+#include "../match_fixture.h"
+
+namespace match {
+namespace {
+
+using PlayPhases = MatchFlowFixture;
+
+TEST_F(PlayPhases, WithoutItsBlockTheMatchReadsAsOver)
+{
+    GamePlayPhasesStop();
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+    ASSERT_TRUE(GamePlayPhasesStart());
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::None);
+}
+
+TEST_F(PlayPhases, SwitchingToTheCurrentPhaseRunsItAgain)
+{
+    SetPlayPhase(0, PlayPhase::PopupWait);
+    SetPlayPhase(0, PlayPhase::PopupWait);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PopupWait);
+    EXPECT_EQ(PreviousPlayPhase(), PlayPhase::PopupWait);
+}
+
+TEST_F(PlayPhases, APendingBreakLetsOnlyTheGameEndOrNoneThrough)
+{
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    SetPlayPhase(0, PlayPhase::Break);
+    ASSERT_TRUE(BreakPending());
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    SetPlayPhase(0, PlayPhase::GameEnd);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+}
+
+TEST_F(PlayPhases, AResultWithAFoulToDecideIsNotFinalUntilItsPostPlayEnds)
+{
+    // The scenes after a play wait on a result that a foul may still change; the next play starts from a final one.
+    constexpr uint8_t kFoulCalled = 0x1;
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PlayResult plain{};
+    PlayResult plainOther{};
+    PlayResultApply(plain, plainOther);
+    EXPECT_TRUE(PostPlayResultFinal()) << "a play without a foul";
+    PenaltySetFlag(kFoulCalled, true);
+    PlayResult fouled{};
+    PlayResult fouledOther{};
+    PlayResultApply(fouled, fouledOther);
+    EXPECT_FALSE(PostPlayResultFinal());
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    EXPECT_TRUE(PostPlayResultFinal()) << "the post-play's end closes the play";
+}
+
+TEST_F(PlayPhases, APauseOf60StepsHoldsThePhaseFor31Frames)
+{
+    SetPlayPhase(0, PlayPhase::PopupWait);
+    PausePlayPhase(0.0f);
+    EXPECT_FALSE(IsPlayPhasePaused());
+    PausePlayPhase(60);
+    int32_t frames = 0;
+    while (IsPlayPhasePaused() && frames < 100) {
+        (void)UpdatePlayPhaseFrame(2);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 31);
+}
+
+TEST_F(PlayPhases, TheFrameParityToggles)
+{
+    const uint8_t first = UpdatePlayPhaseFrame(2);
+    EXPECT_NE(UpdatePlayPhaseFrame(2), first);
+}
+
+TEST_F(PlayPhases, ABreakWithoutATimeoutRunsItsTwoMinuteClockAndLeavesForThePlayCall)
+{
+    ClockSetQuarter(1);
+    SetPlayPhase(0, PlayPhase::Break);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::QuarterBreak), kQuarterBreakSeconds);
+    int32_t frames = 0;
+    while (CurrentPlayPhase() == PlayPhase::Break && frames < 10000) {
+        (void)UpdatePlayPhaseFrame(2);
+        ++frames;
+    }
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall);
+    EXPECT_NEAR(frames, kQuarterBreakSeconds * 30, 3);
+    EXPECT_TRUE(ScrimFieldMirrored()) << "the sides change ends between quarters";
+}
+
+TEST_F(PlayPhases, ASnapshotRestoredRunsTheSameFramesAgain)
+{
+    MatchPhasesBegin();
+    for (int32_t i = 0; i < 50; ++i)
+        (void)UpdatePlayPhaseFrame(2);
+    ASSERT_TRUE(MatchSnapshotTake());
+    const auto run = [] {
+        for (int32_t i = 0; i < 400; ++i)
+            (void)UpdatePlayPhaseFrame(2);
+        return MatchStateChecksum();
+    };
+    const uint32_t first = run();
+    const PlayPhase phase = CurrentPlayPhase();
+    MatchSnapshotRestore();
+    EXPECT_NE(MatchStateChecksum(), first) << "the restore brings the state of the snapshot back";
+    EXPECT_EQ(run(), first);
+    EXPECT_EQ(CurrentPlayPhase(), phase);
+}
+
+TEST_F(PlayPhases, ThePreGameHandsOverToTheBreakBeforeTheFirstQuarter)
+{
+    MatchPhasesBegin();
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PreGame);
+    EXPECT_EQ(ClockQuarter(), 1);
+    int32_t frames = 0;
+    while (CurrentPlayPhase() == PlayPhase::PreGame && frames < 1000) {
+        (void)UpdatePlayPhaseFrame(2);
+        ++frames;
+    }
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    EXPECT_EQ(ScrimDown(), kDownKickOff);
+    EXPECT_EQ(ClockTimeoutsLeft(0), kTimeoutsPerHalf);
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(PlayPhases, ThePreSnapMenuNamesTheLineTheLinebackersAndTheCoverage)
+{
+    ResetAudibleNames();
+    DefensiveLineShift(108);
+    LinebackerShift(110);
+    CoverageAdjust(112);
+    EXPECT_EQ(AudibleName(0), "DL_R");
+    EXPECT_EQ(AudibleName(1), "Loos");
+    EXPECT_EQ(AudibleName(2), "LB_S");
+
+    DefensiveLineShift(111);
+    EXPECT_EQ(AudibleName(0), "DL_R") << "the coverage's commands leave the line alone";
+    DefensiveLineShift(106);
+    EXPECT_EQ(AudibleName(0), "Norm");
+    ResetAudibleNames();
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(PlayPhases, ThePlaysTicksCountFromTheSnapByTheTimeStepAndStandBeforeItOnceThePlayIsOver)
+{
+    ClockSetQuarter(1);
+    EXPECT_LT(PlayTicksSinceSnap(), 0) << "before the snap";
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    EXPECT_EQ(PlayTicksSinceSnap(), 0) << "at the snap";
+    for (int32_t frame = 1; frame <= 3; ++frame) {
+        (void)UpdatePlayPhaseFrame(2);
+        EXPECT_EQ(PlayTicksSinceSnap(), 2 * frame) << "frame " << frame;
+    }
+    RulesEndPlay();
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    EXPECT_LT(PlayTicksSinceSnap(), 0) << "after the play";
+}
+
+TEST_F(PlayPhases, AWhistleEndsTheLivePlayAndThePostPlayAppliesItsResultBeforeTheNextPlayIsCalled)
+{
+    ClockSetQuarter(1);
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    RulesEndPlay();
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    EXPECT_TRUE(PlayResultActionsPending()) << "the live play's end queues its result";
+    int32_t frames = 0;
+    bool appliedWhilePostPlay = false;
+    while (CurrentPlayPhase() == PlayPhase::PostPlay && frames < 2000) {
+        (void)UpdatePlayPhaseFrame(2);
+        appliedWhilePostPlay |= CurrentPlayPhase() == PlayPhase::PostPlay && PlayResultApplied();
+        ++frames;
+    }
+    EXPECT_TRUE(appliedWhilePostPlay) << "the result is applied before the post-play ends";
+    EXPECT_FALSE(PlayResultActionsPending());
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall) << "after " << frames << " frames";
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,94 @@
+// A person's passing input on the passer's pass play: the throw-away button throws the ball away whatever else is
+// held, and a receiver button with the pass mode off throws nothing.
+#include "match/steps/passing/passing_input.h"
+
+#include "match/assign/commands/assign_script.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/steps/passing/pass_action.h"
+#include "match/world/ball/ball.h"
+#include "pending/match_steps.h"
+
+#include "../world_fixture.h"
+
+namespace match {
+namespace {
+
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+constexpr uint8_t kOpPassAction = 15;
+constexpr uint8_t kOpPassPlay = 18;
+
+class PassingInput : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(kBallCount));
+        BallModuleStart();
+        ScrimSetOffenseSide(0);
+        passer_ = PlayerRecordAt(0, 0);
+        passer_->script = {};
+        passer_->script[0].bytes = {kOpPassPlay, 0, 0, 0};
+        passer_->flags |= 0x4000;  // a person steers him
+        BallGiveTo(*CurrentBall(), *passer_);
+    }
+    void TearDown() override
+    {
+        SetStandInControlInput(nullptr);
+        BallModuleStop();
+        ForgetPlayers();
+        AssignTablesDestroy();
+        WorldFixture::TearDown();
+    }
+    uint8_t Check(const UserControlInput& input)
+    {
+        SetStandInControlInput(&input);
+        AssignEntity entity{passer_->script.data(), 0, 0, passer_};
+        return PassInputCheck(entity);
+    }
+    static UserControlInput Pressing(std::initializer_list<std::pair<size_t, uint8_t>> bits)
+    {
+        UserControlInput input{};
+        for (const auto& [byte, bit] : bits)
+            input.bytes[byte] = static_cast<uint8_t>(input.bytes[byte] | 1u << bit);
+        return input;
+    }
+    bool ThrewAway() const
+    {
+        return passer_->script[0].Opcode() == kOpPassAction &&
+               passer_->script[0].bytes[1] == static_cast<uint8_t>(PassActionKind::ThrowAway) &&
+               passer_->script[0].bytes[2] == kNoPassTarget;
+    }
+
+    FieldPlayer* passer_ = nullptr;
+};
+
+TEST_F(PassingInput, TheThrowAwayButtonThrowsTheBallAwayWhateverElseIsHeld)
+{
+    // With the receiver buttons, the pump fake and the pass mode held too.
+    EXPECT_EQ(Check(Pressing({{102, 5}, {103, 3}, {103, 4}, {103, 1}, {102, 2}})), 0);
+    EXPECT_TRUE(ThrewAway());
+}
+
+TEST_F(PassingInput, AReceiverButtonWithThePassModeOffThrowsNothing)
+{
+    EXPECT_EQ(Check(Pressing({{103, 3}, {103, 5}})), 0);
+    EXPECT_EQ(passer_->script[0].Opcode(), kOpPassPlay);
+}
+
+}  // namespace
+}  // namespace match

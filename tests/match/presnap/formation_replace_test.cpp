@@ -1,0 +1,101 @@
+// A man brought back to his formation spot before the snap: the line-up's commands replace his script, and an
+// offense player waits on the snap again behind them, as he did before the change.
+#include "match/assign/commands/assign_script.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/world/presnap/pre_snap.h"
+
+#include "../engine_fixture.h"
+
+#include <vector>
+
+namespace match {
+namespace {
+
+const AssignTable& kTable = AgreeingAssignTable();
+
+constexpr uint8_t kLineUp = 7;
+constexpr uint8_t kFace = 6;
+constexpr uint8_t kSnapper = 83;
+constexpr uint8_t kStance = 9;
+constexpr uint8_t kQuarterbackSnapWait = 69;
+constexpr uint8_t kSnapWait = 68;
+constexpr uint8_t kDefenderHold = 86;  ///< the walk to his spot, which a zone defender holds until the snap
+
+class FormationReplace : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        StartLivePlay();
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0, 0);
+        constexpr std::array<uint8_t, kPlayersPerSide> kRoles = {0, 1, 2, 3, 3, 5, 6, 7, 8, 9, 4};
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            PlayerRecordAt(0, i)->playingPosition = kRoles[i];
+            PlayerRecordAt(1, i)->playingPosition = static_cast<uint8_t>(10 + i % 9);
+        }
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        ForgetPlayers();
+        AssignTablesDestroy();
+        EngineStateTest::TearDown();
+    }
+    static std::vector<uint8_t> Opcodes(const FieldPlayer& player)
+    {
+        std::vector<uint8_t> out;
+        for (const AssignmentCommand& command : player.script)
+            if (!command.Empty())
+                out.push_back(command.Opcode());
+        return out;
+    }
+};
+
+TEST_F(FormationReplace, AnOffenseReplacedBeforeTheSnapWaitsOnItAgainBehindItsNewLineUp)
+{
+    // A play changed while the offense lines up re-places it, and the re-place cancels the snap waits that hold its
+    // men in their stances: without them no man would stand set and the snap would never come.
+    const AlignmentEntry farAway{.x = 5.0f, .y = -5.0f};
+    struct Case {
+        const char* what;
+        PlayPhase phase;
+        uint8_t side;
+        uint8_t index;
+        std::vector<uint8_t> expected;
+    };
+    const Case cases[] = {
+        {"a guard before the snap", PlayPhase::PrePlay, 0, 6, {kLineUp, kFace, kStance, kSnapWait}},
+        {"the quarterback before the snap",
+         PlayPhase::PrePlay,
+         0,
+         0,
+         {kLineUp, kFace, kSnapper, kStance, kQuarterbackSnapWait}},
+        {"a guard at the play call, whose waits the pre-play queues",
+         PlayPhase::PlayCall,
+         0,
+         6,
+         {kLineUp, kFace, kStance}},
+        {"a defender, who waits on no snap", PlayPhase::PrePlay, 1, 6, {kLineUp, kFace, kStance}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPlayPhase(0, c.phase);
+        FieldPlayer& player = *PlayerRecordAt(c.side, c.index);
+        player.script = {};
+        if (c.side == 0)
+            PlayerQueuePreSnapCommands(player);
+        else
+            player.script[0].bytes = {kDefenderHold, 0, 0, 0};
+        ASSERT_EQ(Opcodes(player).size(), 1u) << "waiting on the snap before the change";
+        MoveToFormationSpot(player, false, farAway, false);
+        EXPECT_EQ(Opcodes(player), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace match

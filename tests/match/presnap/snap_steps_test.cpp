@@ -1,0 +1,93 @@
+// The snap and pre-snap steps on the players block: the pre-snap read's chance by Awareness, the snap variants, a
+// player already moving who leaves the snap step at once, and which linemen are armed to flinch late in a half.
+#include "match/steps/snap_kick/snap_steps.h"
+
+#include "match/flow/rules/game_clock.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+
+#include "../engine_fixture.h"
+
+namespace match {
+namespace {
+
+class SnapSteps : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_NE(ClockInit(kModuleQuarterLength, kModuleClockTick), nullptr);
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        EngineStateTest::TearDown();
+    }
+    static FieldPlayer& Lineman(PositionCode position, uint8_t command)
+    {
+        FieldPlayer& player = *PlayerRecordAt(0, 1);
+        player.playingPosition = static_cast<uint8_t>(position);
+        player.script = {};
+        player.script[0].bytes = {command, 0, 0, 0};
+        return player;
+    }
+};
+
+TEST_F(SnapSteps, TheReadIsRightMoreOftenTheMoreAwareTheReceiver)
+{
+    struct Case {
+        int32_t awareness;  ///< 0..255
+        float chance;
+    };
+    // 152 is 59 on the 0..99 scale, 232 is 90.
+    const Case cases[] = {{0, 0.5f}, {152, 0.5f}, {155, 0.7f}, {186, 0.8f}, {194, 0.85f}, {232, 0.97f}, {255, 0.97f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(PreSnapReadChance(c.awareness), c.chance) << c.awareness;
+}
+
+TEST_F(SnapSteps, EachSnapKindPlaysItsVariantAndLargerKindsThePlainOne)
+{
+    const uint8_t expected[] = {1, 2, 3, 4, 7, 5, 6, 12, 13, 14, 15, 16};
+    for (uint8_t kind = 0; kind < 12; ++kind)
+        EXPECT_EQ(SnapVariant(kind), expected[kind]) << +kind;
+    EXPECT_EQ(SnapVariant(40), 2);
+}
+
+TEST_F(SnapSteps, APlayerAlreadyMovingLeavesTheSnapStepAtOnce)
+{
+    FieldPlayer& player = Lineman(PositionCode::QB, 52);
+    player.speed = 0.05f;
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
+    EXPECT_EQ(TakeSnapStart(entity), 0);
+    EXPECT_EQ(TakeSnapUpdate(entity), 1);
+    player.speed = 0.0f;
+    EXPECT_EQ(TakeSnapStart(entity), 0);
+    EXPECT_EQ(TakeSnapUpdate(entity), 0);
+}
+
+TEST_F(SnapSteps, AnyLinemanIsArmedToFlinchWithTimeLeftAndOthersAlways)
+{
+    // The clock starts in no quarter ("other quarters"): a tackle or guard is armed, as is every other position.
+    struct Case {
+        int32_t secondsLeft;
+        PositionCode position;
+    };
+    const Case cases[] = {
+        {100, PositionCode::LT}, {130, PositionCode::RG}, {100, PositionCode::C}, {10, PositionCode::WR}};
+    for (const Case& c : cases) {
+        ClockSetTimer(ClockTimer::GameClock, c.secondsLeft);
+        FieldPlayer& player = Lineman(c.position, 68);
+        player.work.setStance = {};
+        ArmFlinch(player);
+        EXPECT_EQ(player.work.setStance.flinchArmed, 1) << c.secondsLeft << " " << static_cast<int>(c.position);
+    }
+    // While another lineman flinches nobody else of the line is armed; a player not getting set is left alone.
+    FieldPlayer& other = Lineman(PositionCode::QB, 52);
+    other.work.setStance = {};
+    ArmFlinch(other);
+    EXPECT_EQ(other.work.setStance.flinchArmed, 0);
+}
+
+}  // namespace
+}  // namespace match

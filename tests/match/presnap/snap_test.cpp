@@ -1,0 +1,240 @@
+// The snap's hand-off: the ball goes to the offense player nearest it, who hands it back to a quarterback close behind
+// him and tosses it to one farther back; at a kick nobody gets it; every player who stands still, save the offense's
+// men lined up behind the ball, waits a moment before he moves; and a side that snaps with no drive under way begins
+// one.
+#include "match/assign/presnap/snap.h"
+
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/presnap/moves.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+
+#include "../engine_fixture.h"
+
+namespace match {
+namespace {
+
+const AssignTable& kTable = AgreeingAssignTable();
+
+constexpr uint8_t kQuarterbackRole = 0;
+constexpr uint8_t kCentreRole = 7;
+constexpr uint8_t kCornerRole = 16;
+constexpr uint8_t kPunterRole = 20;
+
+class Snap : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ScrimSetOffenseSide(0);
+        // Everybody stands still, wide apart; the centre is over the ball and the quarterback behind him.
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                FieldPlayer& player = *PlayerRecordAt(side, index);
+                player.script = {};
+                player.speed = 0;
+                player.playingPosition = kCornerRole;
+                player.position = {side == 0 ? 20.0f : -20.0f, side == 0 ? -1.0f - index : 1.0f + index, 0};
+            }
+        centre_ = PlayerRecordAt(0, 5);
+        centre_->playingPosition = kCentreRole;
+        centre_->position = {0, -0.5f, 0};
+        quarterback_ = PlayerRecordAt(0, 0);
+        quarterback_->playingPosition = kQuarterbackRole;
+        quarterback_->rosterPosition = kQuarterbackRole;
+        CurrentBall()->position = {0, 0, 0};
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        AssignTablesDestroy();
+        EngineStateTest::TearDown();
+    }
+
+    FieldPlayer* centre_ = nullptr;
+    FieldPlayer* quarterback_ = nullptr;
+};
+
+TEST_F(Snap, TheCentreHandsTheBallBackToAQuarterbackCloseBehindAndTossesItToOneFarther)
+{
+    struct Case {
+        float quarterbackY;
+        AssignmentCommand centre;
+    };
+    // 2.4 yards apart is a hand-off, 2.5 a spiral toss; both name the quarterback by his index.
+    const Case cases[] = {{-2.9f, {{99, 0, 0, 0}}}, {-3.0f, {{25, 0, 6, 0}}}};
+    for (const Case& c : cases) {
+        RulesSetDown(1);
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            PlayerRecordAt(0, index)->script = {};
+        quarterback_->position = {0, c.quarterbackY, 0};
+        SnapHandOff();
+        EXPECT_EQ(BallHeldBy(centre_), CurrentBall());
+        EXPECT_EQ(centre_->script[0].bytes, c.centre.bytes) << c.quarterbackY;
+        EXPECT_EQ(quarterback_->script[0].Opcode(), 56) << "the quarterback takes the snap";
+        BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));  // take it back for the next case
+    }
+}
+
+bool Linked(const FieldEntity& person, const FieldEntity& other)
+{
+    return person.partners[0] == other.Handle() || person.partners[1] == other.Handle();
+}
+
+TEST_F(Snap, TheSnapGoesToTheSetsQuarterbackOrElseItsPunterAndTheCentreTakesHimAsPartner)
+{
+    FieldPlayer* punter = PlayerRecordAt(0, 8);
+    punter->position = {0, -14.0f, 0};
+    struct Case {
+        uint8_t quarterbackRole;
+        uint8_t punterRole;
+        int32_t partner;
+    };
+    // The holder of a place kick lines up as the set's quarterback; a punt set has none, and its punter takes it.
+    const Case cases[] = {
+        {kQuarterbackRole, kPunterRole, 0},
+        {kCornerRole, kPunterRole, 8},
+        {kCornerRole, kCornerRole, -1},
+    };
+    for (const Case& c : cases) {
+        quarterback_->playingPosition = c.quarterbackRole;
+        punter->playingPosition = c.punterRole;
+        EXPECT_EQ(SnapPartnerIndex(0), c.partner);
+        EXPECT_EQ(SnapPartnerIndex(2), -1) << "no side";
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            PlayerRecordAt(0, index)->script = {};
+            PlayerRecordAt(0, index)->partners = {};
+        }
+        centre_->script[0].bytes = {86, 0, 0, 0};
+        AssignEntity entity{centre_->script.data(), centre_->team, centre_->index, centre_};
+        EXPECT_EQ(StanceStart(entity), 0);
+        RulesSetDown(1);
+        SnapHandOff();
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const FieldPlayer& player = *PlayerRecordAt(0, index);
+            const bool partner = index == c.partner;
+            EXPECT_EQ(Linked(*centre_, player), partner) << int(index);
+            EXPECT_EQ(Linked(player, *centre_), partner) << int(index);
+            EXPECT_EQ(player.script[0].Opcode() == 56, partner) << "he takes the snap, nobody else: " << int(index);
+        }
+        BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));
+    }
+}
+
+TEST_F(Snap, StandingPlayersWaitSaveTheOffensesMenLinedUpBehindTheBall)
+{
+    RulesSetDown(2);
+    quarterback_->position = {0, -2.0f, 0};
+    FieldPlayer& back = *PlayerRecordAt(0, 1);  // 4 yards behind the ball, 1 across: lined up behind it
+    back.position = {1.0f, -4.0f, 0};
+    FieldPlayer& wideout = *PlayerRecordAt(0, 2);  // level with the ball, far out
+    wideout.position = {15.0f, -1.0f, 0};
+    FieldPlayer& running = *PlayerRecordAt(1, 3);
+    running.speed = 0.1f;
+    FieldPlayer& defender = *PlayerRecordAt(1, 4);
+    defender.ratings[static_cast<size_t>(Rating::Awareness)] = 255;
+    defender.ratings[static_cast<size_t>(Rating::Acceleration)] = 255;
+    SnapHandOff();
+    EXPECT_TRUE(back.script[0].Empty());
+    EXPECT_TRUE(running.script[0].Empty()) << "a player on the move at the snap does not wait";
+    EXPECT_EQ(wideout.script[0].Opcode(), 51);
+    EXPECT_EQ(wideout.script[0].bytes[2], 1);
+    EXPECT_EQ(defender.script[0].Opcode(), 51);
+    // The best ratings leave the draw and the defense's 0.1: 32 x (0.1 + r / 100) with r from 0 to 14.
+    EXPECT_GE(defender.script[0].bytes[1], 3);
+    EXPECT_LE(defender.script[0].bytes[1], 7);
+    EXPECT_NE(centre_->script[0].Opcode(), 51);
+    EXPECT_NE(quarterback_->script[0].Opcode(), 51);
+}
+
+TEST_F(Snap, AtAKickNobodyGetsTheBall)
+{
+    RulesSetDown(kDownKickOff);
+    SnapHandOff();
+    EXPECT_EQ(BallHeldBy(centre_), nullptr);
+    EXPECT_TRUE(centre_->script[0].Empty());
+    EXPECT_TRUE(PlayerRecordAt(1, 4)->script[0].Empty()) << "and nobody waits";
+}
+
+TEST_F(Snap, ASideGoesToTheHuddleOnceAPlayAndAgainAfterTheNextSnap)
+{
+    for (int play = 0; play < 2; ++play) {
+        if (play == 1)
+            SnapStart();
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            PlayerRecordAt(0, index)->script = {};
+        TeamToHuddle(0);
+        EXPECT_EQ(centre_->script[0].Opcode(), 70) << "play " << play;
+        centre_->script = {};
+        TeamToHuddle(0);
+        EXPECT_TRUE(centre_->script[0].Empty()) << "a second time in one play does nothing, play " << play;
+    }
+}
+
+TEST_F(Snap, ALinemanWaitingToBlockIsPutInHisBlockModeAtTheSnap)
+{
+    // The block modes are read from the wait that the hand-off puts in front of each standing lineman's block; an
+    // assignment run before the hand-off finds the block itself at the head and sets no mode.
+    RulesSetDown(1);
+    quarterback_->position = {0, -2.0f, 0};
+    FieldPlayer& passBlocker = *PlayerRecordAt(0, 6);
+    FieldPlayer& runBlocker = *PlayerRecordAt(0, 7);
+    passBlocker.position = {-1.5f, -0.8f, 0};
+    runBlocker.position = {1.5f, -0.8f, 0};
+    passBlocker.script[0] = {{31, 0, 0, 0}};
+    runBlocker.script[0] = {{33, 0, 0, 0}};
+    SnapStart();
+    ASSERT_EQ(passBlocker.script[0].Opcode(), 51);
+    EXPECT_EQ(EngagementOf(passBlocker).blockMode, BlockMode::PassBlock);
+    EXPECT_EQ(EngagementOf(runBlocker).blockMode, BlockMode::RunBlock);
+}
+
+TEST_F(Snap, TheSnapStartsAStoppedGameClockSaveAtAKickOffOrATry)
+{
+    constexpr int32_t kQuarterSeconds = 60;
+    ASSERT_NE(ClockInit(kQuarterSeconds, kModuleClockTick), nullptr);
+    struct Case {
+        int32_t down;
+        bool runs;
+    };
+    // A quarter opens with its clock stopped until the snap; the kicks and the try keep it stopped.
+    for (const Case c : {Case{1, true}, Case{3, true}, Case{0, false}, Case{6, false}}) {
+        ClockStopTimer(ClockTimer::GameClock);
+        RulesSetDown(c.down);
+        SnapStart();
+        EXPECT_EQ(ClockTimerIsRunning(ClockTimer::GameClock), c.runs) << "down " << c.down;
+        BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));  // take it back for the next case
+    }
+}
+
+TEST_F(Snap, ASideThatSnapsWithNoDriveOfItsOwnBeginsOneAndKeepsItOnItsNextSnap)
+{
+    // After a turnover the drive of the side that lost the ball has ended; the new side's drive begins at its snap.
+    constexpr int32_t kQuarterSeconds = 60;
+    ASSERT_NE(ClockInit(kQuarterSeconds, kModuleClockTick), nullptr);
+    DriveLogClearAll();
+    DriveEnd();
+    ASSERT_EQ(DriveLogRecord(0).side, kNoDriveSide);
+    ScrimSetOffenseSide(1);
+    RulesSetDown(1);
+    SnapStart();
+    EXPECT_EQ(DriveLogRecord(0).side, 1);
+    const int32_t began = DriveLogStartTime();
+    BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));
+    SnapStart();
+    EXPECT_EQ(DriveLogRecord(0).side, 1);
+    EXPECT_EQ(DriveLogStartTime(), began) << "the second snap goes on with the drive";
+}
+
+}  // namespace
+}  // namespace match
