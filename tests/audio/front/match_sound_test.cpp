@@ -265,11 +265,14 @@ TEST_F(MatchSound, AMatchPlaysTheSameHeardAsSilentAndItsWhistlesHitsAndCrowdAreI
         EXPECT_TRUE(whistled) << "the play told at frame " << line;
     }
     // The tackle's pads: their low thump is louder in the fifth of a second from the hit than in the one before. A
-    // hit amid a pile, with other hits or collisions thumping in that fifth of a second before it, is not judged.
+    // hit amid a pile, with other hits, collisions or catches thumping in that fifth of a second before it, is not
+    // judged.
     constexpr int64_t kHitWindowFrames = 30 / 5 + 1;
+    // A catch thumps too: the ball slapped into the hands of a receiver who is tackled at once.
+    constexpr uint16_t kCatchSound = 49;
     const auto thumps = [](const Heard& event) {
         return event.id == static_cast<uint16_t>(SndEventId::PlayerEffort) ||
-               event.id == static_cast<uint16_t>(SndEventId::PlayerCollision);
+               event.id == static_cast<uint16_t>(SndEventId::PlayerCollision) || event.id == kCatchSound;
     };
     int hits = 0;
     for (const Heard& event : gEvents) {
