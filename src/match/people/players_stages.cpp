@@ -90,7 +90,9 @@ void PlayersThinkStage()
         // A defender near the ball carrier tries his tackle before his own command runs.
         if (live && player.team == defense)
             DefenderTackleTry(player);
-        player.lookValues = {};
+        // Every frame starts with the look at rest, so a look lasts only while a rule keeps asking for it; the
+        // applied turns stay where they were for the rules of this frame to read.
+        EntityLookInit(player);
         AssignEntity entity = EntityOf(player);
         AssignTick(AssignKind::Player, player.Script(), entity, false);
         RunPendingAction(player);
