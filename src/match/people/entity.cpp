@@ -355,7 +355,7 @@ void EntityPushToFigure(FieldEntity& entity)
     figure->scale = entity.scale;
     figure->secondScale = entity.secondScale;
     figure->sideMarker = entity.sideMarker;
-    figure->lookTurns = entity.lookTurns;
+    figure->lookTurns = entity.lookValues;
 }
 
 void EntityBonePosition(const FieldEntity& entity, int32_t bone, core::Vec3T& position, core::Mat4* rotation)

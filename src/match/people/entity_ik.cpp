@@ -207,7 +207,7 @@ void EntityIkUpdate(FieldEntity& entity)
         ++head.age;
     if (head.state != IkRequestState::Active) {
         if (pending::SceneFigure* figure = pending::FigureAt(entity.figure))
-            figure->lookTurns = {0, 0};
+            figure->lookRotations = {};
     }
 }
 
