@@ -45,8 +45,6 @@ void StrategyScreenLeave()
     strategyScreen = {};
 }
 
-void SendStrategyMessage(const StrategyMessage&) {}
-
 tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
 {
     entered = false;
@@ -165,13 +163,9 @@ void MatchSaveLineup() {}
 
 void MatchMessageBox(std::string_view, std::string_view, std::string_view) {}
 
-void MatchSendDepthChange(int32_t, int32_t, const std::array<int32_t, 6>&) {}
-
 void MatchSendDepthReorder(int32_t) {}
 
 void MatchSendFormationChange(const FormationChange&) {}
-
-void MatchSendGameDayDepthDone() {}
 
 void MatchOptionWaitClear(bool) {}
 

@@ -64,19 +64,6 @@ struct StrategyScreenSubject {
 /// The strategy screen's entry and leaving, which set and clear its model and subject.
 void StrategyScreenEnter(std::vector<StrategyMenuItem> model, StrategyScreenSubject subject);
 void StrategyScreenLeave();
-/// A strategy game message: an option set for a duration, one bucket's codes cleared, or every instruction of the
-/// player or group cleared. `who` is the player or the group, `paired` his position or the paired group.
-enum class StrategyMessageAction : int32_t { Set = 0, ResetBucket = 1, ResetAll = 2 };
-struct StrategyMessage {
-    StrategyMessageAction action = StrategyMessageAction::Set;
-    bool forPlayer = false;
-    int32_t duration = 0;  ///< engine duration code, for a set
-    int32_t who = 0;
-    int32_t paired = 255;
-    std::array<int32_t, 4> codes{255, 255, 255, 255};  ///< a set's first and second code; a reset's d, e, f, h
-};
-/// Sends the message through the match's game messages, which apply it offline and pass it to the peer online.
-void SendStrategyMessage(const StrategyMessage& message);
 
 /// Sets up the user's team against itself for a drill and enters the field; `entered` stays false.
 tdb::DbResult PracticeFieldEnter(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact, bool& entered);
@@ -96,7 +83,7 @@ void SetActivePracticeDrill(int32_t drill);
 /// The running drill's id; none while no drill runs.
 [[nodiscard]] std::optional<int32_t> PracticeDrillId();
 /// Whether the team menu lists a player of the side in the running drill: one who is active and takes part in it.
-/// The drills' participants come with the practice drills' issue; until then a drill lists nobody.
+/// The drills' participants come with the practice drills; until then a drill lists nobody.
 [[nodiscard]] bool DrillListsPlayer(int32_t side, const match::FieldPlayer& player);
 
 /// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
@@ -151,9 +138,8 @@ void MatchLeaveStatsScreen();
 void MatchSaveLineup();
 /// The in-game message box of an online match.
 void MatchMessageBox(std::string_view title, std::string_view text, std::string_view buttons);
-/// The game messages of an online match that change a depth chart on both sides: one slot's six players, or the
-/// whole chart sorted afresh; there are no online matches yet, so nothing is sent.
-void MatchSendDepthChange(int32_t team, int32_t slot, const std::array<int32_t, 6>& players);
+/// The game message of an online match that sorts a team's whole depth chart afresh on both sides, which the match's
+/// messages do not carry yet; nothing is sent.
 void MatchSendDepthReorder(int32_t team);
 /// A change of the players named for formation spots, as an online match sends it to the peer and applies it on both
 /// sides; there are no online matches yet, so nothing is sent.
@@ -167,8 +153,6 @@ struct FormationChange {
     int32_t player = 0;
 };
 void MatchSendFormationChange(const FormationChange& change);
-/// The game-day depth chart's message that the user is done with it, so that the match goes on.
-void MatchSendGameDayDepthDone();
 
 /// The handling of the play-call phase when a menu opens over it or the last one closes (the play-call screen's);
 /// there is no screen to hold.
@@ -192,10 +176,10 @@ void HudOverlayClose();
 /// side and nothing is sent.
 void PlayerListMessageSend(int32_t detail);
 
-/// The running drill's session: its player, event and two progress values; with no practice field there is no
-/// player (-1), no event and no progress.
 /// The practice days' counter of the match's practice screens, which are not written: 0.
 [[nodiscard]] int32_t PracticeDayCounter();
+/// The running drill's session: its player, event and two progress values; with no practice field there is no
+/// player (-1), no event and no progress.
 [[nodiscard]] int32_t DrillSessionPlayer();
 [[nodiscard]] int32_t DrillSessionEvent();
 [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();

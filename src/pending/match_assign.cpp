@@ -32,11 +32,6 @@ void RecordSnapOffenseSide() {}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 
-bool SetupOption92()
-{
-    return false;
-}
-
 bool CameraOverrideHoldsCelebration()
 {
     return false;
@@ -138,18 +133,6 @@ uint8_t InjuryScenePlay(match::FieldPlayer&, uint16_t, uint16_t)
     return 255;
 }
 
-bool InjurySceneReady(uint8_t)
-{
-    return true;
-}
-
-bool InjurySceneStep(uint8_t)
-{
-    return false;
-}
-
-void InjurySceneRelease(uint8_t) {}
-
 }  // namespace pending
 
 namespace pending {
@@ -211,8 +194,6 @@ bool StaffWalkToFixedSpots()
 
 void StaffLookAtStep(match::FieldEntity&) {}
 
-void EndLookRequest(match::FieldEntity&) {}
-
 uint32_t ScenePlayParticipant(int32_t)
 {
     return 0;
@@ -229,11 +210,6 @@ bool PositioningMoveFind(const match::FieldPlayer&, PositioningSearch, core::Vec
 }
 
 bool PositioningMoveStart(match::FieldPlayer&, int32_t, core::Vec2T, int32_t, bool)
-{
-    return false;
-}
-
-bool AlignAfterWhistle(match::FieldPlayer&, int32_t)
 {
     return false;
 }

@@ -38,9 +38,6 @@ void RulesResultStep(const match::PlayResult& result);
 /// record is not the scrimmage's snap side, and no reader of another one exists.
 void RecordSnapOffenseSide();
 void PlayHistoryTell(const match::PlayResult& result);
-/// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
-/// settings are not built, so it is off.
-[[nodiscard]] bool SetupOption92();
 /// The camera override of the match flow with its flag set, and the post-play of kind 4 with its hold: neither exists
 /// yet, so neither holds the celebration.
 [[nodiscard]] bool CameraOverrideHoldsCelebration();
@@ -114,15 +111,12 @@ namespace pending {
 [[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
 /// The scripted post-play sequence of the engine; not declared yet: no sequence.
 [[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
-/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player with the
-/// animation list and second value of his injury type (255 none), whether its bank is loaded, one step of it (false
-/// when it ended), and its release. Without actor slots in the match no slot is started, so the injured player skips
-/// his scene and the command ends.
+/// The start of an injured player's scene in the actor slots: the pool's room and a pooled slot started for him with
+/// the animation list and second value of his injury type (255 none). The match's requests name a scene of an
+/// actor-resource row, and nothing says yet how an animation list and its second value map onto one; until then the
+/// pool answers room and no slot is started, so the injured player skips his scene and the command ends.
 [[nodiscard]] bool InjuryScenePoolHasRoom();
 [[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint16_t animationList, uint16_t second);
-[[nodiscard]] bool InjurySceneReady(uint8_t slot);
-[[nodiscard]] bool InjurySceneStep(uint8_t slot);
-void InjurySceneRelease(uint8_t slot);
 
 }  // namespace pending
 
@@ -161,10 +155,11 @@ namespace pending {
 [[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 /// The staff walk to their fixed spots rather than following the ball along the sideline.
 [[nodiscard]] bool StaffWalkToFixedSpots();
-/// The look-at step of the sideline staff, after a pacing update.
+/// The look-at step of the sideline staff after a pacing update, which is the people's own look step (their look
+/// target and its timer, drawn from the rules' stream). The staff characters live in the roster rather than in the
+/// match's state blocks, so a restored snapshot would bring their look timers back wrong and its draws would part
+/// from the first run's; until the staff's records are kept in a block, they do not look about.
 void StaffLookAtStep(match::FieldEntity& staff);
-/// Ends the person's look-at request.
-void EndLookRequest(match::FieldEntity& person);
 /// The entity handle in play participant register 1..11, which the play's code fills; none (0) while no play
 /// code keeps them.
 [[nodiscard]] uint32_t ScenePlayParticipant(int32_t number);
@@ -181,8 +176,5 @@ enum class PositioningSearch : uint8_t { ShortFirst, ShortDeep, Long };
                                        int32_t heading, bool flag, int32_t& move);
 /// Starts the move that a search found; with no table there is none to start, and it answers false.
 bool PositioningMoveStart(match::FieldPlayer& player, int32_t move, core::Vec2T spot, int32_t heading, bool flag);
-/// A defender's after-the-whistle behaviour while he holds his set, which acts only after the play and during the
-/// call. The players' after-the-whistle behaviour is not built; it answers that it did not act.
-bool AlignAfterWhistle(match::FieldPlayer& player, int32_t mode);
 
 }  // namespace pending

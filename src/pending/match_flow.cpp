@@ -54,11 +54,6 @@ bool DrillCountsPlayer(int32_t, int32_t)
     return false;
 }
 
-std::optional<int32_t> AnimEventPercent(uint16_t, uint16_t)
-{
-    return std::nullopt;
-}
-
 void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
 void NoteCatchForPresentation(const match::FieldPlayer&) {}
 
@@ -68,10 +63,5 @@ bool DrillReportsUserSide()
 }
 
 void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteArtBlock>, int32_t) {}
-
-bool ExpandPlayNameToken(std::string&, size_t)
-{
-    return false;
-}
 
 }  // namespace pending

@@ -41,8 +41,6 @@ void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
 [[nodiscard]] bool DrillSide1UsesSecondPlaybook();
 /// Whether the drill's two player tests both accept this player (side, index 0 to 10); no drill runs yet.
 [[nodiscard]] bool DrillCountsPlayer(int32_t side, int32_t index);
-/// The percentage that an animation's event of that code carries; the animation events' data are not read yet.
-[[nodiscard]] std::optional<int32_t> AnimEventPercent(uint16_t animId, uint16_t eventCode);
 /// The catch's sound for the receiver and the ball, and the presentation's note of a catch by the player it follows;
 /// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
 void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
@@ -54,10 +52,6 @@ void NoteCatchForPresentation(const match::FieldPlayer& player);
 /// points. The play art's readers are not built yet, so the blocks are left as they are.
 void ReadRouteArtCounts(int32_t firstSlot, core::FourCc database, int32_t design,
                         std::span<match::RouteArtBlock> blocks, int32_t endSlot);
-
-/// Expands a play name that begins with a position token ("%F" or "%L" and a position code) into the code and the
-/// rest of the name; the play art that reads the position codes is not built yet, so no name is changed.
-bool ExpandPlayNameToken(std::string& text, size_t size);
 
 /// The match flow's field side flag, which the coin toss sets from who won it and what the winner chose; the flow
 /// keeps no such flag yet, and a match that nobody watches decides its kick-off in the pre-game itself.

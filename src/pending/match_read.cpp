@@ -19,20 +19,6 @@ uint8_t ActorSceneStart(uint8_t, match::FieldEntity&, bool)
     return kNoSlot;
 }
 
-bool ActorSlotReady(uint8_t)
-{
-    return true;
-}
-
-bool ActorSlotStep(uint8_t)
-{
-    return false;
-}
-
-void ActorSlotRelease(uint8_t) {}
-
-void ActorSlotsReleaseAll() {}
-
 int32_t SharedPresentationValue()
 {
     return 0;

@@ -1,8 +1,8 @@
 // Stand-ins for what a foul's announcement asks of parts not built yet. The match's screens, which would show the
 // accept or decline popup of a called foul: with no screen the user never answers, so the decision's countdown runs
-// out and the computer decides for him. The actor slots that play an official's
-// signal scene: with none free the official signals without a scene, as he does when every slot is taken. The
-// owner's medical staff, whose shortening of an injury on the field has no rule yet.
+// out and the computer decides for him. The start of an official's signal scene, whose actor-resource row is not
+// named yet: with no slot the official signals without a scene, as he does when every slot is taken. The owner's
+// medical staff, whose shortening of an injury on the field has no rule yet.
 #pragma once
 
 #include <cstdint>
@@ -27,16 +27,11 @@ void PenaltyDecisionUpNotice();
 /// Whether a controller of the user was lost, which holds the popups' time; no controller plays yet.
 [[nodiscard]] bool MatchControllerLost();
 
-/// Starts the actor scene with the official as its actor, mirrored or not; the slot, or 255 when none is free. The
-/// officials' signals play in the actor slots of the people's scenes, which the match reaches with its scene (the
-/// issue of the match's scene and HUD); until then no slot is free, and a signal ends once the official has turned.
+/// Starts the official's signal scene in a pooled actor slot, mirrored or not; the slot, or 255 when none is free.
+/// The request names the scene of the signal but not the actor-resource row whose scene file holds the officials'
+/// signals, which nothing in the match says yet; until a row is given no slot is started, and the signal ends once
+/// the official has turned, as it does when every slot is taken.
 [[nodiscard]] uint8_t ActorSceneStart(uint8_t scene, match::FieldEntity& actor, bool mirrored);
-[[nodiscard]] bool ActorSlotReady(uint8_t slot);
-/// One step of the slot's scene; false once it has ended.
-[[nodiscard]] bool ActorSlotStep(uint8_t slot);
-void ActorSlotRelease(uint8_t slot);
-/// Releases every actor slot and clears the actor tables; there are no slots to release yet.
-void ActorSlotsReleaseAll();
 /// The presentation value that the screens share; -1 while one holds the official's signal back (none does yet).
 [[nodiscard]] int32_t SharedPresentationValue();
 

@@ -7,11 +7,6 @@ bool ReplayChoicePending()
     return false;
 }
 
-bool SidelineWalkOffAllowed()
-{
-    return true;
-}
-
 bool OffensePadUnmapped()
 {
     return false;

@@ -142,11 +142,6 @@ bool PrePlaySnapWindow()
     return false;
 }
 
-int32_t PrePlayHardCount()
-{
-    return 0;
-}
-
 bool PlayerFormationDone(const FieldPlayer& player)
 {
     (void)player;

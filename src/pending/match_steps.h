@@ -60,9 +60,8 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] bool PracticeDrillOwnRead();
 
 /// What the step handlers ask of the pre-play phase and the formation entries before those are written: the snap
-/// window shut with no hard count, nobody's formation done, and the set pose doing nothing.
+/// window shut, nobody's formation done, and the set pose doing nothing.
 [[nodiscard]] bool PrePlaySnapWindow();
-[[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
 /// Whether the animation is one of the ball carrier's carrying animations.
@@ -88,8 +87,8 @@ void FakeCameraClear();
 [[nodiscard]] int32_t OnlineSetting(int32_t index);
 [[nodiscard]] int32_t PeerLinkState();
 
-/// The block of a side's play as its play-call screen called it, which the user's play calling keeps (a later issue
-/// of the user's control and play calling); until then no side has one, so no play counts as changed.
+/// The block of a side's play as its play-call screen called it, which the user's play calling keeps; until that is
+/// written no side has one, so no play counts as changed.
 [[nodiscard]] const FormationRecord* PlayCallPlaybookBlock(int32_t side);
 
 }  // namespace match

@@ -50,16 +50,6 @@ bool PostPlayActionAgrees(const match::PlayResult&)
 
 void PostPlayPromptStart(int32_t, void (*)()) {}
 
-int32_t ReplayRingClose(int32_t, int32_t endTick)
-{
-    return endTick;
-}
-
-bool ReplayRingOverflowed()
-{
-    return false;
-}
-
 void ReplayFrameApply(int32_t, int32_t) {}
 
 void SceneSetReplayBall(int32_t) {}
@@ -103,11 +93,6 @@ uint32_t CommandTarget(const match::FieldPlayer&)
 bool PracticeDrillTackleTest()
 {
     return true;
-}
-
-float PlayHistoryTendencyFactor()
-{
-    return 1;
 }
 
 float DiveFactor(const match::FieldPlayer&)

@@ -1,9 +1,9 @@
 // Stand-ins for what the on-field world asks of the match's rules, its players' control, the replay and its
 // presentation that are not built yet: the game camera's note of a touched kick, the end tick of a play for the
-// screens, the scoring flags, the hand-over of a controller, the controllers' vibration, the replay's ring and offer,
-// the actors of critical moments, the tackle contest's unbuilt readings, the figures' visible bit and the play engine's
-// hot-route libraries. Each answers as a computer match with nothing drawn needs, and keeps nothing but the scene's
-// side byte.
+// screens, the scoring flags, the hand-over of a controller, the controllers' vibration, the replay's frames and
+// offer, the actors of critical moments, the tackle contest's unbuilt readings, the figures' visible bit and the play
+// engine's hot-route libraries. Each answers as a computer match with nothing drawn needs, and keeps nothing but the
+// scene's side byte.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +40,8 @@ void ScrimRaiseScoredFlag(int32_t bits);
 /// The match flow's prompt timer; nothing waits on a prompt while no screen shows one.
 void PostPlayPromptStart(int32_t seconds, void (*expired)());
 
-/// The end tick that the ring gives the window; the one given while the ring is empty.
-[[nodiscard]] int32_t ReplayRingClose(int32_t startTick, int32_t endTick);
-[[nodiscard]] bool ReplayRingOverflowed();
+/// Puts every recorded object back as the frame at the playback position has it; the frame channels that capture and
+/// replay the objects' frames are not written yet, so nothing is put back.
 void ReplayFrameApply(int32_t tick, int32_t subTick);
 /// The scene's side of a replay: the ball being recorded and the seek flag while a frame is applied.
 void SceneSetReplayBall(int32_t ball);
@@ -69,11 +68,10 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 /// The running drill's own test of the tackle kind; no drill runs.
 [[nodiscard]] bool PracticeDrillTackleTest();
 
-/// What the tackle contest asks of the rules, the play history, the players' commands and their animation, none of
-/// which its owners have declared: the history's tendency factor (1 for none), the dive factor of a diving player's
-/// command, a player's stance height, the pass play's late throw, the receive command's catch test and whether a
-/// defender is chasing with no partner state.
-[[nodiscard]] float PlayHistoryTendencyFactor();
+/// What the tackle contest asks of the players' commands and their animation, which no description of those commands
+/// gives: the dive factor of a diving player's command, a player's stance height, the pass play's late throw, the
+/// receive command's catch test and whether a defender is chasing with no partner state. Each answers the reading
+/// that leaves the contest as it stands without it.
 [[nodiscard]] float DiveFactor(const match::FieldPlayer& player);
 [[nodiscard]] float StanceHeight(const match::FieldPlayer& player);
 [[nodiscard]] bool PassPlayThrowLate(const match::FieldPlayer& player);

@@ -48,6 +48,17 @@ void SetBit(ReplayRecorder& recorder, int32_t bit)
         recorder.flags &= ~kReplayLiveBit24;
 }
 
+/// Where the recorded window ends once recording stops: two ticks before the newest frame in the ring, or at the start
+/// when that frame is the only one; an empty ring leaves the end where it is.
+int32_t RingWindowEnd(int32_t startTick, int32_t endTick)
+{
+    if (!franchise::ReplayRingHeaderAt(0))
+        return endTick;
+    if (!franchise::ReplayRingHeaderAt(1))
+        return startTick;
+    return static_cast<int32_t>(franchise::ReplayRingLatest());
+}
+
 void ApplyFrame(ReplayRecorder& recorder)
 {
     pending::ReplayFrameApply(recorder.playTick, recorder.subTick);
@@ -190,7 +201,7 @@ void ReplayRecorder::StopRecording(ReplayRecorder* recorder)
         return;
     recorder->endTick = Now();
     recorder->targetTick = recorder->endTick;
-    recorder->endTick = pending::ReplayRingClose(recorder->startTick, recorder->endTick);
+    recorder->endTick = RingWindowEnd(recorder->startTick, recorder->endTick);
     recorder->state = static_cast<int32_t>(ReplayState::Recorded);
     recorder->flags &= ~kReplayCapturePaused;
 }
@@ -476,7 +487,7 @@ int32_t RecordCelebrationReplayEvent(const FieldEntity* player, int32_t kind)
 
 bool ReplayScoreEventNearStart(const ReplayRecorder* recorder)
 {
-    if (!ReplayRecorder::IsRecording(recorder) || !pending::ReplayRingOverflowed())
+    if (!ReplayRecorder::IsRecording(recorder) || !franchise::ReplayRingDropped())
         return false;
     for (const ReplayEvent& event : recorder->events)
         if (event.id == 31 || event.id == 32 || event.id == 33)

@@ -18,6 +18,8 @@ using SideSettings = std::array<uint16_t, kSideSettingCount>;
 
 /// OFAC: between the plays of a game of two computers the clock runs on as it would while the teams huddle.
 inline constexpr int32_t kAcceleratedClockOption = 5;
+/// The game set-up option that keeps the replay recording through the end of a play and its celebrations.
+inline constexpr int32_t kKeepReplayOption = 92;
 
 /// The option's value as its table holds it now: 0 for an index that has no column, or when it can't be read.
 [[nodiscard]] uint16_t OptgReadFromDb(int32_t index);

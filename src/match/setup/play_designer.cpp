@@ -2,9 +2,9 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_name_tokens.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
-#include "pending/match_flow.h"
 #include "pending/match_people.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
@@ -617,7 +617,7 @@ std::string DesignName(const PlayDesigner& d, int32_t design)
         tdb::DbExec("select name into ? from PLYL where PLYL = ?"_q, &name, design) != DbResult::Ok)
         return {};
     if (!name.empty() && name.front() == '%')
-        pending::ExpandPlayNameToken(name, kPlayNameRoom);
+        ExpandPlayNameToken(name, kPlayNameRoom);
     return name;
 }
 

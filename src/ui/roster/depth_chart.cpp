@@ -8,6 +8,7 @@
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/roster/depth_chart.h"
 #include "franchise/season/season_manager.h"
+#include "match/flow/state/game_messages.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "ui/roster/depth_units.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -575,10 +577,22 @@ DbResult DepthWriteSlot(int32_t slot)
     const TeamId team = ChartTeam();
     const int32_t kept = KeptOf(slot);
     if (Shell().IsInGameRunning() && franchise::IsOnlineMatchMode() && pending::OnlinePeerLinkUp()) {
-        std::array<PlayerId, kDepthPlaces> ids{};
-        for (int32_t place = 0; place < kDepthPlaces; ++place)
-            ids[static_cast<size_t>(place)] = place < kept ? ChartAt(slot, place) : kNoPlayer;
-        pending::MatchSendDepthChange(team, slot, ids);
+        // The slot's places go to the peer as a depth-chart edit, which both sides apply; an edit refused while
+        // another is on its way is sent again with the slot's next change.
+        std::unique_ptr<match::NetGameMessage> edit =
+            match::MakeGameMessageReceiver(match::GameMessageKind::DepthChart);
+        if (edit == nullptr)
+            return DbResult::Ok;
+        match::DepthChartPayload payload(edit->Payload());
+        payload.Clear();
+        payload.SetClub(team);
+        payload.SetPosition(slot);
+        for (int32_t place = 0; place < kDepthPlaces; ++place) {
+            const PlayerId player = place < kept ? ChartAt(slot, place) : kNoPlayer;
+            (void)payload.Add(static_cast<uint8_t>(place), player == kNoPlayer ? match::kNoDepthPlayer : player);
+        }
+        if (!edit->Send())
+            std::fprintf(stderr, "The depth chart's change could not be sent to the other side.\n");
         return DbResult::Ok;
     }
     const franchise::FourCc table = Tables().depth;

@@ -22,6 +22,7 @@
 #include "ui/screens/screen_flows.h"
 #include "ui/screens/screen_manager.h"
 #include "ui/shell_hooks.h"
+#include "ui/widgets/office/qai_popups.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -792,7 +793,7 @@ void RosterLeaveDepth()
     if (CurrentMode() == RosterMode::DepthChart)
         (void)OfficeRestoreViewScreen();  // without an office to go back to, the screen stays where it is
     else if (CurrentMode() == RosterMode::GameDayDepth || CurrentMode() == RosterMode::DrillDepth)
-        pending::MatchSendGameDayDepthDone();
+        QaiSendSideControlChange(match::SideControlType::Field);
     RosterLeave();
     g.state.leave = LeaveState::Left;
 }
@@ -814,7 +815,7 @@ int32_t RosterExitByMode()
         return 0;  // these leave through their own questions
     case RosterMode::FormationDepth:
         if (Shell().IsInGameRunning()) {
-            pending::MatchSendGameDayDepthDone();
+            QaiSendSideControlChange(match::SideControlType::Field);
             return 1;
         }
         break;

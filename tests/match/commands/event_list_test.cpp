@@ -1,6 +1,8 @@
 // The in-play event list and the replay recorder's events: what is stored and what only reaches the listeners, the
 // limit of a play, and which report of a replay event counts.
 #include "match/replay/replay_recorder.h"
+
+#include "franchise/records/services/replay_ring.h"
 #include "match/world/events/event_list.h"
 
 #include "../world_fixture.h"
@@ -131,6 +133,50 @@ TEST_F(Recorder, SignalsMoveThroughTheStatesAndPlaybackRefusesThem)
     EXPECT_EQ(ReplayRecorder::Signal(recorder_, 1), -1);
     EXPECT_EQ(RecordReplayEvent(recorder_, 6, nullptr, nullptr), 0);
     EXPECT_EQ(ReplayRecorder::Signal(nullptr, 1), -2);
+}
+
+/// The ring's first frame is stamped at tick 100, each later one two ticks on.
+uint32_t RingClock()
+{
+    return 100;
+}
+
+TEST_F(Recorder, StoppingEndsTheWindowTwoTicksBeforeTheNewestFrameOfTheRing)
+{
+    constexpr size_t kFrame = 16;
+    ASSERT_TRUE(franchise::ReplayRingCreate(256));
+    franchise::ReplayRingSetClock(RingClock);
+    const auto record = [&](int32_t frames) {
+        ASSERT_EQ(ReplayRecorder::Signal(recorder_, 2), 0);  // also empties the ring
+        for (int32_t i = 0; i <= frames; ++i) {              // the key frame first, which is no frame of the window
+            uint8_t* at = franchise::ReplayRingReserve(kFrame);
+            ASSERT_NE(at, nullptr);
+            franchise::ReplayRingCommit(at, kFrame);
+        }
+        Tick(30);
+        ASSERT_EQ(ReplayRecorder::Signal(recorder_, 3), 0);
+    };
+    record(3);
+    EXPECT_EQ(recorder_->endTick, 102) << "frames at 100, 102 and 104";
+    EXPECT_EQ(recorder_->targetTick, recorder_->startTick + 30);
+    ReplayRecorder::Clear(recorder_);
+    record(1);
+    EXPECT_EQ(recorder_->endTick, recorder_->startTick) << "one frame ends the window where it starts";
+    ReplayRecorder::Clear(recorder_);
+
+    // Once the ring has let old frames go, a score near the window's start stops the recording.
+    ASSERT_EQ(ReplayRecorder::Signal(recorder_, 2), 0);
+    (void)RecordReplayEvent(recorder_, 31, nullptr, nullptr);
+    EXPECT_FALSE(ReplayScoreEventNearStart(recorder_));
+    for (int32_t i = 0; i < 40 && !franchise::ReplayRingDropped(); ++i) {
+        uint8_t* at = franchise::ReplayRingReserve(kFrame);
+        ASSERT_NE(at, nullptr);
+        franchise::ReplayRingCommit(at, kFrame);
+    }
+    ASSERT_TRUE(franchise::ReplayRingDropped());
+    EXPECT_TRUE(ReplayScoreEventNearStart(recorder_));
+    franchise::ReplayRingSetClock(nullptr);
+    franchise::ReplayRingDestroy();
 }
 
 TEST_F(Recorder, AnEventCountsInTheWindowOnceAFramePairLiesBehindIt)

@@ -1006,6 +1006,26 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
     EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
 }
 
+TEST_F(Coverage, ADefenderHoldingHisSetAfterTheWhistleGetsTheAfterPlayReactionButNotBeforeTheSnap)
+{
+    constexpr uint8_t kAfterPlay = 62;
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.position = {5.0f, 6.0f, 0.0f};
+    defender.previousPosition = defender.position;
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    for (const PlayPhase phase : {PlayPhase::PrePlay, PlayPhase::PostPlay}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        defender.script = {};
+        defender.script[0].bytes = {42, 0, 0, 0};
+        defender.pendingAction = {};
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        SetPlayPhase(0, phase);
+        ASSERT_EQ(AlignStart(entity), 0);
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        EXPECT_EQ(defender.pendingAction.Opcode() == kAfterPlay, phase == PlayPhase::PostPlay);
+    }
+}
+
 TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMovingMan)
 {
     // Aligned on his man (no hot route), he counts as in place within a yard of his spot even close to the ball;

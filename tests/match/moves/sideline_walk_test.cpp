@@ -6,6 +6,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/setup/game_options.h"
 
 #include "../engine_fixture.h"
 
@@ -64,6 +65,22 @@ TEST_F(SidelineWalk, HeldOnTheWayThePlayersStopWhereTheyStand)
     EXPECT_EQ(player.work.walker.target[0], player.position.x);
     EXPECT_EQ(player.work.walker.target[1], player.position.y);
     EXPECT_EQ(player.request.speed, 0.0f);
+}
+
+TEST_F(SidelineWalk, TheTeamsWalkOffOnlyWhileTheGameOptionSendsThem)
+{
+    constexpr int32_t kSidelineOption = 10;  // OFSS
+    const uint16_t kept = OptgGet(kSidelineOption);
+    for (const uint16_t option : {uint16_t{0}, uint16_t{1}}) {
+        SCOPED_TRACE(option);
+        OptgSet(kSidelineOption, option);
+        ScrimSetFlag(ScrimBit::BreakFlag, false);
+        AssignClear(AssignKind::Player, PlayerRecordAt(1, 4)->script.data());
+        TeamsToSidelineIfAllowed();
+        EXPECT_EQ(ScrimFlag(ScrimBit::BreakFlag), option != 0);
+        EXPECT_EQ((PlayerRecordAt(1, 4)->script[0].Opcode() & kAssignOpcodeMask) == 63, option != 0) << "walking off";
+    }
+    OptgSet(kSidelineOption, kept);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/staff/draft/draft.h"
+#include "match/control/side_control.h"
 #include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -369,6 +370,18 @@ TEST_F(RosterScreen, ExitWaitsForABuildAndLeavesOnlyWhereTheModeAllows)
     EXPECT_EQ(ui::RosterAttemptExit(), 1);
     EXPECT_FALSE(state.initialised);
     EXPECT_EQ(state.leave, ui::LeaveState::Left);
+}
+
+TEST_F(RosterScreen, LeavingTheGameDayDepthChartHandsTheUsersSideBackToTheField)
+{
+    ASSERT_NE(match::SideControlStart(), nullptr);  // in the fixture's match group
+    match::SetSideControlType(1, match::SideControlType::TeamMenu);
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::GameDayDepth)), Mode(RosterMode::GameDayDepth));
+    ui::RosterLeaveDepth();
+    // No person plays side 0 here, so the user's side is side 1.
+    EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::Field);
+    EXPECT_EQ(ui::RosterState().leave, ui::LeaveState::Left);
+    match::SideControlStop();
 }
 
 TEST_F(RosterScreen, FilterRowsReadAsTheirTexts)

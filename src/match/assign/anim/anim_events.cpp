@@ -297,6 +297,15 @@ bool AnimStartWithEvents(anim::AnimCursor& cursor, const anim::AnimScript* scrip
     return true;
 }
 
+std::optional<int32_t> AnimEventPercent(const anim::AnimTrack& track, uint16_t eventWord)
+{
+    anim::AnimCursor reader;
+    std::array<int32_t, 1> value{};
+    if (!AnimStartWithEvents(reader, track.cursor.script, eventWord, value))
+        return std::nullopt;
+    return value[0];
+}
+
 bool AnimEventSkip(FieldEntity&, uint32_t eventCode)
 {
     const int32_t count = AnimEventOperandCount(eventCode);

@@ -14,6 +14,7 @@
 #include "match/people/entity.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/game_options.h"
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/play_result.h"
@@ -428,7 +429,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (turnover) {
         ScrimSetLastPlayResult(other);
     } else {
-        if (!penalty && !pending::SetupOption92())
+        if (!penalty && OptgGet(kKeepReplayOption) == 0)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kReplaySignalStop);
         if (IGStateCountCode(kEventPossessionChange) > 0)
             ScrimSetLastPlayResult(other);

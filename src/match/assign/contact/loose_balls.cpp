@@ -9,6 +9,7 @@
 #include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/contact/knock_downs.h"
+#include "match/assign/crew/scene_selection.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/interaction_update.h"
 #include "match/engine/kicking/play_kind.h"
@@ -390,7 +391,7 @@ uint8_t InjuredUpdate(AssignEntity& entity)
     AssignmentCommand& command = player->script[0];
     ReleaseDeadBall(*player);
     if (++injuryTicks > kInjurySceneGiveUp) {
-        pending::InjurySceneRelease(command.bytes[2]);
+        ActorSlotRelease(command.bytes[2]);
         command.bytes[2] = kNoSlot;
         state.timer = 1;
         return 1;
@@ -431,16 +432,16 @@ uint8_t InjuredUpdate(AssignEntity& entity)
         return 0;
     }
     case kSceneLoading:
-        if (command.bytes[2] != kNoSlot && !pending::InjurySceneReady(command.bytes[2]))
+        if (command.bytes[2] != kNoSlot && !ActorSlotBankReady(command.bytes[2]))
             return 0;
         state.stage = kScenePlays;
         return 0;
     case kScenePlays:
     default:
         state.timer = 1;
-        if (command.bytes[2] != kNoSlot && pending::InjurySceneStep(command.bytes[2]))
+        if (command.bytes[2] != kNoSlot && ActorSlotStep(command.bytes[2]))
             return 0;
-        pending::InjurySceneRelease(command.bytes[2]);
+        ActorSlotRelease(command.bytes[2]);
         command.bytes[2] = kNoSlot;
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
+#include "match/setup/game_options.h"
 
 namespace match {
 
@@ -83,7 +84,7 @@ uint8_t RefereeFetchBallUpdate(AssignEntity& entity)
             state.stage = 1;
         }
         ReplayRecorder* recorder = CurrentReplayRecorder();
-        if (!pending::SetupOption92() && ReplayRecorder::IsRecording(recorder))
+        if (OptgGet(kKeepReplayOption) == 0 && ReplayRecorder::IsRecording(recorder))
             ReplayRecorder::Signal(recorder, kReplayStop);
         return 0;
     }

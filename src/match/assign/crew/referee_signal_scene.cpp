@@ -3,8 +3,10 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
+#include "match/assign/crew/scene_selection.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/penalties.h"
+#include "match/setup/game_options.h"
 
 namespace match {
 
@@ -71,7 +73,7 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
     case kSceneWalking:
         if (!Walk(official, {state.target[0], state.target[1]}, state.heading))
             return 0;
-        if (!pending::SetupOption92())
+        if (OptgGet(kKeepReplayOption) == 0)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kSceneReplayStop);
         state.stage = kSceneTurning;
         return 0;
@@ -102,15 +104,15 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
         return 0;
     }
     case kSceneLoading:
-        if (pending::ActorSlotReady(command.bytes[3]))
+        if (ActorSlotBankReady(command.bytes[3]))
             state.stage = kScenePlaying;
         return 0;
     case kScenePlaying:
-        if (!pending::ActorSlotStep(command.bytes[3]))
+        if (!ActorSlotStep(command.bytes[3]))
             state.stage = kSceneReleasing;
         return 0;
     case kSceneReleasing:
-        pending::ActorSlotRelease(command.bytes[3]);
+        ActorSlotRelease(command.bytes[3]);
         command.bytes[3] = kNoSlot;
         state.stage = kSceneEnding;
         return 0;
@@ -139,7 +141,7 @@ void ReleaseSignalSlotOnPenalty(FieldEntity& official)
         return;
     const bool foulShown = PenaltyCount() > 0 && pending::SharedPresentationValue() != -1;
     if (foulShown || CurrentPlayPhase() == PlayPhase::ChallengeReview)
-        pending::ActorSlotRelease(script[0].bytes[1]);
+        ActorSlotRelease(script[0].bytes[1]);
 }
 
 }  // namespace match

@@ -293,6 +293,27 @@ void SetSceneHooks(const SceneHooks& hooks)
     s.hooks = hooks;
 }
 
+bool ActorSlotBankReady(uint8_t slot)
+{
+    return ViewOf(slot).bankReady;
+}
+
+bool ActorSlotStep(uint8_t slot)
+{
+    return s.hooks.actorSlotStep != nullptr && s.hooks.actorSlotStep(slot);
+}
+
+void ActorSlotRelease(uint8_t slot)
+{
+    Release(slot);
+}
+
+void ActorSlotsReleaseAll()
+{
+    if (s.hooks.actorSlotsReleaseAll != nullptr)
+        s.hooks.actorSlotsReleaseAll();
+}
+
 void SceneFlagsSet(uint32_t bits)
 {
     s.flags |= bits;

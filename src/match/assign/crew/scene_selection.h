@@ -98,8 +98,18 @@ struct SceneHooks {
     std::span<const SceneEntryView> (*sceneEntries)(int32_t scene, uint8_t resourceRow) = nullptr;
     /// The allocations that the scenes' arena holds.
     uint32_t (*arenaAllocations)() = nullptr;
+    /// Releases every slot in use.
+    void (*actorSlotsReleaseAll)() = nullptr;
 };
 void SetSceneHooks(const SceneHooks& hooks);
+
+/// The actor slots as the match's commands reach them, through the hooks; unbound, no slot is in use, so a step
+/// answers that the scene is over and a release does nothing.
+[[nodiscard]] bool ActorSlotBankReady(uint8_t slot);
+/// One step of the slot's sequencer; false once its scene is over.
+[[nodiscard]] bool ActorSlotStep(uint8_t slot);
+void ActorSlotRelease(uint8_t slot);
+void ActorSlotsReleaseAll();
 
 /// The value of condition n (0..23) for the moment of the play: during live play from the running play, otherwise
 /// from the last play's result.

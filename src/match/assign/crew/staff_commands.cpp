@@ -9,6 +9,7 @@
 #include "match/assign/commands/steer_requests.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/entity_ik.h"
 #include "match/people/officials.h"
 #include "match/people/staff_roster.h"
 #include "match/world/ball/ball.h"
@@ -245,7 +246,7 @@ uint8_t StaffPaceUpdate(AssignEntity& entity)
         ResetLinks(staff);
         staff.flags &= ~kFlagAnimEnded;
         StartAnim(staff, gesture);
-        pending::EndLookRequest(staff);
+        ReleaseHeadLook(staff);
         state.stage = kGesturing;
         state.counter = 0;
         lookAt = false;
@@ -277,7 +278,7 @@ uint8_t StaffPaceUpdate(AssignEntity& entity)
 
 uint8_t StaffPaceInterrupt(AssignEntity& entity)
 {
-    pending::EndLookRequest(AssignPerson(entity));
+    ReleaseHeadLook(AssignPerson(entity));
     return 1;
 }
 

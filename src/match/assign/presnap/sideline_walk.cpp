@@ -11,6 +11,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
 #include "match/world/presnap/critical_moments.h"
 #include "pending/match.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr uint8_t kOpWalkTo = 63;
 constexpr int32_t kBallLoose = 5;
 constexpr uint8_t kSteerWalk = 1;
+/// OFSS: the teams go to their sidelines only while it is on.
+constexpr int32_t kSidelineWalkOffOption = 10;
 
 /// Where each player index stands on side 1's sideline: a row behind the bench area, facing the field.
 constexpr float kSidelineX = 30.5f;
@@ -94,7 +97,7 @@ void TeamsToSideline()
 void TeamsToSidelineIfAllowed()
 {
     if (PenaltyCount() != 0 || pending::ReplayChoicePending() || ScrimFlag(ScrimBit::BreakFlag) ||
-        !pending::SidelineWalkOffAllowed())
+        OptgGet(kSidelineWalkOffOption) == 0)
         return;
     TeamsToSideline();
 }

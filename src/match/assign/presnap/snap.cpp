@@ -31,6 +31,7 @@
 #include "match/people/presnap_setup.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
+#include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/big_hit.h"
 #include "match/world/contact/injury_effects.h"
@@ -249,7 +250,7 @@ void SnapStart()
     SnapBlockAssignment();
     // 6. The replay records the play from here.
     ReplayRecorder* recorder = CurrentReplayRecorder();
-    if (pending::SetupOption92())
+    if (OptgGet(kKeepReplayOption) != 0)
         ReplayRecorder::Signal(recorder, kReplaySignalStop);
     ReplayRecorder::Signal(recorder, kReplaySignalClear);
     ReplayRecorder::Signal(recorder, kReplaySignalRecord);

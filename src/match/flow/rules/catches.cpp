@@ -24,6 +24,7 @@
 #include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
+#include "match/world/people/anim_services.h"
 #include "match/world/people/motion.h"
 #include "match/world/presnap/strategies.h"
 
@@ -872,9 +873,10 @@ void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interactionKi
     g = SkillScaleCpuPositive(carrier.team, CustomAiCatchDown(carrier.team, g));
     const anim::AnimTrackList* list = carrier.TrackList();
     for (const uint16_t anim : kStripAnimations) {
-        if (list == nullptr || anim::AnimTrackFind(*list, carrier.Tracks(), anim, 0) == anim::kNoTrack)
+        const uint16_t track = list != nullptr ? anim::AnimTrackFind(*list, carrier.Tracks(), anim, 0) : anim::kNoTrack;
+        if (track == anim::kNoTrack)
             continue;
-        if (const std::optional<int32_t> percent = pending::AnimEventPercent(anim, kPercentEvent))
+        if (const std::optional<int32_t> percent = AnimEventPercent(carrier.Tracks()[track], kPercentEvent))
             g = std::clamp(g * static_cast<float>(*percent) / 100.0f, 0.0f, 1.0f);
         break;
     }

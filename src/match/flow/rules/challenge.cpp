@@ -1,6 +1,7 @@
 #include "match/flow/rules/challenge.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/crew/referee_commands.h"
+#include "match/assign/crew/scene_selection.h"
 
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_call.h"
@@ -958,7 +959,7 @@ void ChallengeReviewEnter(int32_t)
     pending::MatchPauseLock(true);
     ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop);
     challenge.reviewState = 0;
-    pending::ActorSlotsReleaseAll();
+    ActorSlotsReleaseAll();
 }
 
 void ChallengeReviewUpdate(float)

@@ -11,6 +11,7 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/play_selection.h"
+#include "match/world/presnap/strategies.h"
 
 #include "franchise/data/game_state.h"
 #include "match/setup/match_teams.h"
@@ -272,6 +273,54 @@ public:
     }
 };
 
+/// The strategy change's word: two bytes, a five-bit and a three-bit value, the side and the change.
+constexpr uint32_t kAssignFiveShift = 16;
+constexpr uint32_t kAssignThreeShift = 21;
+constexpr uint32_t kAssignSideShift = 24;
+constexpr uint32_t kAssignChangeShift = 26;
+constexpr size_t kAssignValueOffset = 4;
+constexpr size_t kAssignCodesOffset = 6;
+constexpr int32_t kUserClearMode = 0;
+
+struct AssignmentFields {
+    AssignmentChange change;
+    int32_t side;
+    int32_t first;  ///< the word's low byte
+    int32_t second;
+    int32_t five;
+    int32_t three;
+    int32_t value;
+    std::array<int32_t, 4> codes;
+};
+
+AssignmentFields ReadAssignment(std::span<const std::byte> payload)
+{
+    const uint32_t word = ReadWord(payload);
+    AssignmentFields f{};
+    f.change = static_cast<AssignmentChange>(word >> kAssignChangeShift & 0x7u);
+    f.side = SideOfWord(word >> kAssignSideShift);
+    f.first = static_cast<int32_t>(word & 0xFFu);
+    f.second = static_cast<int32_t>(word >> 8 & 0xFFu);
+    f.five = static_cast<int32_t>(word >> kAssignFiveShift & 0x1Fu);
+    f.three = static_cast<int32_t>(word >> kAssignThreeShift & 0x7u);
+    f.value = ReadHalf(payload.subspan(kAssignValueOffset));
+    for (size_t i = 0; i < f.codes.size(); ++i)
+        f.codes[i] = static_cast<int32_t>(payload[kAssignCodesOffset + i]);
+    return f;
+}
+
+/// A strategy change from the network names a known change and acts for its sender's side.
+class AssignmentMessage final : public NetGameMessage {
+public:
+    bool Validate() const override
+    {
+        const AssignmentFields f = ReadAssignment(Payload());
+        return static_cast<uint8_t>(f.change) <= static_cast<uint8_t>(AssignmentChange::ResetGroupAll) &&
+               FromSide(*this, f.side);
+    }
+    void Apply(MessageOrigin) override { ApplyAssignmentMessage(Payload()); }
+};
+
 template <typename Message>
 bool SendBuilt(GameMessageKind kind, size_t size, const std::function<void(std::span<std::byte>)>& fill)
 {
@@ -517,6 +566,124 @@ tdb::DbResult ApplyDepthChartMessage(std::span<const std::byte> payload)
     return tdb::DbResult::Ok;
 }
 
+void AssignmentPayload::Write(AssignmentChange change, int32_t side, uint32_t fields, int32_t value,
+                              const std::array<int32_t, 4>& codes)
+{
+    bytes_.fill(std::byte{0});
+    const uint32_t word = fields | (static_cast<uint32_t>(side) & 0x3u) << kAssignSideShift |
+                          static_cast<uint32_t>(change) << kAssignChangeShift;
+    WriteWord(bytes_, word);
+    WriteHalf(std::span(bytes_).subspan(kAssignValueOffset), static_cast<uint16_t>(value));
+    for (size_t i = 0; i < codes.size(); ++i)
+        bytes_[kAssignCodesOffset + i] = static_cast<std::byte>(codes[i] & 0xFF);
+}
+
+namespace {
+
+uint32_t PackBytes(int32_t first, int32_t second)
+{
+    return (static_cast<uint32_t>(first) & 0xFFu) | (static_cast<uint32_t>(second) & 0xFFu) << 8;
+}
+
+uint32_t PackFive(int32_t value)
+{
+    return (static_cast<uint32_t>(value) & 0x1Fu) << kAssignFiveShift;
+}
+
+uint32_t PackThree(int32_t value)
+{
+    return (static_cast<uint32_t>(value) & 0x7u) << kAssignThreeShift;
+}
+
+constexpr std::array<int32_t, 4> kNoCodes = {kNoStrategyCode, kNoStrategyCode, kNoStrategyCode, kNoStrategyCode};
+
+}  // namespace
+
+void AssignmentPayload::SetPlayer(int32_t side, int32_t duration, int32_t player, int32_t position, int32_t first,
+                                  int32_t second)
+{
+    Write(AssignmentChange::SetPlayer, side, PackBytes(duration, 0) | PackFive(position), player,
+          {first, second, kNoStrategyCode, kNoStrategyCode});
+}
+
+void AssignmentPayload::SetGroup(int32_t side, int32_t duration, int32_t group, int32_t pairedGroup, int32_t first,
+                                 int32_t second)
+{
+    Write(AssignmentChange::SetGroup, side, PackBytes(group, pairedGroup) | PackThree(duration), 0,
+          {first, second, kNoStrategyCode, kNoStrategyCode});
+}
+
+void AssignmentPayload::ResetPlayerBucket(int32_t side, int32_t player, int32_t position,
+                                          const std::array<int32_t, 4>& codes)
+{
+    Write(AssignmentChange::ResetPlayerBucket, side, PackFive(position), player, codes);
+}
+
+void AssignmentPayload::ResetGroupBucket(int32_t side, int32_t group, int32_t pairedGroup,
+                                         const std::array<int32_t, 4>& codes)
+{
+    Write(AssignmentChange::ResetGroupBucket, side, PackBytes(group, pairedGroup), 0, codes);
+}
+
+void AssignmentPayload::ResetPlayerAll(int32_t side, int32_t player, int32_t position)
+{
+    Write(AssignmentChange::ResetPlayerAll, side, PackFive(position), player, kNoCodes);
+}
+
+void AssignmentPayload::ResetGroupAll(int32_t side, int32_t group, int32_t pairedGroup)
+{
+    Write(AssignmentChange::ResetGroupAll, side, PackBytes(group, pairedGroup), 0, kNoCodes);
+}
+
+void ApplyAssignmentMessage(std::span<const std::byte> payload)
+{
+    if (payload.size() < kAssignmentPayloadBytes)
+        return;
+    const AssignmentFields f = ReadAssignment(payload);
+    const auto given = [](int32_t code) { return code != kNoStrategyCode; };
+    const std::array<int32_t, 4>& c = f.codes;
+    switch (f.change) {
+    case AssignmentChange::SetGroup:
+        (void)StrategyAddGroup(f.side, f.three, f.first, c[0]);  // the table refuses what it holds already
+        if (given(c[1]))
+            (void)StrategyAddGroup(f.side, f.three, f.second, c[1]);
+        return;
+    case AssignmentChange::SetPlayer:
+        (void)StrategyAddPlayer(f.side, f.first, f.value, c[0]);
+        if (given(c[1]))
+            (void)StrategyAddPlayer(f.side, f.first, f.value, c[1]);
+        return;
+    case AssignmentChange::ResetPlayerBucket:
+        for (const int32_t code : {c[0], c[2]})
+            StrategyResetPlayerCode(f.side, kUserClearMode, f.value, code);
+        for (const int32_t code : {c[1], c[3]})
+            if (given(code))
+                StrategyResetPlayerCode(f.side, kUserClearMode, f.value, code);
+        return;
+    case AssignmentChange::ResetGroupBucket:
+        for (const int32_t code : {c[0], c[2]})
+            StrategyResetGroupCode(f.side, kUserClearMode, f.first, code);
+        for (const int32_t code : {c[1], c[3]})
+            if (given(code))
+                StrategyResetGroupCode(f.side, kUserClearMode, f.second, code);
+        return;
+    case AssignmentChange::ResetPlayerAll:
+        StrategyResetPlayer(f.side, kUserClearMode, f.value);
+        return;
+    case AssignmentChange::ResetGroupAll:
+        StrategyResetGroup(f.side, kUserClearMode, f.first);
+        if (given(f.second))
+            StrategyResetGroup(f.side, kUserClearMode, f.second);
+        return;
+    }
+}
+
+bool SendAssignmentMessage(const AssignmentPayload& payload)
+{
+    return SendBuilt<AssignmentMessage>(GameMessageKind::Assignment, kAssignmentPayloadBytes,
+                                        [&](std::span<std::byte> p) { std::ranges::copy(payload.Bytes(), p.begin()); });
+}
+
 uint32_t SidePlayPayload(int32_t side, int32_t value)
 {
     return (static_cast<uint32_t>(side) & 0x3u) | static_cast<uint32_t>(value) << 2;
@@ -540,6 +707,9 @@ std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind)
     case GameMessageKind::PlayCalled:
     case GameMessageKind::PlayCalledLoad:
         message = std::make_unique<SidePlayMessage>();
+        break;
+    case GameMessageKind::Assignment:
+        message = std::make_unique<AssignmentMessage>();
         break;
     case GameMessageKind::Data:
         message = std::make_unique<DataMessage>();

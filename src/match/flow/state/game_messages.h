@@ -130,6 +130,45 @@ private:
 /// or is removed, a missing one is added.
 tdb::DbResult ApplyDepthChartMessage(std::span<const std::byte> payload);
 
+/// A change of the sideline strategy table (kind 5), as the strategy screen asks for it: an option set for a player
+/// or a position group, one bucket's codes cleared, or every instruction of a player or group cleared. The payload is
+/// a word (bits 0-7 and 8-15 two bytes, bits 16-20 a five-bit value, bits 21-23 a three-bit value, bits 24-25 the
+/// side it is for, bits 26-28 the change), a 16-bit value and four codes (kNoStrategyCode for none).
+enum class AssignmentChange : uint8_t {
+    SetGroup = 0,
+    SetPlayer = 1,
+    ResetPlayerBucket = 2,
+    ResetGroupBucket = 3,
+    ResetPlayerAll = 4,
+    ResetGroupAll = 5,
+};
+inline constexpr int32_t kNoStrategyCode = 255;
+inline constexpr size_t kAssignmentPayloadBytes = 12;
+class AssignmentPayload {
+public:
+    /// An option's first code for the player, and its second (none or a code) for him too.
+    void SetPlayer(int32_t side, int32_t duration, int32_t player, int32_t position, int32_t first, int32_t second);
+    /// An option's first code for the group, and its second for the paired group.
+    void SetGroup(int32_t side, int32_t duration, int32_t group, int32_t pairedGroup, int32_t first, int32_t second);
+    /// A bucket's codes: the two options' first codes (d, f) and second codes (e, h).
+    void ResetPlayerBucket(int32_t side, int32_t player, int32_t position, const std::array<int32_t, 4>& codes);
+    void ResetGroupBucket(int32_t side, int32_t group, int32_t pairedGroup, const std::array<int32_t, 4>& codes);
+    void ResetPlayerAll(int32_t side, int32_t player, int32_t position);
+    void ResetGroupAll(int32_t side, int32_t group, int32_t pairedGroup);
+
+    [[nodiscard]] std::span<const std::byte> Bytes() const { return bytes_; }
+
+private:
+    void Write(AssignmentChange change, int32_t side, uint32_t fields, int32_t value,
+               const std::array<int32_t, 4>& codes);
+    std::array<std::byte, kAssignmentPayloadBytes> bytes_{};
+};
+/// Carries the change out on the strategy table with the calls that the strategy screen makes itself during a drill
+/// (the user's clearing mode); a payload with another change does nothing.
+void ApplyAssignmentMessage(std::span<const std::byte> payload);
+/// Sends the change; applied at once outside a linked match.
+bool SendAssignmentMessage(const AssignmentPayload& payload);
+
 /// The receiving object of a kind that the match applies; null for a kind it has no receiver for.
 [[nodiscard]] std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind);
 

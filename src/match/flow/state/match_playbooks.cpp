@@ -4,6 +4,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "match/flow/state/play_name_tokens.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
@@ -276,7 +277,7 @@ std::string PlaybookCandidateName(int32_t candidate)
     if (play == nullptr)
         return {};
     std::string name(play->name.data(), strnlen(play->name.data(), play->name.size()));
-    (void)pending::ExpandPlayNameToken(name, play->name.size());
+    (void)ExpandPlayNameToken(name, play->name.size());
     return name;
 }
 
@@ -401,7 +402,7 @@ std::string PlayName(int32_t play)
             tdb::DbExec("select name into ? from PBPL where PBPL = ?"_q, &name, play) != tdb::DbResult::Ok)
             name.clear();
     }
-    (void)pending::ExpandPlayNameToken(name, kPlayNameRoom);
+    (void)ExpandPlayNameToken(name, kPlayNameRoom);
     return name;
 }
 

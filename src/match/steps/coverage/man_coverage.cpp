@@ -1287,7 +1287,7 @@ uint8_t AlignUpdate(AssignEntity& entity)
         work.manTarget == kNoEntity && !StanceLocked(*player) && (work.storedSpotFlag == 0 || !ReadFlag2()) &&
         work.userSteerMark == 0)
         work.realignWanted = 1;
-    (void)pending::AlignAfterWhistle(*player, 1);  // the set's update goes on the same whether it moved him
+    QueueAfterPlayReactionNow(*player, 1);  // after the whistle he reacts as anyone does, his set notwithstanding
     if (CallOutAllowed(*player))
         DefensiveCallOut(*player);
     if (steered)

@@ -56,7 +56,6 @@ constexpr float kSlowdownRate = 0.028571429f;
 constexpr float kSteadyRunFraction = 0.25f;
 
 constexpr uint16_t kAnimGetUp = 74;
-constexpr int32_t kOptionKeepReplay = 92;
 constexpr int32_t kReplayStop = 3;
 
 constexpr core::Angle Degrees(float degrees)
@@ -341,7 +340,7 @@ void KickAimContactShift(FieldPlayer& player, core::Vec3T& aim)
 
 tdb::DbResult PlayerReset(FieldPlayer& player)
 {
-    if (OptgGet(kOptionKeepReplay) == 0)
+    if (OptgGet(kKeepReplayOption) == 0)
         static_cast<void>(ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop));
     // A failed load keeps the ratings he had and is reported; the rest of the reset still puts him back in play.
     const tdb::DbResult loaded = LoadPlayerRatings(player.playerId, player.ratings, player.baseRatings);

@@ -161,7 +161,7 @@ void FlinchTest(FieldPlayer& player, SetStanceState& state)
         BallGetState(ball, nullptr) != kBallStateAtRest || !PrePlaySnapWindow() || state.flinchArmed == 0)
         return;
     state.flinchArmed = 0;
-    const int32_t hardCount = PrePlayHardCount();
+    const int32_t hardCount = PrePlayCountLevel();
     if ((hardCount == 0 && !PrePlaySnapWindow()) || !FalseStartOptionOn())
         return;
     float m =

@@ -9,6 +9,7 @@
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/play_end.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -151,8 +152,12 @@ int32_t TackleChance(const FieldPlayer* tackler, FieldPlayer& carrier, const Tac
         count = TacklerStrategyBonus(hitter, s);
         const bool personCarries = pending::PlayerControlFirstController(carrier.team) != kNoController;
         const bool personTackles = pending::PlayerControlFirstController(hitter.team) != kNoController;
-        if (personCarries && !personTackles)
-            count += static_cast<int32_t>(static_cast<float>(count / 3) * pending::PlayHistoryTendencyFactor());
+        if (personCarries && !personTackles) {
+            // The computer's tacklers grow surer the more they have learnt of what the person calls.
+            const PlayHistory* history = GetPlayHistory();
+            const float adapt = history != nullptr ? history->CpuAdaptFactor() : 0.0f;
+            count += static_cast<int32_t>(static_cast<float>(count / 3) * adapt);
+        }
         if (contact != nullptr)
             count += 5 * contact->bonus - 5;
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace anim {
@@ -109,6 +110,9 @@ bool AnimEventSkip(FieldEntity& person, uint32_t eventCode);
 /// never meets the event.
 bool AnimStartWithEvents(anim::AnimCursor& cursor, const anim::AnimScript* script, uint16_t eventWord,
                          std::span<int32_t> values);
+/// The value that the event `eventWord` carries in the script that the track plays (a percentage, for the strip
+/// clips' event); none when the script never meets the event or the track plays none.
+[[nodiscard]] std::optional<int32_t> AnimEventPercent(const anim::AnimTrack& track, uint16_t eventWord);
 /// How many operands an event code (0xC000 + n) carries; -1 for a code that is not the people's.
 [[nodiscard]] int32_t AnimEventOperandCount(uint32_t eventCode);
 

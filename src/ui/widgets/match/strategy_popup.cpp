@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "franchise/data/text/ui_text.h"
+#include "match/flow/state/game_messages.h"
 #include "match/world/presnap/strategies.h"
 #include "tdb/query.h"
 #include "ui/screens/screen_manager.h"
@@ -200,14 +201,12 @@ void StrategyController::SetStrategy(uint8_t bucket, uint8_t option, int32_t pop
                 match::StrategyAddGroup(side, duration_, pairedGroup_, secondCode_);
         }
     } else {
-        pending::SendStrategyMessage({
-            .action = pending::StrategyMessageAction::Set,
-            .forPlayer = ForPlayer(),
-            .duration = duration_,
-            .who = ForPlayer() ? player_ : group_,
-            .paired = ForPlayer() ? position_ : pairedGroup_,
-            .codes = {firstCode_, secondCode_, kNoCode, kNoCode},
-        });
+        match::AssignmentPayload change;
+        if (ForPlayer())
+            change.SetPlayer(side, duration_, player_, position_, firstCode_, secondCode_);
+        else
+            change.SetGroup(side, duration_, group_, pairedGroup_, firstCode_, secondCode_);
+        (void)match::SendAssignmentMessage(change);  // a change refused while one is on its way is chosen again
     }
     strategySet_ = true;
 }
@@ -220,14 +219,12 @@ void StrategyController::ResetBucket(uint8_t bucket)
     const auto [f, h] = CodesOf(bucket, 1);
     const int32_t side = UserSide();
     if (!pending::PracticeDrillActive()) {
-        pending::SendStrategyMessage({
-            .action = pending::StrategyMessageAction::ResetBucket,
-            .forPlayer = ForPlayer(),
-            .duration = 0,
-            .who = ForPlayer() ? player_ : group_,
-            .paired = ForPlayer() ? position_ : pairedGroup_,
-            .codes = {d, e, f, h},
-        });
+        match::AssignmentPayload change;
+        if (ForPlayer())
+            change.ResetPlayerBucket(side, player_, position_, {d, e, f, h});
+        else
+            change.ResetGroupBucket(side, group_, pairedGroup_, {d, e, f, h});
+        (void)match::SendAssignmentMessage(change);
         return;
     }
     if (ForPlayer()) {
@@ -250,14 +247,12 @@ void StrategyController::ResetAll()
     RefreshSubject();
     const int32_t side = UserSide();
     if (!pending::PracticeDrillActive()) {
-        pending::SendStrategyMessage({
-            .action = pending::StrategyMessageAction::ResetAll,
-            .forPlayer = ForPlayer(),
-            .duration = 0,
-            .who = ForPlayer() ? player_ : group_,
-            .paired = ForPlayer() ? position_ : pairedGroup_,
-            .codes = {kNoCode, kNoCode, kNoCode, kNoCode},
-        });
+        match::AssignmentPayload change;
+        if (ForPlayer())
+            change.ResetPlayerAll(side, player_, position_);
+        else
+            change.ResetGroupAll(side, group_, pairedGroup_);
+        (void)match::SendAssignmentMessage(change);
     } else if (ForPlayer()) {
         match::StrategyResetPlayer(side, kResetMode, player_);
     } else {

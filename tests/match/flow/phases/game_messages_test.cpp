@@ -2,6 +2,7 @@
 // pass before it is applied, and the frame block's room.
 #include "match/flow/state/game_messages.h"
 #include "match/people/play_selection.h"
+#include "match/world/presnap/strategies.h"
 
 #include "../match_fixture.h"
 
@@ -147,6 +148,70 @@ TEST_F(GameMessages, ASidePlayWordCarriesTheSideInItsLowBits)
 {
     EXPECT_EQ(SidePlayPayload(1, 37), (37u << 2) | 1u);
     EXPECT_EQ(SidePlayPayload(0, 5), 5u << 2);
+}
+
+/// The used entries of the strategy table: {side, player, group, code, duration}, in table order.
+std::vector<std::array<int32_t, 5>> StrategyTable()
+{
+    std::vector<std::array<int32_t, 5>> used;
+    for (int32_t i = 0; i < kStrategyEntries; ++i)
+        if (const StrategyEntry& e = StrategyEntryAt(i); e.code != kNoStrategy)
+            used.push_back({e.side, e.playerId, e.group, e.code, e.duration});
+    return used;
+}
+
+TEST_F(GameMessages, AStrategyChangeIsCarriedOutOnTheTableForItsSide)
+{
+    using Rows = std::vector<std::array<int32_t, 5>>;
+    constexpr int32_t kGame = static_cast<int32_t>(StrategyDuration::Game);
+    constexpr int32_t kNone = kNoStrategyCode;
+    constexpr int32_t kPlayer = 1234;  // past one byte: the player travels in the 16-bit value
+    const auto send = [](auto build) {
+        AssignmentPayload change;
+        build(change);
+        EXPECT_TRUE(SendAssignmentMessage(change));
+    };
+    ASSERT_EQ(StrategyModuleInit(), franchise::DbResult::Ok);
+
+    send([&](AssignmentPayload& c) { c.SetPlayer(1, kGame, kPlayer, 19, 23, 24); });
+    send([&](AssignmentPayload& c) { c.SetGroup(0, 2, 3, 4, 35, kNone); });
+    send([&](AssignmentPayload& c) { c.SetGroup(0, 0, 5, 6, 40, 41); });
+    EXPECT_EQ(StrategyTable(), (Rows{{1, kPlayer, 255, 23, kGame},
+                                     {1, kPlayer, 255, 24, kGame},
+                                     {0, kNoStrategyPlayer, 3, 35, 2},
+                                     {0, kNoStrategyPlayer, 5, 40, 0},
+                                     {0, kNoStrategyPlayer, 6, 41, 0}}))
+        << "a second code goes to the same player, or to the paired group";
+
+    send([&](AssignmentPayload& c) { c.ResetPlayerBucket(0, kPlayer, 19, {23, 24, kNone, kNone}); });
+    EXPECT_EQ(StrategyTable().size(), 5u) << "only the side that the change is for";
+    send([&](AssignmentPayload& c) { c.ResetPlayerBucket(1, kPlayer, 19, {23, kNone, kNone, kNone}); });
+    send([&](AssignmentPayload& c) { c.ResetGroupBucket(0, 5, 6, {kNone, 41, 40, kNone}); });
+    EXPECT_EQ(StrategyTable(), (Rows{{1, kPlayer, 255, 24, kGame}, {0, kNoStrategyPlayer, 3, 35, 2}}));
+
+    send([&](AssignmentPayload& c) { c.ResetPlayerAll(1, kPlayer, 19); });
+    send([&](AssignmentPayload& c) { c.ResetGroupAll(0, 3, kNone); });
+    EXPECT_TRUE(StrategyTable().empty());
+}
+
+TEST_F(GameMessages, AStrategyChangeFromTheNetworkMustActForItsSendersSide)
+{
+    std::unique_ptr<NetGameMessage> receiver = MakeGameMessageReceiver(GameMessageKind::Assignment);
+    ASSERT_NE(receiver, nullptr);
+    AssignmentPayload change;
+    change.ResetGroupAll(1, 3, 4);
+    std::array<std::byte, 2 + kAssignmentPayloadBytes> encoded{};
+    encoded[0] = static_cast<std::byte>(GameMessageKind::Assignment);
+    const auto header =
+        static_cast<uint16_t>(static_cast<uint32_t>(GameMessageKind::Assignment) | (2 + kAssignmentPayloadBytes) << 10);
+    for (const uint8_t sender : {0, 1}) {
+        const uint16_t stamped = header | static_cast<uint16_t>(sender << 8);
+        encoded[0] = static_cast<std::byte>(stamped & 0xFF);
+        encoded[1] = static_cast<std::byte>(stamped >> 8);
+        std::ranges::copy(change.Bytes(), encoded.begin() + 2);
+        ASSERT_TRUE(receiver->Decode(encoded));
+        EXPECT_EQ(receiver->Validate(), sender == 1) << "sender " << int{sender};
+    }
 }
 
 }  // namespace

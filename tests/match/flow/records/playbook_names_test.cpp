@@ -1,6 +1,7 @@
 // The names and resource items of the match's playbooks over the starter books: a play's name comes from the database
 // chosen for names, and a team's own book resolves through its head skivor to the item that holds it.
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_name_tokens.h"
 
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
@@ -104,6 +105,35 @@ TEST_F(PlaybookNamesTest, ATeamsOwnBookIsItsHeadSkivorsAndDefenseBooksLieTwentyO
     int32_t resolved = -1;
     (void)PlaybookItemNumber(155, PlaybookSideKind::Offense, 1016, resolved);
     EXPECT_EQ(core::RandomDrawCountAndSeed(), before + 1) << "any team is drawn from the game's stream";
+}
+
+TEST(PlayNameTokens, APositionTokenBecomesItsCodeBeforeTheRestOfTheName)
+{
+    struct Case {
+        const char* name;
+        size_t size;
+        bool expanded;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"%FHB1 Dive", 26, true, "HB Dive"},
+        {"%lwr2 Slant Right", 26, true, "wr Slant Right"},  // the code is kept as it is written
+        {"%FROLB3 Blitz", 26, true, "ROLB Blitz"},
+        {"%FMLB1 Fire Zone Cross", 12, true, "MLB Fire Zo"},  // cut to the buffer with its terminator
+        {"%XHB1 Dive", 26, false, "%XHB1 Dive"},              // neither F nor L
+        {"%FXX1 Dive", 26, false, "%FXX1 Dive"},              // no position code
+        {"%FHB Dive", 26, false, "%FHB Dive"},                // no digit after the code
+        {"%FHB1Dive", 26, false, "%FHB1Dive"},                // no blank after the digit
+        {"%FHB1 7 Dive", 26, false, "%FHB1 7 Dive"},          // no letter after the blank
+        {"HB Dive", 26, false, "HB Dive"},
+        {"%F", 26, false, "%F"},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        EXPECT_EQ(PlayNameHasPositionToken(c.name), c.expanded) << c.name;
+        EXPECT_EQ(ExpandPlayNameToken(name, c.size), c.expanded) << c.name;
+        EXPECT_EQ(name, c.shown) << c.name;
+    }
 }
 
 }  // namespace
