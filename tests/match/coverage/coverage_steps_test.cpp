@@ -930,7 +930,7 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
     PlaybookBlockRelease();
 }
 
-TEST_F(Coverage, AtHisReceiversBreakPastTheLineAManDefenderTurnsOnceByTheRoutesType)
+TEST_F(Coverage, AtHisReceiversBreakPastTheLineAManDefenderTurnsOnceByTheRoutesTypeAlsoOverTheRestartAfterTheTurn)
 {
     FieldPlayer& receiver = *PlayerRecordAt(0, 3);
     FieldPlayer& defender = *PlayerRecordAt(1, 2);
@@ -965,6 +965,14 @@ TEST_F(Coverage, AtHisReceiversBreakPastTheLineAManDefenderTurnsOnceByTheRoutesT
         EXPECT_EQ(defender.script[0].bytes[1], c.turnType) << label;
         EXPECT_EQ(defender.script[1].Opcode(), 22) << label << ": the coverage waits behind the turn";
         EXPECT_FALSE(RouteBreakRead(defender, receiver, entity)) << label << ": one turn per route";
+        // The turn takes over the step state; when it is over the man command heads the script again and starts
+        // afresh, and the same cut is still not read a second time.
+        defender.work = {};
+        defender.script[0] = defender.script[1];
+        defender.script[1] = {};
+        ASSERT_EQ(ManCoverageStart(entity), 0) << label;
+        EXPECT_FALSE(RouteBreakRead(defender, receiver, entity)) << label << ": one turn per route after the restart";
+        EXPECT_EQ(defender.script[0].Opcode(), 22) << label;
     }
 }
 
