@@ -439,6 +439,10 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
             if (defender->script[0].Opcode() != before)
                 return 0;
             receiver = AsPlayer(EntityFromHandle(work.receiver));
+            // A man who has got deep past him ends the cover, once the man-to-man switch has settled any trade
+            // of men with a team-mate; while the two receivers still cross the switch splits them instead.
+            if (receiver != nullptr && ManBeatenDeep(*receiver, *defender) && ManSwitchCheck(*defender, nullptr) == 1)
+                return 1;
         }
         // The press and the technique steer him on a decision update; between them he runs on the headings and
         // speed that the last one left in his step state.
