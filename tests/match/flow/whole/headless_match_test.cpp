@@ -1009,8 +1009,9 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
 
 TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinalWhistle)
 {
-    // Seed 8 takes some 26,000 frames and 35 plays, and both sides score.
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 40000));
+    // Seed 8 is tied at 7 after the fourth quarter and is decided in overtime: some 41,000 frames and 40 plays. The
+    // limit leaves room for an overtime, so that only a match that cannot end fails here.
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 60000));
     ASSERT_TRUE(outcome.finished) << outcome.stopReason;
     EXPECT_GE(outcome.plays, 8);
     for (size_t side = 0; side < 2; ++side) {

@@ -496,6 +496,7 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
 struct PivotWatch {
     static constexpr uint8_t kPivot = 96;
     static constexpr uint8_t kPairedAction = 16;
+    static constexpr uint8_t kKnockDown = 10;
     int32_t pivots = 0;
     int32_t ticks = 0;
     float worstOverLimit = 0.0f;  ///< the largest turn of a tick less the player's limit, in degrees
@@ -540,9 +541,10 @@ struct PivotWatch {
         }
         if (inPivot && !pivoting)
             ++pivots;
-        // A pivot that a contact cut short (the paired action, command 16, took its place) ends where the hit found
-        // him, not on the heading of his hand-off.
-        if (!inPivot && pivoting && (quarterback->script[0].Opcode() & kAssignOpcodeMask) != kPairedAction)
+        // A pivot that a contact cut short (the paired action, command 16, or a knock-down by a man who ran into
+        // him, command 10, took its place) ends where the hit found him, not on the heading of his hand-off.
+        const uint8_t after = quarterback->script[0].Opcode() & kAssignOpcodeMask;
+        if (!inPivot && pivoting && after != kPairedAction && after != kKnockDown)
             worstMiss = std::max(worstMiss, std::fabs(Degrees(quarterback->heading - target)));
         if (inPivot)
             target = quarterback->work.exchange.pivotHeading;
