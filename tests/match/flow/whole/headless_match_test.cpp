@@ -875,8 +875,9 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
 {
     // A snapshot of the match's state blocks taken in the middle of a play, the live frames after it, and a restore:
     // the same frames played again must come to the same states, or some of the play lives outside its blocks. The
-    // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks.
-    constexpr int32_t kSnapAt = 4;  ///< the play whose live frames are snapshotted: one that stays live a while
+    // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks. A play
+    // that ends before enough of its frames were seen is let go, and the snapshot is taken again in the next one.
+    constexpr int32_t kSnapAt = 4;  ///< the first play whose live frames may be snapshotted
     constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 150;
     constexpr size_t kFewestFrames = 20;
@@ -894,13 +895,18 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
         live = nowLive;
         liveSince = nowLive ? (liveSince < 0 ? frame : liveSince) : -1;
         if (!taken) {
-            if (snaps == kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
+            if (snaps >= kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
                 ASSERT_TRUE(MatchSnapshotTake());
                 taken = true;
             }
         } else if (!restored) {
             if (nowLive && first.size() < kMostFrames) {
                 first.push_back(MatchStateChecksum());
+                return;
+            }
+            if (first.size() < kFewestFrames) {
+                taken = false;
+                first.clear();
                 return;
             }
             MatchSnapshotRestore();

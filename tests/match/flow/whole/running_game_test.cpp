@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace match {
@@ -133,8 +134,11 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
     // who ran on along his bearing past that point would be out of reach, and the quarterback would keep the ball.
     // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off: some six
     // in ten, the rest ended by a lineman who has beaten his block. How many are blown up in one match moves with every
-    // change of the engine, so the snaps of six seeds are counted together.
-    constexpr std::array<uint32_t, 6> kSeeds = {1, 2, 3, 4, 5, 6};
+    // change of the engine, so the snaps of twelve seeds are counted together: with six, a share of six in ten fell
+    // below one in two about one run in fifteen. The draw hands off only after the quarterback has shown a pass set,
+    // so he stands in the backfield longest: over forty seeds half its snaps see the hand-off, and the sample must
+    // show at least two in five.
+    constexpr std::array<uint32_t, 12> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (const char* call : {"HB Off Tackle", "HB Counter", "HB Draw", "Stretch Right"}) {
         SCOPED_TRACE(call);
         HandOffWatch watch;
@@ -159,7 +163,9 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
             ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
         }
         ASSERT_GE(snaps, 30) << "too few snaps of the run";
-        EXPECT_GE(watch.handOffs * 2, snaps) << watch.handOffs << " hand-offs in " << snaps << " snaps";
+        const bool draw = std::string_view(call) == "HB Draw";
+        EXPECT_GE(watch.handOffs * (draw ? 5 : 2), snaps * (draw ? 2 : 1))
+            << watch.handOffs << " hand-offs in " << snaps << " snaps";
         EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs);
     }
 }
