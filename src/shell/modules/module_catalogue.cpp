@@ -382,7 +382,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
                 StopInGame();
             return;
         }
-        pending::MatchModuleWork(name, phase == ModulePhase::Start);
+        LogNote(std::string(name) + ": the match has no start or stop for this module");
         return;
     case Owner::Ui:
         RunUiModuleWork(id, phase);
