@@ -100,8 +100,8 @@ void MatchSceneModuleWork(std::string_view module, bool start);
 void MatchSceneWeather(int32_t weather);
 
 /// The match's control by people, which the user's controls take on: the player-control block for 19 pads with the
-/// controllers' sides (PlyrCtrl), the player messages of the 19 pads (PlyrMsg), and the listener block of the
-/// controllers' messages (JoyMsg). Nobody holds a controller in a match of two computers, so nothing is registered.
+/// controllers' sides (PlyrCtrl) and the player messages of the 19 pads (PlyrMsg). Nobody holds a controller in a
+/// match of two computers, so nothing is registered.
 void MatchControlModuleWork(std::string_view module, bool start);
 
 /// The game plans: the game-plan object with its three plans (SkivorGamePlan), the match's plans for each side that

@@ -14,6 +14,7 @@
 #include "match/assign/contact/static_collision.h"
 #include "match/camera/camera_block.h"
 #include "match/control/controller_reads.h"
+#include "match/control/joy_messages.h"
 #include "match/control/side_control.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/contest_factors.h"
@@ -355,6 +356,13 @@ constexpr char kBallBoysTag[] = "'bboy'";
 constexpr char kChainGangTag[] = "'cgng'";
 constexpr char kRefereesTag[] = "'refs'";
 
+/// The listeners of the controllers' messages.
+void StartJoyMessages()
+{
+    if (match::JoyMsgBlockRegister(match::kJoyMsgListeners) == nullptr)
+        NoteUnregistered("'jmsg'");
+}
+
 /// The 22 players: their command table and the 'plyr' block, with the uniforms' dirt; their characters and the
 /// player renderer on the view are the scene's.
 void StartPlayers()
@@ -525,8 +533,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::PlayTrack, StartPlayTracking, StopPlayTracking},
     {M::SkivorChal, match::ChallengeInit, match::SkivorChallengeClear},
     {M::InGameLast, StartLastMatchModule, Nothing},
-    {M::JoyMsg, StartPending<pending::MatchControlModuleWork, M::JoyMsg>,
-     StopPending<pending::MatchControlModuleWork, M::JoyMsg>},
+    {M::JoyMsg, StartJoyMessages, Nothing},
     {M::PlyrCtrl, StartPending<pending::MatchControlModuleWork, M::PlyrCtrl>,
      StopPending<pending::MatchControlModuleWork, M::PlyrCtrl>},
     {M::PlyrMsg, StartPending<pending::MatchControlModuleWork, M::PlyrMsg>,
