@@ -138,6 +138,9 @@ constexpr DbCursorId kLastCursorId = 255;
 
 struct CursorState {
     std::vector<DbCursor*> open;  ///< newest first
+    /// The read places of cursors that are gone, kept for the memory: a scan reads the same list row after row and
+    /// its cursor lives for one scan, so each would otherwise make and free its own. Changed under the engine lock.
+    std::vector<std::vector<DbCursor::ReadPlace>> spareReadPlaces;
     /// The open cursors by id, for the lookups that every fetch makes. Changed under the engine lock and read without
     /// it: a cursor found is used after any lock is gone, so a lookup is sound only for a cursor that the caller's own
     /// thread keeps open, and for that one an atomic read is enough.
@@ -164,14 +167,25 @@ DbResult NewCursor(DbCursorId id, DbCursor*& cursor)
     DB_TRY(DbCursorPool().Alloc(memory));
     cursor = new (memory) DbCursor();
     cursor->id = id;
+    if (!gCursors.spareReadPlaces.empty()) {
+        cursor->readPlaces = std::move(gCursors.spareReadPlaces.back());
+        gCursors.spareReadPlaces.pop_back();
+    }
     return DbResult::Ok;
 }
 
 void DeleteCursor(DbCursor* cursor)
 {
+    constexpr size_t kSpareReadPlaces = 8;
+    std::vector<DbCursor::ReadPlace> places = std::move(cursor->readPlaces);
     cursor->~DbCursor();
     const platform::LockGuard guard = DbEngineGuard();
     DbCursorPool().Free(cursor);
+    if (places.capacity() > 0 && gCursors.spareReadPlaces.size() < kSpareReadPlaces) {
+        // Kept empty: a read that finds the list of another length lays it out anew, as it does for a new cursor.
+        places.clear();
+        gCursors.spareReadPlaces.push_back(std::move(places));
+    }
 }
 
 bool IsBusy(const DbCursor& cursor)
@@ -306,6 +320,23 @@ bool DbCursorCurrent(const DbCursor& cursor, std::span<uint16_t> slots)
         return false;
     if (!slots.empty())
         slots[0] = cursor.slot;
+    return true;
+}
+
+bool DbCursorCurrentFirst(const DbCursor& cursor, uint16_t& slot)
+{
+    slot = kNoSlot;
+    if (cursor.kind == DbCursorKind::Join) {
+        if (cursor.record < 0)
+            return false;
+        const auto& record = cursor.results->records[cursor.record];
+        if (!record.slots.empty())
+            slot = record.slots.front();
+        return true;
+    }
+    if (cursor.slot == kNoSlot || !cursor.table->IsLive(cursor.slot))
+        return false;
+    slot = cursor.slot;
     return true;
 }
 
@@ -533,15 +564,14 @@ DbResult ReadFields(const DbCursor& cursor, DbValueList& fields)
                     const DbColumn& column = table.columns[place->column];
                     place->number = column.IsNumber();
                     place->type = column.Type();
-                    place->offset = column.offset;
-                    place->bits = column.bits;
+                    if (place->number)
+                        place->bits = DbBitPlace::Of(column.offset, column.bits, column.Type() == DbValueType::Signed);
                 }
             }
             if (place->column == kNoColumn)
                 return DbResult::NoSuchField;
             if (place->number)
-                entry.value.Assign(
-                    place->type, DbGetBits(record, place->offset, place->bits, place->type == DbValueType::Signed), {});
+                entry.value.Assign(place->type, place->bits.Get(record), {});
             else
                 DbReadTextInto(table, place->column, record, entry.value);
             ++place;

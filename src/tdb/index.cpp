@@ -156,6 +156,26 @@ int CompareColumn(const DbColumn& column, uint32_t a, uint32_t b, const uint8_t*
     }
 }
 
+/// The place of the first word at or above `probe` (`kAbove`: the first word above it) among words in ascending
+/// order, as std::lower_bound and std::upper_bound find it. Seeks run this search on every keyed lookup: the halving
+/// takes its step with a conditional move rather than a branch that the processor guesses wrong half the time.
+template <bool kAbove>
+size_t WordBound(const std::vector<uint32_t>& words, uint32_t probe)
+{
+    const auto before = [probe](uint32_t word) { return kAbove ? word <= probe : word < probe; };
+    size_t length = words.size();
+    if (length == 0)
+        return 0;
+    const uint32_t* base = words.data();
+    // Everything before `base` is before the bound, and the bound lies within `length` places of it.
+    while (length > 1) {
+        const size_t half = length / 2;
+        base += before(base[half]) ? half : 0;
+        length -= half;
+    }
+    return static_cast<size_t>(base - words.data()) + (before(*base) ? 1 : 0);
+}
+
 }  // namespace
 
 int DbIndex::CompareSlots(uint16_t a, uint16_t b) const
@@ -241,9 +261,8 @@ size_t DbIndex::PlaceOf(uint16_t slot) const
     // The entries of a smaller first key come before the slot's and those of a larger one after it: only the run of
     // its own first key needs the whole order.
     const uint32_t word = FirstWord(slot);
-    const auto [low, high] = std::equal_range(firstWords_.begin(), firstWords_.end(), word);
-    const auto begin = entries_.begin() + (low - firstWords_.begin());
-    const auto end = entries_.begin() + (high - firstWords_.begin());
+    const auto begin = entries_.begin() + static_cast<ptrdiff_t>(WordBound<false>(firstWords_, word));
+    const auto end = entries_.begin() + static_cast<ptrdiff_t>(WordBound<true>(firstWords_, word));
     return static_cast<size_t>(std::lower_bound(begin, end, slot, Order{this}) - entries_.begin());
 }
 
@@ -325,15 +344,13 @@ uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
     const uint32_t probe = wordKey_ ? ProbeWord(value.number) : 0;
     const auto notBefore = [&] {
         if (wordKey_)
-            return remember(entries_.begin() +
-                            (std::lower_bound(firstWords_.begin(), firstWords_.end(), probe) - firstWords_.begin()));
+            return remember(entries_.begin() + static_cast<ptrdiff_t>(WordBound<false>(firstWords_, probe)));
         return remember(std::lower_bound(entries_.begin(), entries_.end(), value,
                                          [&](uint16_t a, const DbKeyProbe&) { return compare(a) < 0; }));
     };
     const auto after = [&] {
         if (wordKey_)
-            return remember(entries_.begin() +
-                            (std::upper_bound(firstWords_.begin(), firstWords_.end(), probe) - firstWords_.begin()));
+            return remember(entries_.begin() + static_cast<ptrdiff_t>(WordBound<true>(firstWords_, probe)));
         return remember(std::upper_bound(entries_.begin(), entries_.end(), value,
                                          [&](const DbKeyProbe&, uint16_t b) { return compare(b) > 0; }));
     };
@@ -363,15 +380,25 @@ uint16_t DbIndex::SeekEqual(std::span<const DbKeyProbe> values) const
 {
     if (values.empty() || values.size() > keys.size())
         return kNoSlot;
+    // With a whole-number first key, the entries of the probe's first key are one run of the first words: the
+    // search for the other keys runs within it, and the first key need not be compared again.
+    auto begin = entries_.begin();
+    auto end = entries_.end();
+    size_t known = 0;
+    if (wordKey_) {
+        const uint32_t probe = ProbeWord(values.front().number);
+        begin = entries_.begin() + static_cast<ptrdiff_t>(WordBound<false>(firstWords_, probe));
+        end = entries_.begin() + static_cast<ptrdiff_t>(WordBound<true>(firstWords_, probe));
+        known = 1;
+    }
     const auto compare = [&](uint16_t slot) {
-        for (size_t k = 0; k < values.size(); ++k)
+        for (size_t k = known; k < values.size(); ++k)
             if (const int order = CompareKey(slot, k, values[k]); order != 0)
                 return order;
         return 0;
     };
-    const auto at =
-        std::partition_point(entries_.begin(), entries_.end(), [&](uint16_t slot) { return compare(slot) < 0; });
-    if (at == entries_.end() || compare(*at) != 0)
+    const auto at = std::partition_point(begin, end, [&](uint16_t slot) { return compare(slot) < 0; });
+    if (at == end || compare(*at) != 0)
         return kNoSlot;
     lastFound_ = static_cast<size_t>(at - entries_.begin());
     return *at;

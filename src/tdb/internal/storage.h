@@ -89,24 +89,43 @@ static_assert(sizeof(DbColumn) == 16);
 static_assert(std::endian::native == std::endian::little);
 inline constexpr uint32_t kRecordWordBits = 32;
 
+/// Where a field of 1 to 32 bits lies in a record, worked out once for passes that read it from row after row.
+struct DbBitPlace {
+    uint32_t word = 0;      ///< the byte offset of the word where the field begins
+    uint8_t shift = 0;      ///< its first bit in that word
+    uint8_t unused = 0;     ///< 32 less its width
+    bool wide = false;      ///< it runs on into the next word
+    bool isSigned = false;  ///< its top bit is a sign
+
+    [[nodiscard]] static constexpr DbBitPlace Of(uint32_t offset, uint32_t width, bool isSigned)
+    {
+        const uint32_t shift = offset % kRecordWordBits;
+        return {offset / kRecordWordBits * static_cast<uint32_t>(sizeof(uint32_t)), static_cast<uint8_t>(shift),
+                static_cast<uint8_t>(kRecordWordBits - width), shift + width > kRecordWordBits, isSigned};
+    }
+
+    [[nodiscard]] uint32_t Get(const uint8_t* record) const
+    {
+        // Each branch copies a fixed size, which compiles to one load rather than a copy loop.
+        uint64_t bits = 0;
+        if (wide) {
+            std::memcpy(&bits, record + word, sizeof bits);
+        } else {
+            uint32_t low = 0;
+            std::memcpy(&low, record + word, sizeof low);
+            bits = low;
+        }
+        // The field is moved to the top of a word and back: the shift back clears the bits above it, or copies its
+        // sign into them, with no mask and no branch.
+        const uint32_t top = static_cast<uint32_t>(bits >> shift) << unused;
+        return isSigned ? static_cast<uint32_t>(static_cast<int32_t>(top) >> unused) : top >> unused;
+    }
+};
+
 /// Bits `offset` .. `offset + width - 1` of a record; width 1 to 32.
 [[nodiscard]] inline uint32_t DbGetBits(const uint8_t* record, uint32_t offset, uint32_t width, bool isSigned)
 {
-    const uint8_t* word = record + offset / kRecordWordBits * sizeof(uint32_t);
-    const uint32_t shift = offset % kRecordWordBits;
-    // Each branch copies a fixed size, which compiles to one load rather than a copy loop.
-    uint64_t bits = 0;
-    if (shift + width <= kRecordWordBits) {
-        uint32_t low = 0;
-        std::memcpy(&low, word, sizeof low);
-        bits = low;
-    } else {
-        std::memcpy(&bits, word, sizeof bits);
-    }
-    auto value = static_cast<uint32_t>((bits >> shift) & DbFieldMask(width));
-    if (isSigned && width < kRecordWordBits && (value >> (width - 1)) != 0)
-        value |= ~static_cast<uint32_t>(DbFieldMask(width));
-    return value;
+    return DbBitPlace::Of(offset, width, isSigned).Get(record);
 }
 
 /// Stores the value's low `width` bits; every other bit stays.
@@ -559,8 +578,7 @@ struct DbCursor {
         uint8_t column = kNoColumn;
         bool number = false;
         DbValueType type = DbValueType::Signed;
-        uint32_t offset = 0;
-        uint32_t bits = 0;
+        DbBitPlace bits;  ///< of a number
     };
     mutable std::vector<ReadPlace> readPlaces;
 };
@@ -589,6 +607,9 @@ struct DbCursor {
 [[nodiscard]] int32_t DbCursorRows(const DbCursor& cursor);
 /// The current row of each table of the cursor, kNoSlot where there is none; false when the cursor stands nowhere.
 [[nodiscard]] bool DbCursorCurrent(const DbCursor& cursor, std::span<uint16_t> slots);
+/// DbCursorCurrent for the first table alone, which is what tells one row of a cursor from another: scans ask it
+/// twice for every row they read.
+[[nodiscard]] bool DbCursorCurrentFirst(const DbCursor& cursor, uint16_t& slot);
 /// Grows whenever the row numbers of the cursor's walk may have changed (rows came, went or changed place); while it
 /// stays, the row the cursor stands on keeps its number.
 [[nodiscard]] uint64_t DbCursorChanges(const DbCursor& cursor);

@@ -80,19 +80,21 @@ DbResult Condition(const language::ParsedStatement& statement, int16_t index, Db
 
 DbResult BindValue(const language::ParsedStatement& statement, const Source& source, DbArgs args, DbValue& value)
 {
+    // A number is put in place, not assigned from a value made for it: keyed statements bind one or two on every run.
+    const auto number = [&value](const DbValue& made) { value.Assign(made.Type(), made.Bits(), {}); };
     if (source.from == Source::From::Nothing) {
-        value = DbValue(0);
+        number(DbValue(0));
         return DbResult::Ok;
     }
     if (source.from == Source::From::Literal) {
         if (source.type == DbValueType::Text)
             value = DbValue(std::string_view(statement.texts).substr(source.textOffset, source.textLength));
         else if (source.type == DbValueType::Float)
-            value = DbValue(std::bit_cast<float>(source.bits));
+            number(DbValue(std::bit_cast<float>(source.bits)));
         else if (source.type == DbValueType::Signed)
-            value = DbValue(static_cast<int32_t>(source.bits));
+            number(DbValue(static_cast<int32_t>(source.bits)));
         else
-            value = DbValue(source.bits);
+            number(DbValue(source.bits));
         return DbResult::Ok;
     }
     const DbArg& arg = args[source.argument];
@@ -100,10 +102,10 @@ DbResult BindValue(const language::ParsedStatement& statement, const Source& sou
     case Kind::Signed:
     case Kind::Unsigned:
     case Kind::Code:
-        value = Integer(arg, source.marker);
+        number(Integer(arg, source.marker));
         return DbResult::Ok;
     case Kind::Float:
-        value = DbValue(std::bit_cast<float>(arg.word));
+        number(DbValue(std::bit_cast<float>(arg.word)));
         return DbResult::Ok;
     case Kind::Text:
         value = DbValue(std::string_view(static_cast<const char*>(arg.object), arg.word));
@@ -195,12 +197,21 @@ void WriteOutput(const DbArg& out, const DbValue& source, DbTokenKind marker)
     const bool narrowed = marker >= DbTokenKind::ArgSigned8 && marker <= DbTokenKind::ArgUnsigned16 &&
                           marker != DbTokenKind::ArgSigned32 && source.Type() != DbValueType::Float &&
                           source.Type() >= DbValueType::Signed;
-    // Most outputs take the value as it was read, which is then not copied.
+    const auto integerOf = [](const DbValue& number) {
+        return number.Type() == DbValueType::Unsigned ? static_cast<int64_t>(number.Bits())
+                                                      : static_cast<int64_t>(number.Int());
+    };
+    // Most outputs are whole numbers taken as they were read: those are written without making a value.
+    if (out.kind == Kind::OutInteger && !narrowed) {
+        const int64_t integer = integerOf(source);
+        // Little-endian: the low bytes of the number, as many as the destination has.
+        std::memcpy(out.object, &integer, std::min<size_t>(out.word, sizeof integer));
+        return;
+    }
     const DbValue narrowedValue = narrowed ? Integer(DbArg(source.Bits()), marker) : DbValue();
     const DbValue& value = narrowed ? narrowedValue : source;
     const bool isFloat = value.Type() == DbValueType::Float;
-    const int64_t integer =
-        value.Type() == DbValueType::Unsigned ? static_cast<int64_t>(value.Bits()) : static_cast<int64_t>(value.Int());
+    const int64_t integer = integerOf(value);
     switch (out.kind) {
     case Kind::OutInteger: {
         // Little-endian: the low bytes of the number, as many as the destination has.

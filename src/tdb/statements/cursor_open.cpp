@@ -67,7 +67,9 @@ DbResult OpenSingle(Join& join, const DbOrder& order, DbCursorId id, DbCursor*& 
     if (filtered)
         DB_TRY(DbCompileRowFilter(table, join.Where(), false, filter));
     std::unique_ptr<DbIndex> own = DbIndexCreateTemp(table, std::move(keys), std::move(filter));
-    std::vector<uint16_t> slots;
+    CombinationsLease lease;
+    std::vector<uint16_t>& slots = lease.Get();
+    slots.clear();
     DB_TRY(join.WalkFirstTable([&](uint16_t slot) {
         slots.push_back(slot);
         return DbResult::Ok;

@@ -63,9 +63,8 @@ ExecutorState& State()
 /// An output list for the length of one statement.
 class OutputsLease {
 public:
-    explicit OutputsLease(size_t length)
+    OutputsLease(ExecutorState& state, size_t length) : state_(state)
     {
-        ExecutorState& state = State();
         if (state.outputDepth == state.outputPool.size())
             state.outputPool.emplace_back();
         std::unique_ptr<KeptOutputs>& outputs =
@@ -76,11 +75,12 @@ public:
     }
     OutputsLease(const OutputsLease&) = delete;
     OutputsLease& operator=(const OutputsLease&) = delete;
-    ~OutputsLease() { --State().outputDepth; }
+    ~OutputsLease() { --state_.outputDepth; }
 
     KeptOutputs& Get() { return *outputs_; }
 
 private:
+    ExecutorState& state_;
     KeptOutputs* outputs_;
 };
 
@@ -173,9 +173,8 @@ KeptPlan::Shape ShapeOf(const ParsedStatement& statement, std::vector<language::
     return ConditionFits(statement, statement.where, values) ? KeptPlan::Shape::Fits : KeptPlan::Shape::Never;
 }
 
-KeptPlan* PlanOf(const ParsedStatement& statement)
+KeptPlan* PlanOf(ExecutorState& state, const ParsedStatement& statement)
 {
-    ExecutorState& state = State();
     if (statement.keptPlan >= state.plans.size())
         return nullptr;
     KeptPlan& plan = *state.plans[statement.keptPlan];
@@ -242,8 +241,15 @@ void Keep(KeptPlan& plan, const statements::Join& join)
 }
 
 /// A statement bound and a join set up afresh, made only where no kept plan serves. It is large, and a kept plan
-/// serves most runs: it is made on the heap when it is needed, rather than cleared on the stack on every run.
+/// serves most runs: it is made on the heap when it is needed, rather than cleared on the stack on every run, and the
+/// thread keeps its block for the next one.
 struct FreshJoin {
+    static void* operator new(size_t bytes) { return BlockShelf<FreshJoin, sizeof(FreshJoin)>::Take(bytes); }
+    static void operator delete(void* block, size_t bytes)
+    {
+        BlockShelf<FreshJoin, sizeof(FreshJoin)>::Give(block, bytes);
+    }
+
     BoundStatement bound;
     statements::Join join;
 };
@@ -272,11 +278,11 @@ DbResult SetUpJoin(const ParsedStatement& statement, DbArgs args, KeptPlan* plan
 }
 
 /// A select of the first row in no order, through the site's kept plan where one serves.
-DbResult SelectFirstKept(const ParsedStatement& statement, DbArgs args, KeptPlan& plan, DbStatus& status,
-                         const DbArg* firstOverride)
+DbResult SelectFirstKept(ExecutorState& state, const ParsedStatement& statement, DbArgs args, KeptPlan& plan,
+                         DbStatus& status, const DbArg* firstOverride)
 {
     const PlanUse use(&plan);
-    OutputsLease lease(statement.entries.size());
+    OutputsLease lease(state, statement.entries.size());
     KeptOutputs& kept = lease.Get();
     statements::BindOutputs(statement, args, kept);
     std::unique_ptr<FreshJoin> fresh;
@@ -326,7 +332,7 @@ DbResult DeleteKept(const ParsedStatement& statement, DbArgs args, KeptPlan& pla
 DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
                    const DbArg* firstOverride)
 {
-    OutputsLease lease(statement.entries.size());
+    OutputsLease lease(State(), statement.entries.size());
     KeptOutputs& kept = lease.Get();
     statements::BindOutputs(statement, args, kept);
     DbResult result;
@@ -596,9 +602,10 @@ DbResult Fetch(const ParsedStatement& statement, DbArgs args, DbStatus& status)
 
 DbResult Run(const ParsedStatement& statement, DbArgs args, DbStatus& status, const DbArg* firstOverride)
 {
-    if (KeptPlan* plan = PlanOf(statement)) {
+    ExecutorState& state = State();
+    if (KeptPlan* plan = PlanOf(state, statement)) {
         if (statement.kind == StatementKind::SelectRow)
-            return SelectFirstKept(statement, args, *plan, status, firstOverride);
+            return SelectFirstKept(state, statement, args, *plan, status, firstOverride);
         if (statement.kind == StatementKind::Update)
             return UpdateKept(statement, args, *plan, status);
         return DeleteKept(statement, args, *plan, status);
@@ -728,7 +735,7 @@ int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
     if (statements::SiteParse(site, args, parsed) != DbResult::Ok || parsed->kind != StatementKind::SelectRow)
         return 0;
     const statements::StatementScope scope(site.text);
-    KeptPlan* plan = PlanOf(*parsed);
+    KeptPlan* plan = PlanOf(State(), *parsed);
     const PlanUse use(plan);
     std::unique_ptr<FreshJoin> fresh;
     statements::Join* kept = plan != nullptr ? Rebound(*parsed, args, *plan) : nullptr;

@@ -405,6 +405,12 @@ void Join::PlanTable(size_t depth)
     Directs(depth);
 }
 
+bool Join::UniqueEqualSeek(const Walk& walk) const
+{
+    return walk.index != nullptr && walk.index->unique && walk.seek != kNone &&
+           condition_.Node(walk.seek).op == DbOp::Equal;
+}
+
 void Join::Directs(size_t depth)
 {
     Walk& walk = walks_[depth];
@@ -415,8 +421,7 @@ void Join::Directs(size_t depth)
     walk.secondDirect.reset();
     // A seek for one key of a unique index meets one candidate at most: working the terms out would cost more than
     // they save. A walk whose own condition is its seeks tests no more than the seeks.
-    if (walk.index != nullptr && walk.index->unique && walk.seek != kNone &&
-        condition_.Node(walk.seek).op == DbOp::Equal)
+    if (UniqueEqualSeek(walk))
         return;
     if (walk.index == nullptr || walk.seek == kNone || !OwnIsSeeks(depth))
         walk.direct = condition_.Direct(own_[depth], position, table);
@@ -446,8 +451,10 @@ void Join::Plan()
     const bool keeps = keepPlans_ && count_ == 1;
     if (keeps && KeptWalkHolds()) {
         walks_[0] = kept_.walk;
-        // The direct comparisons carry the values of the run that planned.
-        Directs(0);
+        // The direct comparisons carry the values of the run that planned. A unique key's equal seek has none, and
+        // the kept walk holds none: there is nothing to work out again.
+        if (!UniqueEqualSeek(walks_[0]))
+            Directs(0);
         return;
     }
     // Planning only ever adds an index, one of its own.

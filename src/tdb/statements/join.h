@@ -12,6 +12,7 @@
 // has no matching row takes part once with no row, whose columns read as 0 or empty.
 #pragma once
 
+#include "tdb/internal/block_shelf.h"
 #include "tdb/internal/storage.h"
 #include "tdb/statements/compiled_condition.h"
 
@@ -25,6 +26,10 @@ namespace tdb::statements {
 class Join {
 public:
     static constexpr int32_t kNone = CompiledCondition::kNone;
+
+    /// A join is a few kilobytes, and one is made and freed for every cursor that opens: the thread keeps the blocks.
+    static void* operator new(size_t bytes) { return BlockShelf<Join, sizeof(Join)>::Take(bytes); }
+    static void operator delete(void* block, size_t bytes) { BlockShelf<Join, sizeof(Join)>::Give(block, bytes); }
 
     /// TooManyTables, DatabaseNotOpen, NoSuchTable, NoSuchField.
     [[nodiscard]] DbResult Setup(const DbTableList& tables, const DbCond& where);
@@ -87,6 +92,8 @@ private:
     };
     /// Works out the walk's direct comparisons from the values that the condition holds now.
     void Directs(size_t depth);
+    /// A seek for one key of a unique index, which meets one candidate at most and takes no direct comparisons.
+    [[nodiscard]] bool UniqueEqualSeek(const Walk& walk) const;
 
     /// The walk of the first table that the last plan chose, and what it rested on.
     struct KeptWalk {

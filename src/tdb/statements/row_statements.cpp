@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <deque>
 
 namespace tdb {
 
@@ -202,30 +203,69 @@ void SetStatus(DbStatus* status, int32_t rows, DbResult result)
     }
 }
 
+/// Which entries of a statement's list have been written, held in place for the lists that fit: keyed updates run
+/// by the hundred thousand, and each would otherwise make and free a list of its own.
+class WrittenFields {
+public:
+    explicit WrittenFields(size_t count) : count_(count)
+    {
+        if (count > kInline)
+            heap_.assign(count, 0);
+        else
+            std::fill_n(inline_.begin(), count, uint8_t{0});
+    }
+    [[nodiscard]] bool operator[](size_t i) const { return Data()[i] != 0; }
+    void Mark(size_t i)
+    {
+        if (heap_.empty())
+            inline_[i] = 1;
+        else
+            heap_[i] = 1;
+    }
+    [[nodiscard]] bool Any() const { return std::find(Data(), Data() + count_, uint8_t{1}) != Data() + count_; }
+
+private:
+    [[nodiscard]] const uint8_t* Data() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+
+    static constexpr size_t kInline = 256;
+    std::array<uint8_t, kInline> inline_;  ///< left unset beyond the list's length
+    std::vector<uint8_t> heap_;
+    size_t count_;
+};
+
 /// Writes one combination's values into its rows: each table's entries in one update of its row. The entries that
 /// `unchanged` marks (when it is given) would leave their fields as they are, and are passed over.
 template <class Tables>
 DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::span<const ResolvedEntry> resolved,
-                          const DbValueList& values, std::vector<bool>& written,
-                          std::span<const uint8_t> unchanged = {})
+                          const DbValueList& values, WrittenFields& written, std::span<const uint8_t> unchanged = {})
 {
     const auto writes = [&](size_t i, size_t position) {
         return resolved[i].table == position && (unchanged.empty() || unchanged[i] == 0);
     };
+    // Editors list a hundred fields and more and change a few: the entries that a table writes are listed in one
+    // pass, and its record is edited from the list.
+    constexpr size_t kListed = 256;
+    std::array<uint16_t, kListed> listed;
+    std::vector<uint16_t> longList;
+    uint16_t* writing = listed.data();
+    if (resolved.size() > kListed) {
+        longList.resize(resolved.size());
+        writing = longList.data();
+    }
     for (size_t position = 0; position < join.Count(); ++position) {
         const uint16_t slot = slots[position];
         DbTable& table = join.Table(position);
         if (slot == kNoSlot || !table.IsLive(slot))
             continue;
-        bool any = false;
-        for (size_t i = 0; i < resolved.size() && !any; ++i)
-            any = writes(i, position);
-        if (!any)
+        size_t count = 0;
+        for (size_t i = 0; i < resolved.size(); ++i)
+            if (writes(i, position))
+                writing[count++] = static_cast<uint16_t>(i);
+        if (count == 0)
             continue;
         const auto edit = [&](uint8_t* record) {
-            for (size_t i = 0; i < resolved.size(); ++i) {
-                if (!writes(i, position))
-                    continue;
+            for (size_t k = 0; k < count; ++k) {
+                const size_t i = writing[k];
                 const DbColumn& column = table.columns[resolved[i].column];
                 statements::CheckFits(table, column, values[i]);
                 DB_TRY(DbWriteValue(column, values[i], record));
@@ -240,22 +280,29 @@ DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::sp
                 continue;
             if (written[i])
                 break;
-            written[i] = true;
+            written.Mark(i);
         }
     }
     return DbResult::Ok;
 }
 
 template <class Tables>
-void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, const std::vector<bool>& written)
+void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, const WrittenFields& written)
 {
-    // Each run of written fields of one table is rebuilt with the engine taken once, in the order of the fields.
-    std::vector<uint8_t> columns;
+    // Each run of written fields of one table is rebuilt with the engine taken once, in the order of the fields. A
+    // run holds at most every entry, and the columns are gathered in place where they fit.
+    constexpr size_t kInline = 256;
+    std::array<uint8_t, kInline> held;
+    std::vector<uint8_t> heap;
+    if (resolved.size() > kInline)
+        heap.resize(resolved.size());
+    uint8_t* const columns = heap.empty() ? held.data() : heap.data();
+    size_t count = 0;
     size_t runTable = 0;
     const auto flush = [&] {
-        if (!columns.empty())
-            DbJoinCursorsRebuild(join.Table(runTable), columns);
-        columns.clear();
+        if (count != 0)
+            DbJoinCursorsRebuild(join.Table(runTable), std::span<const uint8_t>(columns, count));
+        count = 0;
     };
     for (size_t i = 0; i < resolved.size(); ++i) {
         if (!written[i])
@@ -263,7 +310,7 @@ void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, c
         if (resolved[i].table != runTable)
             flush();
         runTable = resolved[i].table;
-        columns.push_back(resolved[i].column);
+        columns[count++] = resolved[i].column;
     }
     flush();
 }
@@ -274,7 +321,8 @@ template <class Compute>
 DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValueList& values, bool firstOnly,
                     DbStatus* status, Compute compute, RowsSince since = {}, std::span<const uint8_t> unchanged = {})
 {
-    std::vector<uint16_t> combinations;
+    statements::CombinationsLease lease;
+    std::vector<uint16_t>& combinations = lease.Get();
     DbResult result = Gather(join, combinations, firstOnly, since);
     if (result != DbResult::Ok) {
         SetStatus(status, 0, result);
@@ -288,7 +336,7 @@ DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValue
         SetStatus(status, 0, result);
         return result;
     }
-    std::vector<bool> written(resolved.size(), false);
+    WrittenFields written(resolved.size());
     for (size_t start = 0; start < combinations.size() && result == DbResult::Ok; start += width) {
         const std::span<const uint16_t> slots(combinations.data() + start, width);
         bool write = true;
@@ -298,7 +346,7 @@ DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValue
     }
     join.Unlock();
     RebuildAfterUpdate(join, resolved, written);
-    if (std::find(written.begin(), written.end(), true) != written.end())
+    if (written.Any())
         DbCursorNotify();
     if (result == DbResult::Ok && rows == 0)
         result = DbResult::NoRow;
@@ -369,7 +417,8 @@ void TakeOutOfIndexes(DbTable& table, std::span<const uint16_t> combinations, si
 
 DbResult DeletePlanned(Join& join, DbStatus* status)
 {
-    std::vector<uint16_t> combinations;
+    statements::CombinationsLease lease;
+    std::vector<uint16_t>& combinations = lease.Get();
     DbResult result = Gather(join, combinations, false);
     if (result == DbResult::Ok && (join.Table(0).flags & kTableBusy) != 0)
         result = DbResult::TableBusy;
@@ -550,7 +599,8 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
 
     MaskedFields masked = MaskedFieldsOf(join, *target, targetColumns, resolved);
 
-    std::vector<uint16_t> combinations;
+    statements::CombinationsLease lease;
+    std::vector<uint16_t>& combinations = lease.Get();
     result = Gather(join, combinations, false);
     DbCursorMarksClear();
     int32_t inserted = 0;
@@ -941,11 +991,11 @@ bool DbUpdateStampedRow(DbTableId id, const DbRowStamp& stamp, const DbValueList
     }
     table->flags |= kTableBusy;
     StampedTable one{table};
-    std::vector<bool> written(resolved.size(), false);
+    WrittenFields written(resolved.size());
     result = WriteCombination(one, std::span<const uint16_t>(&stamp.slot, 1), resolved, values, written);
     table->flags &= ~kTableBusy;
     RebuildAfterUpdate(one, resolved, written);
-    if (std::find(written.begin(), written.end(), true) != written.end())
+    if (written.Any())
         DbCursorNotify();
     SetStatus(status, 1, result);
     return true;
@@ -1014,20 +1064,60 @@ struct EditorField {
     uint8_t column = 0;
     bool number = false;
     DbValueType type = DbValueType::Signed;
-    uint32_t offset = 0;
-    uint32_t bits = 0;
+    DbBitPlace bits;
 };
 
 EditorField EditorFieldOf(const DbTable& table, const ResolvedEntry& resolved)
 {
     const DbColumn& column = table.columns[resolved.column];
+    const bool number = column.IsNumber();
     return {.owner = &table,
             .table = static_cast<uint8_t>(resolved.table),
             .column = resolved.column,
-            .number = column.IsNumber(),
+            .number = number,
             .type = column.Type(),
-            .offset = column.offset,
-            .bits = column.bits};
+            .bits = number ? DbBitPlace::Of(column.offset, column.bits, column.Type() == DbValueType::Signed)
+                           : DbBitPlace{}};
+}
+
+/// Reads one combination's fields for an editor, noting what each number held. A function of its own, over plain
+/// arrays, kept out of line: inside the editor's pass its loop ran short of registers and read its arrays back from
+/// the stack.
+[[gnu::noinline]] void ReadForEditor(const EditorField* place, size_t count, const uint8_t* const* record,
+                                     uint32_t* held, DbValueEntry* entry)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* const row = record[place[i].table];
+        DbValue& value = entry[i].value;
+        if (row == nullptr) {
+            value.Assign(value.Type(), 0, {});
+        } else if (place[i].number) {
+            held[i] = place[i].bits.Get(row);
+            value.Assign(place[i].type, held[i], {});
+        } else {
+            DbReadTextInto(*place[i].owner, place[i].column, row, value);
+            held[i] = value.Bits();
+        }
+    }
+}
+
+/// Marks each field that the editor handed back as it was read, or that has no row to go to; true when any other
+/// field is left to write.
+[[gnu::noinline]] bool MarkUnchanged(const EditorField* place, size_t count, const uint8_t* const* record,
+                                     const uint32_t* held, const DbValueEntry* entry, uint8_t* same)
+{
+    bool writes = false;
+    for (size_t i = 0; i < count; ++i) {
+        // A number handed back as it was read, of its column's own kind and bits, is the common case and writes
+        // nothing; any other value is weighed in full. A table without a row takes no write.
+        const DbValue& value = entry[i].value;
+        const bool asRead = place[i].number && value.Type() == place[i].type && value.Bits() == held[i];
+        const bool keeps = asRead || record[place[i].table] == nullptr ||
+                           WritesNothing(place[i].owner->columns[place[i].column], held[i], value);
+        same[i] = keeps ? 1 : 0;
+        writes = writes || !keeps;
+    }
+    return writes;
 }
 
 DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const DbTableStamp* since, DbValueList fields,
@@ -1043,7 +1133,6 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
         return result;
     }
     // What each field held as it was read: the tables are locked, so the rows stay so while the editor runs.
-    std::vector<uint8_t> live(resolved.size(), 0);
     std::vector<uint32_t> stored(resolved.size(), 0);
     std::vector<uint8_t> unchanged(resolved.size(), 0);
     // An editor sees every row of a team or a league, each with a hundred fields or more: where each field lies is
@@ -1052,49 +1141,21 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     for (size_t i = 0; i < resolved.size(); ++i)
         places[i] = EditorFieldOf(join.Table(resolved[i].table), resolved[i]);
     std::vector<const uint8_t*> records(join.Count(), nullptr);
-    const size_t count = places.size();
     const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
         for (size_t t = 0; t < records.size(); ++t) {
             const DbTable& table = join.Table(t);
             records[t] = slots[t] != kNoSlot && table.IsLive(slots[t]) ? table.Record(slots[t]) : nullptr;
         }
         // A hundred fields a row and thousands of rows: the loops run over plain arrays.
-        const EditorField* place = places.data();
-        uint8_t* isLive = live.data();
-        uint32_t* held = stored.data();
-        auto entry = fields.begin();
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t* record = records[place[i].table];
-            isLive[i] = record != nullptr ? 1 : 0;
-            DbValue& value = entry[i].value;
-            if (record == nullptr) {
-                value.Assign(value.Type(), 0, {});
-            } else if (place[i].number) {
-                held[i] = DbGetBits(record, place[i].offset, place[i].bits, place[i].type == DbValueType::Signed);
-                value.Assign(place[i].type, held[i], {});
-            } else {
-                DbReadTextInto(*place[i].owner, place[i].column, record, value);
-                held[i] = value.Bits();
-            }
-        }
+        if (!places.empty())
+            ReadForEditor(places.data(), places.size(), records.data(), stored.data(), &*fields.begin());
         write = edit(fields);
         // Most editors hand back most rows as they found them, and the rest with a few fields changed: only those
         // fields are written, and a row without any is left alone.
         if (!write)
             return DbResult::Ok;
-        write = false;
-        uint8_t* same = unchanged.data();
-        entry = fields.begin();
-        for (size_t i = 0; i < count; ++i) {
-            // A number handed back as it was read, of its column's own kind and bits, is the common case and writes
-            // nothing; any other value is weighed in full.
-            const DbValue& value = entry[i].value;
-            const bool asRead = place[i].number && value.Type() == place[i].type && value.Bits() == held[i];
-            const bool keeps =
-                isLive[i] == 0 || asRead || WritesNothing(place[i].owner->columns[place[i].column], held[i], value);
-            same[i] = keeps ? 1 : 0;
-            write = write || !keeps;
-        }
+        write = !places.empty() && MarkUnchanged(places.data(), places.size(), records.data(), stored.data(),
+                                                 &*fields.begin(), unchanged.data());
         return DbResult::Ok;
     };
     RowsSince rows;

@@ -17,12 +17,13 @@ int32_t CurrentRowNumber(DbCursor& cursor, const KeptOutputs& kept)
 {
     if (kept.lastRow < 0)
         return kUnknownRow;
-    std::array<uint16_t, kMaxJoinTables> slots{};
-    const bool stands = DbCursorCurrent(cursor, slots);
+    // Only the first table's slot tells the row apart: that one is read, not a slot for every table of a join.
+    uint16_t first = kNoSlot;
+    const bool stands = DbCursorCurrentFirst(cursor, first);
     const int32_t count = DbCursorRows(cursor);
     const uint64_t changes = DbCursorChanges(cursor);
     if (changes == kept.lastChanges)
-        return stands && slots[0] == kept.lastSlot && count == kept.lastCount ? kept.lastRow : kUnknownRow;
+        return stands && first == kept.lastSlot && count == kept.lastCount ? kept.lastRow : kUnknownRow;
     if (changes != kept.lastChanges + 1 || count != kept.lastCount - 1)
         return kUnknownRow;
     if (cursor.kind == DbCursorKind::Table) {
@@ -33,16 +34,16 @@ int32_t CurrentRowNumber(DbCursor& cursor, const KeptOutputs& kept)
         cursor.slot = before;
         return kept.lastRow - 1;
     }
-    if (stands && slots[0] == kept.lastSlot)
+    if (stands && first == kept.lastSlot)
         return kUnknownRow;  // another row left
     return stands ? std::max(kept.lastRow - 1, 0) : kUnknownRow;
 }
 
 void Remember(const DbCursor& cursor, int32_t row, KeptOutputs& kept)
 {
-    std::array<uint16_t, kMaxJoinTables> slots{};
-    kept.lastRow = DbCursorCurrent(cursor, slots) ? row : -1;
-    kept.lastSlot = slots[0];
+    uint16_t first = kNoSlot;
+    kept.lastRow = DbCursorCurrentFirst(cursor, first) ? row : -1;
+    kept.lastSlot = first;
     kept.lastCount = DbCursorRows(cursor);
     kept.lastChanges = DbCursorChanges(cursor);
 }

@@ -5,6 +5,7 @@
 #include "tdb/statements/join.h"
 #include "tdb/strict.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,13 +23,69 @@ void ReportTableFull(const DbTable& table);
 void CheckFits(const DbTable& table, const DbColumn& column, const DbValue& value);
 [[nodiscard]] bool StrictMode();
 
+/// A list of slots that a statement gathers its rows into: one is kept for each depth of nesting on each thread, for
+/// its memory, since keyed updates, deletes and cursors run by the hundred thousand and each would make and free a
+/// list. It comes as the last statement at its depth left it.
+class CombinationsLease {
+public:
+    CombinationsLease()
+    {
+        pool_ = Mine();
+        if (pool_ == nullptr) {
+            list_ = &own_;
+            return;
+        }
+        if (pool_->depth == pool_->lists.size())
+            pool_->lists.emplace_back();
+        list_ = &pool_->lists[pool_->depth++];
+    }
+    CombinationsLease(const CombinationsLease&) = delete;
+    CombinationsLease& operator=(const CombinationsLease&) = delete;
+    ~CombinationsLease()
+    {
+        if (pool_ != nullptr)
+            --pool_->depth;
+    }
+
+    std::vector<uint16_t>& Get() { return *list_; }
+
+private:
+    struct Pool {
+        Pool() = default;
+        Pool(const Pool&) = delete;
+        Pool& operator=(const Pool&) = delete;
+        ~Pool() { gone = true; }
+        std::deque<std::vector<uint16_t>> lists;  ///< a deque: a list stays where it is as deeper ones are added
+        size_t depth = 0;
+    };
+    /// Null once the thread's pool is gone: statements that run after it use a list of their own.
+    static Pool* Mine()
+    {
+        if (gone)
+            return nullptr;
+        thread_local Pool pool;
+        return &pool;
+    }
+
+    static thread_local bool gone;
+    Pool* pool_ = nullptr;
+    std::vector<uint16_t> own_;
+    std::vector<uint16_t>* list_ = nullptr;
+};
+
+inline thread_local bool CombinationsLease::gone = false;
+
+/// The text of the innermost running statement. Every statement run sets it and puts it back: a plain variable,
+/// made before any code runs, costs no check that it has been made.
+extern constinit std::string_view gRunningStatement;
+
 /// The statement whose text strict reports name while it runs; statements may nest.
 class StatementScope {
 public:
-    explicit StatementScope(std::string_view text);
+    explicit StatementScope(std::string_view text) : outer_(gRunningStatement) { gRunningStatement = text; }
     StatementScope(const StatementScope&) = delete;
     StatementScope& operator=(const StatementScope&) = delete;
-    ~StatementScope();
+    ~StatementScope() { gRunningStatement = outer_; }
 
 private:
     std::string_view outer_;

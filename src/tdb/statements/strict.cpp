@@ -14,7 +14,6 @@ struct OpenedBy {
 
 struct StrictState {
     std::function<void(const DbFaultReport&)> handler;
-    std::string_view running;
     std::map<DbCursorId, OpenedBy> openedBy;
 };
 
@@ -99,7 +98,7 @@ void Report(DbFault fault, std::string detail)
 {
     StrictState& state = State();
     if (state.handler)
-        state.handler({fault, std::move(detail), std::string(state.running)});
+        state.handler({fault, std::move(detail), std::string(gRunningStatement)});
 }
 
 void ReportUnknownTable(FourCc table)
@@ -151,19 +150,11 @@ void CheckFits(const DbTable& table, const DbColumn& column, const DbValue& valu
                                       std::to_string(column.bits) + " bits) cuts " + ToString(value));
 }
 
-StatementScope::StatementScope(std::string_view text) : outer_(State().running)
-{
-    State().running = text;
-}
-
-StatementScope::~StatementScope()
-{
-    State().running = outer_;
-}
+constinit std::string_view gRunningStatement;
 
 std::string_view RunningStatement()
 {
-    return State().running;
+    return gRunningStatement;
 }
 
 void NoteCursorOpened(DbCursorId id)
@@ -171,8 +162,12 @@ void NoteCursorOpened(DbCursorId id)
     if (!StrictMode())
         return;
     const DbCursor* cursor = DbCursorFind(id);
-    if (cursor != nullptr)
-        State().openedBy[id] = {cursor->serial, std::string(State().running)};
+    if (cursor != nullptr) {
+        // Ids are taken again and again: the entry of an id keeps its text's memory for the next cursor under it.
+        OpenedBy& opened = State().openedBy[id];
+        opened.serial = cursor->serial;
+        opened.statement.assign(gRunningStatement);
+    }
 }
 
 DbValue ToValue(const EvalValue& value)
