@@ -153,7 +153,7 @@ TEST_F(MatchGroupModules, ThePeopleThePlaybooksAndThePhasesComeUpWithTheirModule
     for (const ModuleId id : started)
         ASSERT_TRUE(RunMatchModuleWork(id, ModulePhase::Start)) << ModuleName(id);
     const std::set<std::string> tags = Tags();
-    for (const char* tag : {"jmsg", "plyr", "refs", "cgng", "bboy", "plbk", "gply", "qend", "ovrt"})
+    for (const char* tag : {"jmsg", "plyr", "refs", "cgng", "bboy", "plbk", "gply", "qend", "ovrt", "chps"})
         EXPECT_TRUE(tags.contains(tag)) << tag;
     EXPECT_NE(match::StaffFindByRole(0, 0), nullptr) << "the home side's head skivor stands on his sideline";
     EXPECT_NE(match::StaffFindByRole(1, 0), nullptr) << "and the visitors' on theirs";

@@ -309,7 +309,7 @@ void StartGamePlay()
     if (!match::GamePlayPhasesStart())
         NoteUnregistered("'gply', 'qend' or 'ovrt'");
     if (match::SideControlStart() == nullptr)
-        NoteUnregistered("'sctl'");
+        NoteUnregistered("'chps'");
     match::RegisterPlayerPlayStates();
     if (!match::RegisterPlayEngineRecords())
         NoteUnregistered("of the play engine's reactions, pass zones or coverage matchups");
