@@ -67,6 +67,10 @@ bool BuildMatchStaff()
     heads[kHeadSkivorRole] = 1;
     // Each character starts his script as he is made, so the table goes in first.
     AssignInstallStaffTable(AssignKind::Staff);
+    // Their motion, looks and scripts change as the match runs, so they are kept in the match's block, which goes
+    // in before the characters that take their records from it.
+    if (!StaffSidelineRegister())
+        return false;
     StaffRosterDestroy();
     StaffRoster& roster = StaffRosterCreate();
     if (!roster.AddGroup(StaffCounts::FromRoleCounts(heads, 0)))

@@ -272,7 +272,7 @@ uint8_t StaffPaceUpdate(AssignEntity& entity)
         break;
     }
     if (lookAt && CurrentPlayPhase() != PlayPhase::PreGame)
-        pending::StaffLookAtStep(staff);
+        (void)UpdateLookTarget(staff);
     return 0;
 }
 
