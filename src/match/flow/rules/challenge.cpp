@@ -785,6 +785,11 @@ void ChallengeInit()
         challenge.stadiumFlag = flag != 0;
 }
 
+void SkivorChallengeClear()
+{
+    challenge = ChallengeState{};
+}
+
 void ChallengeOff()
 {
     challenge.enabled = false;
