@@ -3,7 +3,9 @@
 // the ball, before the exchange. For each such play it tells who made the tackle, whether any blocker had been
 // given him at the snap or engaged him, and on which side of the hole he lined up, so that a run front that leaves a
 // man free shows in the table. STRANDEL_SOAK_SEEDS (40), STRANDEL_SOAK_FIRST_SEED (1), STRANDEL_SOAK_CALL (a run
-// called on every down) and STRANDEL_SOAK_TRACE (one line a caught play) change the run.
+// called on every down) and STRANDEL_SOAK_TRACE (one line a caught play; 2 adds the tackler's frames and his
+// blocker's) change the run. Over the forty seeds some seven hundred hand-offs are run; when a lineman who won his
+// contest could not start his block, one in ten ended with the quarterback down, against one in two hundred since.
 #include "match/assign/commands/assign_script.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/phases/play_phase.h"
@@ -239,7 +241,7 @@ TEST_F(HandOffSoak, FewHandOffRunsEndWithTheQuarterbackDownBeforeTheExchange)
     for (const auto& [key, count] : figures.byTackler)
         std::printf("  %4d  %s\n", count, key.c_str());
     EXPECT_GE(figures.handOffRuns, 20) << "too few hand-off runs were run";
-    EXPECT_LE(share, 10.0f) << "the quarterback is caught with the ball before the exchange too often";
+    EXPECT_LE(share, 4.0f) << "the quarterback is caught with the ball before the exchange too often";
 }
 
 }  // namespace
