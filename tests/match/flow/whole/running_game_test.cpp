@@ -132,12 +132,13 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
 {
     // Each of these runs sends the back along a bearing to the point where the quarterback's pivot meets him; a back
     // who ran on along his bearing past that point would be out of reach, and the quarterback would keep the ball.
-    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off: some six
-    // in ten, the rest ended by a lineman who has beaten his block. How many are blown up in one match moves with every
-    // change of the engine, so the snaps of twelve seeds are counted together: with six, a share of six in ten fell
-    // below one in two about one run in fifteen. The draw hands off only after the quarterback has shown a pass set,
-    // so he stands in the backfield longest: over forty seeds half its snaps see the hand-off, and the sample must
-    // show at least two in five.
+    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off: some nine
+    // in ten over these seeds, the rest ended by a lineman who has beaten his block (some six in ten while a lineman
+    // who won his contest could not start his block). How many are blown up in one match moves with every change of the
+    // engine, so the snaps of twelve seeds are counted together: with six, a share of six in ten fell below one in two
+    // about one run in fifteen. The draw hands off only after the quarterback has shown a pass set, so he stands in the
+    // backfield longest: some three in five of its snaps see the hand-off, and the sample must show at least two in
+    // five.
     constexpr std::array<uint32_t, 12> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (const char* call : {"HB Off Tackle", "HB Counter", "HB Draw", "Stretch Right"}) {
         SCOPED_TRACE(call);
