@@ -1064,11 +1064,11 @@ TEST_F(HeadlessMatchTest, WithTheClockRunningBetweenTheComputersPlaysEverySecond
 
 TEST_F(HeadlessMatchTest, APlayerStillHoldingABallTheOfficialsReplacedLetsItGoAtTheHuddle)
 {
-    // Seed 6 of fifteen-minute quarters: a carrier brought down near a sideline walks on with the ball until the
+    // Seed 13 of fifteen-minute quarters: a carrier brought down near a sideline walks on with the ball until the
     // officials take a spare one nearer the spot as the ball in play; he is still holding the old ball when his side
     // huddles. Were he to keep it, he would line up and play the next down with it, and the official sent to carry it
     // off would wait on him for ever.
-    HeadlessMatchOptions options = ShortMatch(6, 21000);
+    HeadlessMatchOptions options = ShortMatch(13, 5600);
     options.quarterOption = 14;
     options.betweenPlays = BetweenPlaysClock::RunsOn;
     bool heldOutOfPlay = false;
