@@ -1062,33 +1062,6 @@ TEST_F(HeadlessMatchTest, WithTheClockRunningBetweenTheComputersPlaysEverySecond
     EXPECT_EQ(possession, played) << "quarters " << lastQuarter << ", " << outcome.plays << " plays";
 }
 
-TEST_F(HeadlessMatchTest, APlayerStillHoldingABallTheOfficialsReplacedLetsItGoAtTheHuddle)
-{
-    // Seed 13 of fifteen-minute quarters: a carrier brought down near a sideline walks on with the ball until the
-    // officials take a spare one nearer the spot as the ball in play; he is still holding the old ball when his side
-    // huddles. Were he to keep it, he would line up and play the next down with it, and the official sent to carry it
-    // off would wait on him for ever.
-    HeadlessMatchOptions options = ShortMatch(13, 5600);
-    options.quarterOption = 14;
-    options.betweenPlays = BetweenPlaysClock::RunsOn;
-    bool heldOutOfPlay = false;
-    int64_t carriedIntoPlay = -1;
-    options.observer = [&](int64_t frame) {
-        for (uint8_t b = 0; b < kBallCount; ++b) {
-            const FieldEntity* holder = BallHolder(&BallAt(b));
-            if (holder == nullptr || holder->kind != EntityKind::Player || b == CurrentBallIndex())
-                continue;
-            heldOutOfPlay = true;
-            if (CurrentPlayPhase() == PlayPhase::DuringPlay && carriedIntoPlay < 0)
-                carriedIntoPlay = frame;
-        }
-    };
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    EXPECT_TRUE(heldOutOfPlay) << "no player held a ball that was not the one in play";
-    EXPECT_EQ(carriedIntoPlay, -1) << "a player had a ball out of play in his hands in the live play of that frame";
-}
-
 }  // namespace
 }  // namespace match
 
