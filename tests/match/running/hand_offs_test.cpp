@@ -157,6 +157,21 @@ TEST_F(HandOffs, AnArmCodeTwoExchangeKeepsThePocketStepsUntilItsReceiverIsClose)
     }
 }
 
+TEST_F(HandOffs, ARunnerTakingTheHandOffSetsOffAlongHisPathAsHisStepStarts)
+{
+    // Four yards at 45 degrees at full speed: the step asks for that run as it starts, not for whatever the step
+    // before it left standing.
+    FieldPlayer& runner = *PlayerRecordAt(0, 1);
+    runner.position = {0, -9, 0};
+    runner.request = {0.0f, 0, 0, static_cast<uint8_t>(RequestMode::Stand), 0};
+    runner.script[0].bytes = {27, 32, 16, 255};
+    AssignEntity entity{runner.script.data(), runner.team, runner.index, &runner};
+    EXPECT_EQ(TakeHandOffStart(entity), 0);
+    EXPECT_EQ(runner.request.mode, static_cast<uint8_t>(RequestMode::Run));
+    EXPECT_EQ(runner.request.direction, core::kQuarterTurn / 2);
+    EXPECT_NEAR(runner.request.speed, 1.0f, 1e-5f);
+}
+
 TEST_F(HandOffs, ATossCatchTakesItsCatchPointAndTimeFromTheTossCatchTable)
 {
     // The generated toss catch, as the banks' check reads it. A catcher facing downfield (+y) far from any holder
