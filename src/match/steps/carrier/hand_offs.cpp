@@ -1163,6 +1163,9 @@ uint8_t CarryPathStart(AssignEntity& entity)
     if (player == nullptr)
         return 0;
     const uint8_t done = MoveByStart(entity);
+    const MoveByState& path = player->work.moveBy;
+    player->request = {path.speed, path.direction & core::kAngleMask, path.direction & core::kAngleMask,
+                       static_cast<uint8_t>(RequestMode::TurnAndRun), 0};
     const core::Angle heading = static_cast<core::Angle>(player->script[0].bytes[2] & 0x7F) << 17;
     RequestStyle(*player, heading > core::kQuarterTurn && heading < 0xC00000 ? 11 : 12);
     return done;
