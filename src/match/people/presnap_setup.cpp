@@ -471,7 +471,13 @@ void ReplacePlayerIfChanged(FieldPlayer& player, FormationRecord& set, const Var
 
 void ReplaceChangedSide(FormationRecord& set, int32_t side, const VariantNameList& names)
 {
-    ReplaceSideWith(set, side, names, false);
+    // Only the players whose entry the names change go to a new spot; the others keep the set they stand in.
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            return;
+        ReplacePlayerIfChanged(*player, set, names);
+    }
 }
 
 void ReplaceSideWith(FormationRecord& set, int32_t side, const VariantNameList& names, bool forceAll)

@@ -7,6 +7,7 @@
 
 #include "../engine_fixture.h"
 
+#include <cstring>
 #include <vector>
 
 namespace match {
@@ -95,6 +96,38 @@ TEST_F(FormationReplace, AnOffenseReplacedBeforeTheSnapWaitsOnItAgainBehindItsNe
         MoveToFormationSpot(player, false, farAway, false);
         EXPECT_EQ(Opcodes(player), c.expected);
     }
+}
+
+TEST_F(FormationReplace, AShiftReplacesOnlyTheDefendersWhoseVariantItNames)
+{
+    // A shift call names a variant that some defenders of the set have: they walk to its spots, and every other
+    // defender keeps the command he holds, rather than being lined up anew in the middle of his pre-snap set.
+    constexpr uint16_t kShiftVariant = 7;
+    constexpr uint8_t kShifted = 3;
+    FormationRecord set{};
+    set.variantCount = 1;
+    set.variants[0].id = kShiftVariant;
+    std::memcpy(set.variants[0].name.data(), "LB_L", 4);
+    set.grid[1][kShifted] = AlignmentEntry{.x = -4.0f, .y = 5.0f};
+    set.grid[1][kShifted].variantId = kShiftVariant;
+    VariantNameList names{};
+    std::memcpy(names.names[0].data(), "LB_L", 4);
+    std::memcpy(names.names[1].data(), "Norm", 4);
+    names.count = 2;
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer& defender = *PlayerRecordAt(1, i);
+        defender.script = {};
+        defender.script[0].bytes = {kDefenderHold, 0, 0, 0};
+    }
+    ReplaceChangedSide(set, 1, names);
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        SCOPED_TRACE(static_cast<int>(i));
+        const std::vector<uint8_t> expected =
+            i == kShifted ? std::vector<uint8_t>{kLineUp, kFace, kStance} : std::vector<uint8_t>{kDefenderHold};
+        EXPECT_EQ(Opcodes(*PlayerRecordAt(1, i)), expected);
+    }
+    EXPECT_FLOAT_EQ(set.grid[0][kShifted].x, -4.0f) << "the shifted defender's spot is the variant's";
 }
 
 }  // namespace
