@@ -8,6 +8,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/people/entity.h"
 #include "match/world/contact/big_hit.h"
+#include "match/world/contact/tackle_measures.h"
 
 #include <array>
 #include <cstddef>
@@ -220,6 +221,7 @@ struct FieldPlayer : FieldEntity {
     int16_t pendingTimer = 0;
     uint8_t pendingLock = 0;
     uint8_t brokenTackles = 0;           ///< tackles he has broken on this play, each making the next break harder
+    TackleRecord tackle{};               ///< his momentum samples and the push of his last counted contact
     uint16_t pairActionId = 0xFFFF;      ///< the pair animation an interaction gave him; 0xFFFF none
     uint16_t pairActionVariant = 0;      ///< its variant in 15 bits; bit 15 set when it plays mirrored
     PendingHit pendingHit{};             ///< the hit the contact animation gave him, which his tackled command reads

@@ -64,6 +64,12 @@ uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
     crc = core::Crc32(BytesOf(p.pendingTimer), crc);
     crc = core::Crc32(BytesOf(p.pendingLock), crc);
     crc = core::Crc32(BytesOf(p.brokenTackles), crc);
+    crc = core::Crc32(BytesOf(p.tackle.pushValue), crc);
+    crc = core::Crc32(BytesOf(p.tackle.pushStep), crc);
+    crc = core::Crc32(BytesOf(p.tackle.pushTicks), crc);
+    crc = core::Crc32(BytesOf(p.tackle.samples), crc);
+    crc = core::Crc32(BytesOf(p.tackle.sampleIndex), crc);
+    crc = core::Crc32(BytesOf(p.tackle.sampleCount), crc);
     crc = core::Crc32(BytesOf(p.pairActionId), crc);
     crc = core::Crc32(BytesOf(p.pairActionVariant), crc);
     crc = core::Crc32(BytesOf(p.pendingHit.code), crc);
@@ -91,6 +97,12 @@ bool SameScripts(const FieldPlayer& a, const FieldPlayer& b)
     return a.pendingAction.bytes == b.pendingAction.bytes;
 }
 
+bool SameTackleRecord(const TackleRecord& a, const TackleRecord& b)
+{
+    return a.pushValue == b.pushValue && a.pushStep == b.pushStep && a.pushTicks == b.pushTicks &&
+           a.samples == b.samples && a.sampleIndex == b.sampleIndex && a.sampleCount == b.sampleCount;
+}
+
 bool SamePlayerBody(const FieldPlayer& a, const FieldPlayer& b)
 {
     return a.height == b.height && a.weight == b.weight && a.faceModel == b.faceModel && a.playerId == b.playerId &&
@@ -100,7 +112,8 @@ bool SamePlayerBody(const FieldPlayer& a, const FieldPlayer& b)
            a.rosterPosition == b.rosterPosition && a.appearance == b.appearance && a.gameFlags == b.gameFlags &&
            a.equipment == b.equipment && a.body == b.body && a.firstName == b.firstName && a.lastName == b.lastName &&
            a.ratings == b.ratings && a.baseRatings == b.baseRatings && a.pendingTimer == b.pendingTimer &&
-           a.pendingLock == b.pendingLock && a.brokenTackles == b.brokenTackles && a.pairActionId == b.pairActionId &&
+           a.pendingLock == b.pendingLock && a.brokenTackles == b.brokenTackles &&
+           SameTackleRecord(a.tackle, b.tackle) && a.pairActionId == b.pairActionId &&
            a.pairActionVariant == b.pairActionVariant && a.pendingHit.code == b.pendingHit.code &&
            a.pendingHit.level == b.pendingHit.level && a.pendingHit.penaltyKind == b.pendingHit.penaltyKind &&
            a.stepClip == b.stepClip && a.stepStarted == b.stepStarted && SameScripts(a, b);
@@ -353,6 +366,7 @@ void PlayerInit(FieldPlayer& player, uint8_t side, uint8_t index)
     player.pendingTimer = 0;
     player.pendingLock = 0;
     player.brokenTackles = 0;
+    player.tackle = {};
     player.pairActionId = 0xFFFF;
     player.pairActionVariant = 0;
     player.pendingHit = {};

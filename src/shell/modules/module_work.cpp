@@ -543,7 +543,9 @@ void StartSystemPreload()
     constexpr std::string_view kAnimData = "animdata.dat";
     OpenDataFile(kAnimData);
     const match::AnimPreloadResult preload = match::SystemPreloadAnims(OpenedDataFile(kAnimData));
-    if (preload.failed)
+    if (preload.refused)
+        ReportFatal(Joined({kAnimData, " cannot be preloaded: the resource library refuses it"}));
+    else if (preload.failed)
         ReportFatal(Joined({kAnimData, " is damaged: item ", std::to_string(*preload.failed), " cannot be read"}));
     pending::CharacterAnimItemsLoad();
     OpenDataFile("stadata.dat");

@@ -48,6 +48,16 @@ TEST(TackleMeasures, MomentumAveragesOverTheSamplesTakenSoFar)
     PushRecordClear(second);
 }
 
+TEST(TackleMeasures, AContactCountsOnlyAboveThePushOfTheLastOneAndEachPlayerKeepsHisOwn)
+{
+    FieldPlayer first = Player(1, 2, 100, 200);
+    EXPECT_TRUE(ContactForceOk(first, 5.0f));
+    EXPECT_FALSE(ContactForceOk(first, 3.0f)) << "a weaker contact while the last push holds";
+    // A fresh record of the same seat, as in the next match or a restored one, carries no push.
+    FieldPlayer fresh = Player(1, 2, 100, 200);
+    EXPECT_TRUE(ContactForceOk(fresh, 3.0f));
+}
+
 TEST(TackleMeasures, AFullSidelineListRefusesThePerson)
 {
     SideAvoidReset();

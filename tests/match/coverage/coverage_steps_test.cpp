@@ -415,6 +415,51 @@ TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceiv
     EXPECT_EQ(other.work.manCover.receiver, secondReceiver.Handle());
 }
 
+TEST_F(Coverage, AManDefendersFollowStepSplitsADoubledManAndResolvesAPendingSwitchBeforeHisTechnique)
+{
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& secondReceiver = *PlayerRecordAt(0, 4);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    FieldPlayer& other = *PlayerRecordAt(1, 3);
+    const auto cover = [](FieldPlayer& man, uint8_t slot, const FieldPlayer& target) {
+        man.script = {};
+        man.script[0].bytes = {22, slot, 0, 0};
+        man.work.manCover = {};
+        man.work.manCover.receiver = target.Handle();
+        man.work.manCover.technique = 0;  // trailing his man
+    };
+
+    // Two men on one receiver, both within 5 yards of him: the other plays inside, this one underneath.
+    cover(defender, 3, receiver);
+    cover(other, 3, receiver);
+    receiver.position = {10.0f, kSpotY + 6.0f, 0.0f};
+    defender.position = {11.0f, kSpotY + 9.0f, 0.0f};
+    other.position = {8.0f, kSpotY + 8.0f, 0.0f};
+    ManFollowStep(defender, receiver);
+    EXPECT_EQ(defender.script[0].bytes[2] & 0x3, 0x2);
+    EXPECT_EQ(other.script[0].bytes[2] & 0x3, 0x1);
+
+    // A pending switch whose receivers have crossed, each defender now nearer the other's man: the step trades them
+    // before it runs his technique.
+    cover(defender, 3, receiver);
+    cover(other, 4, secondReceiver);
+    receiver.position = {14.0f, kSpotY + 8.0f, 0.0f};
+    secondReceiver.position = {6.0f, kSpotY + 8.0f, 0.0f};
+    receiver.previousPosition = receiver.position;
+    secondReceiver.previousPosition = secondReceiver.position;
+    defender.position = {7.0f, kSpotY + 10.0f, 0.0f};
+    other.position = {13.0f, kSpotY + 10.0f, 0.0f};
+    defender.work.manCover.switchPartner = other.Handle();
+    defender.work.manCover.switchSide = 1;
+    other.work.manCover.switchPartner = defender.Handle();
+    other.work.manCover.switchSide = 2;
+    ManFollowStep(defender, receiver);
+    EXPECT_EQ(defender.work.manCover.receiver, secondReceiver.Handle());
+    EXPECT_EQ(other.work.manCover.receiver, receiver.Handle());
+    EXPECT_EQ(defender.work.manCover.switchPartner, kNoEntity) << "the switch is resolved once";
+}
+
 TEST_F(Coverage, ATrailingDefenderKeepsHisLeverageOnASidelineReceiverOnEitherSide)
 {
     // A receiver running straight up near the sideline with his man trailing a yard inside of him: the man runs up
@@ -528,6 +573,47 @@ TEST_F(Coverage, AManDefenderJamsHisReceiverAtTheLineThroughAPressTurnOncePerCoo
     reset();
     defender.heading = core::kQuarterTurn;
     EXPECT_FALSE(PressDecision(defender, receiver));
+    // In the press technique he jams though he is not squared up to the line.
+    reset();
+    defender.heading = core::kQuarterTurn;
+    defender.work.manCover.technique = 7;
+    EXPECT_TRUE(PressDecision(defender, receiver));
+}
+
+TEST_F(Coverage, APressWhoseJamIsRefusedRunsAtTheJamPointSixtyDegreesOffTheLineToHisMan)
+{
+    RegisterBlockState();
+    GetBlockState()->clock = 20;
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    struct Case {
+        float receiverX;
+        uint8_t side;         ///< byte 2: 0 the jam point toward the field's middle, 1 away from it
+        float towardLargerX;  ///< the sign of the run's x
+    };
+    for (const Case c : {Case{10.0f, 0, -1.0f}, Case{10.0f, 1, 1.0f}, Case{-10.0f, 0, 1.0f}, Case{-10.0f, 1, -1.0f}}) {
+        receiver.position = {c.receiverX, kSpotY - 1.0f, 0.0f};
+        receiver.heading = core::kQuarterTurn;
+        defender.position = {c.receiverX + 1.0f, kSpotY + 2.0f, 0.0f};
+        defender.heading = core::kQuarterTurn * 3;
+        defender.script = {};
+        defender.script[0].bytes = {41, 3, c.side, 0};
+        defender.work.press = {};
+        defender.request = {};
+        AssignEntity entity = AssignEntityOf(defender);
+        ASSERT_EQ(PressUpdate(entity), 0) << c.receiverX << " " << int{c.side};
+        ASSERT_EQ(defender.work.press.pressFlag, 0) << "no jam starts without the pair's animation";
+        const core::Angle line =
+            core::AngleAtan2(receiver.position.y - defender.position.y, receiver.position.x - defender.position.x) &
+            core::kAngleMask;
+        EXPECT_EQ(defender.request.speed, 1.0f);
+        EXPECT_NEAR(static_cast<float>(core::AngleDistance(defender.request.direction, line)),
+                    static_cast<float>(Degrees(60)), static_cast<float>(Degrees(1)))
+            << c.receiverX << " " << int{c.side};
+        EXPECT_GT(core::AngleCos(defender.request.direction) * c.towardLargerX, 0.0f)
+            << c.receiverX << " " << int{c.side};
+    }
 }
 
 TEST_F(Coverage, ACurlFlatDefenderWithNoReceiverInHisZoneHoldsHisOwnSideOfTheField)

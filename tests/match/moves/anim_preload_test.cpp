@@ -1,5 +1,6 @@
 // The animation preload keeps the items of its order resident until the next one would pass the 7 MB budget: an
-// item that alone passes it ends the preload at once, however small the items after it.
+// item that alone passes it ends the preload at once, however small the items after it. It leaves its file counting
+// the gets of its items.
 #include "content/pack/pack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
@@ -75,6 +76,22 @@ TEST_F(AnimPreload, StopsAtTheFirstItemThatWouldPassTheBudget)
         (void)core::ResClose(file_);
         file_ = nullptr;
     }
+}
+
+TEST_F(AnimPreload, LeavesItsFileCountingTheGetsOfEveryItem)
+{
+    // Item 1 is not preloaded: once the preload has marked the file's items counted, a second get of it keeps it
+    // loaded through one release, and only the last release unloads it.
+    constexpr uint32_t kLeftOut = 1;
+    ASSERT_NE(FileOf({}), nullptr);
+    const AnimPreloadResult result = SystemPreloadAnims(file_);
+    ASSERT_FALSE(result.refused);
+    ASSERT_NE(core::ResGetItem(file_, kLeftOut, core::MemHeapId::Main), nullptr);
+    ASSERT_NE(core::ResGetItem(file_, kLeftOut, core::MemHeapId::Main), nullptr);
+    ASSERT_EQ(core::ResReleaseItem(file_, kLeftOut), core::ErrorCode::Ok);
+    EXPECT_TRUE(core::ResIsItemLoaded(file_, kLeftOut));
+    ASSERT_EQ(core::ResReleaseItem(file_, kLeftOut), core::ErrorCode::Ok);
+    EXPECT_FALSE(core::ResIsItemLoaded(file_, kLeftOut));
 }
 
 }  // namespace

@@ -186,8 +186,11 @@ void BlendPairStep(BlendPair& pair, const anim::AnimTrackList& list, anim::AnimT
     const auto b = static_cast<size_t>(bracket);
     const float rateHigh = b + 1 < entries.size() ? entries[b + 1].rate : entries[b].rate;
     pair.factor = entries[b].rate + (rateHigh - entries[b].rate) * t;
-    if (pair.planted != 0)
+    // A foot plant scales the update that follows it, the start's; every later update sets the factor afresh.
+    if (pair.planted != 0) {
         pair.factor *= kPlantedPlayback;
+        pair.planted = 0;
+    }
     float share = 1.0f;
     if (pair.fadeLeft > 0) {
         --pair.fadeLeft;

@@ -30,7 +30,7 @@ struct BlendPair {
     uint8_t fadeLength = kBlendFadeFrames;
     uint8_t fadeLeft = 0;
     uint8_t mirrored = 0;
-    uint8_t planted = 0;  ///< one foot stands planted: the pair's playback factor is scaled by kPlantedPlayback
+    uint8_t planted = 0;  ///< one foot stood planted: the next factor update is scaled by kPlantedPlayback
     float weight = 1.0f;  ///< the set's weight W
     float factor = 1.0f;  ///< the pair's playback factor
 };
@@ -60,9 +60,9 @@ void BlendPairStep(BlendPair& pair, const anim::AnimTrackList& list, anim::AnimT
 /// BlendPairChoose then BlendPairStep with the same speed.
 void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
                      uint16_t animId, float speed, bool restart);
-/// A run that sets off with one foot planted has its pair's playback factor (the share of the clip's own key length
-/// each key takes) scaled by this until the foot leaves the ground: its keys come quicker, so that the planted foot
-/// is lifted into the stride without a pause.
+/// A run that sets off with one foot planted has the playback factor of its first update (the share of the clip's own
+/// key length each key takes) scaled by this: its first keys come quicker, so that the planted foot is lifted into the
+/// stride without a pause. The updates of the frames after the start set the factor by the speed alone.
 inline constexpr float kPlantedPlayback = 0.6f;
 /// Whether one foot of the person stands planted: his "lankle" and "rankle" bones lie at clearly different heights
 /// in his pose. Marks the pair planted, or not, accordingly; a person whose pose is not known never plants.

@@ -671,9 +671,6 @@ void RunCycleFrame(const anim::BlendSourceList& variants, RunCycleWork& work, Fi
 {
     if (work.frames < kMaxFrames)
         ++work.frames;
-    // A run that set off from a planted foot keeps its quicker keys until that foot has left the ground.
-    if (work.pair.planted != 0)
-        (void)FootPlant(work.pair, person);
     // While a cross-fade runs the variant, the list and the bracket stay, so that the fade ends on the pair it began.
     if (work.fadeCountdown == 0)
         RunCycleRechoose(variants, work, person, list, tracks, animId);

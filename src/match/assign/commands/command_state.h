@@ -373,7 +373,7 @@ struct ManCoverWork {
     int32_t elapsed;  ///< capped at 200
     int32_t cycleCounter;
     uint8_t techniqueSelect;
-    uint8_t techniqueFlag;
+    uint8_t techniqueFlag;  ///< the technique flag byte that is ORed into byte 2 of the command
     uint8_t technique;
     uint8_t requestedAction;
     uint8_t techniqueState;

@@ -80,6 +80,8 @@ constexpr float kPressPredictTicks = 30.0f;
 constexpr uint8_t kHaltCommand = 47;
 /// The technique that follows the receiver's break once the defender's reaction to it is over.
 constexpr uint8_t kFollowBreakTechnique = 2;
+/// The press technique of the man routines (the reaction to a break holds him in it too).
+constexpr uint8_t kPressTechnique = 7;
 constexpr uint8_t kSpyCommand = 84;
 constexpr uint8_t kSpyDepthByte = 48;
 constexpr uint8_t kPursueRunner = 2;
@@ -438,14 +440,11 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
                 return 0;
             receiver = AsPlayer(EntityFromHandle(work.receiver));
         }
-        // The switch, the press and the technique steer him on a decision update; between them he runs on the
-        // headings and speed that the last one left in his step state.
+        // The press and the technique steer him on a decision update; between them he runs on the headings and
+        // speed that the last one left in his step state.
         if (decision && receiver != nullptr) {
             bool steered = false;
-            if (work.switchPartner != kNoEntity)
-                steered = ManSwitchCheck(*defender, nullptr) == 0;
-            receiver = AsPlayer(EntityFromHandle(work.receiver));
-            if (!steered && work.techniqueBytes[kManPressActive] != 0 && work.techniqueBytes[kManPressLevel] != 0) {
+            if (work.techniqueBytes[kManPressActive] != 0 && work.techniqueBytes[kManPressLevel] != 0) {
                 steered = PressTechniqueRun(*defender) != 0;
                 if (!steered) {
                     // The press is over: he reads the play again at once. The level is cleared so that the
@@ -454,11 +453,7 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
                     work.decisionCounter = 0;
                 }
             }
-            if (receiver != nullptr) {
-                ManDoubleSplit(*defender, *receiver);
-                ManUnderneathFromDeepHelp(*defender, *receiver);
-            }
-            if (!steered && receiver != nullptr) {
+            if (!steered) {
                 const uint8_t techniqueBefore = work.technique;
                 ManTechniqueSelect(*receiver, *defender);
                 if (work.technique == kFollowBreakTechnique && techniqueBefore != kFollowBreakTechnique &&
@@ -497,6 +492,27 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
     return 0;
 }
 
+namespace {
+
+void RunTechnique(FieldPlayer& player, FieldPlayer& receiver)
+{
+    ManCoverWork& work = player.work.manCover;
+    if (work.technique == kManTechniqueNone)
+        return;
+    constexpr uint8_t kTrailTechnique = 4;
+    if (work.technique == kTrailTechnique) {
+        TrailStep(player, receiver);
+    } else if (work.technique == kPressTechnique) {
+        // While he reacts to the receiver's break he keeps going his own way and turns to where the receiver runs.
+        work.moveHeading = Masked(player.heading);
+        work.facingHeading = Masked(receiver.movementDirection);
+    } else {
+        ManTechniqueRun(player, receiver);
+    }
+}
+
+}  // namespace
+
 void ManFollowStep(FieldPlayer& player, FieldPlayer& receiver)
 {
     ManCoverWork& work = player.work.manCover;
@@ -505,22 +521,23 @@ void ManFollowStep(FieldPlayer& player, FieldPlayer& receiver)
         work.coverageSpeed = 0.0f;
         return;
     }
-    if (work.technique == kManTechniqueNone)
-        return;
-    constexpr uint8_t kTrailTechnique = 4;
-    constexpr uint8_t kReactTechnique = 7;
-    if (work.technique == kTrailTechnique) {
-        TrailStep(player, receiver);
-    } else if (work.technique == kReactTechnique) {
-        // While he reacts to the receiver's break he keeps going his own way and turns to where the receiver runs.
-        work.moveHeading = Masked(player.heading);
-        work.facingHeading = Masked(receiver.movementDirection);
-    } else {
-        ManTechniqueRun(player, receiver);
+    // The leverage bits of his command are settled before the technique reads them: his own technique flags, the
+    // split with a team-mate on the same man, and the underneath help of a deep defender.
+    ManTechniqueFlags(player, work, receiver);
+    ManDoubleSplit(player, receiver);
+    ManUnderneathFromDeepHelp(player, receiver);
+    // A switch of men with a team-mate is pending: it is resolved first (he may come out of it with the other man),
+    // and while the two receivers still cross the split between them steers him instead of his technique.
+    FieldPlayer* man = &receiver;
+    const bool split = work.switchPartner != kNoEntity && ManSwitchCheck(player, nullptr) == 0;
+    if (!split) {
+        if (FieldPlayer* now = AsPlayer(EntityFromHandle(work.receiver)))
+            man = now;
+        RunTechnique(player, *man);
     }
     ManEndLineLimit(player);
     const uint8_t byte1 = player.script[0].bytes[1];
-    if (work.elapsed <= 45 && byte1 >= 2 && byte1 <= 4 && IsPlayerEngaged(&receiver)) {
+    if (work.elapsed <= 45 && byte1 >= 2 && byte1 <= 4 && IsPlayerEngaged(man)) {
         if (player.playingPosition == 13 || player.playingPosition == 15)
             work.coverageSpeed = 0.65f;
         else if (player.playingPosition == kFreeSafety || player.playingPosition == kStrongSafety)
@@ -571,7 +588,7 @@ void TrailStep(FieldPlayer& player, FieldPlayer& receiver)
         work.moveHeading = toAim;
         work.facingHeading = toAim;
         work.coverageSpeed = 1.0f;
-        work.techniqueFlag = Within(player.heading, toAim, Degrees(15)) ? 1 : 0;
+        work.techniqueBytes[kManFacingLock] = Within(player.heading, toAim, Degrees(15)) ? 1 : 0;
     } else if (receiver.position.y - spot.y < 5.0f && Fraction(receiver) < 0.8f) {
         work.moveHeading = route;
         work.facingHeading = toReceiver;
@@ -638,9 +655,11 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
         std::max(0.0f, static_cast<float>(receiver.RatingOf(Rating::Speed) - player.RatingOf(Rating::Speed)) / 10.0f));
     const uint8_t head = receiver.script[0].Opcode();
     const float apart = std::hypot(receiver.position.x - player.position.x, receiver.position.y - player.position.y);
+    // A defender in the press technique may jam without being squared up to the line.
+    const bool squared = Within(player.heading, kFacingLine, Degrees(25)) || work.technique == kPressTechnique;
     const bool considered = Within(receiver.movementDirection, kDownField, Degrees(25)) &&
-                            Fraction(receiver) > kSlowFraction && Within(player.heading, kFacingLine, Degrees(25)) &&
-                            apart <= 5.5f && receiver.position.y - player.position.y <= 4.0f + headStart &&
+                            Fraction(receiver) > kSlowFraction && squared && apart <= 5.5f &&
+                            receiver.position.y - player.position.y <= 4.0f + headStart &&
                             (head == kRouteLegCommand || head == 90 || head == 3) && player.position.y < 52.0f &&
                             !IsPlayKindSet() && BlockClock() >= 13;
     if (!considered)
@@ -693,6 +712,22 @@ uint8_t PressReceiverHalf(FieldPlayer& player)
         return 0;
     player.flags &= ~kPlayerAnimDone;
     return 1;
+}
+
+/// The jam point: 60 degrees off the line from the defender to the receiver, as far from him as the receiver is, on
+/// the receiver's side that the side rule gives (+1 toward larger x). Run at, it brings him in on the receiver from
+/// that side, closing on the receiver himself as the two meet.
+Vec2 JamPoint(const FieldPlayer& defender, const PressWork& work, float side)
+{
+    const Angle line = core::AngleAtan2(work.receiverVector[1], work.receiverVector[0]);
+    const auto pointAt = [&](Angle turn) {
+        const core::SinCos unit = core::AngleSinCos(Masked(line + turn));
+        return Vec2{defender.position.x + unit.cos * work.receiverDistance,
+                    defender.position.y + unit.sin * work.receiverDistance};
+    };
+    const Vec2 one = pointAt(Degrees(60));
+    const Vec2 other = pointAt(-Degrees(60));
+    return one.x * side >= other.x * side ? one : other;
 }
 
 /// Whether the press may still start: the receiver is in front of him, close across and near the line.
@@ -782,7 +817,8 @@ uint8_t PressUpdate(AssignEntity& entity)
     const int32_t kind = (soft ? 5 : won ? 1 : 3) + (side > 0.0f ? 1 : 0);
     option.filters[0] = kind;
     if (!InteractionStart(request)) {
-        const Angle toward = Masked(core::AngleAtan2(work.receiverVector[1], work.receiverVector[0]));
+        const Vec2 jam = JamPoint(*player, work, side);
+        const Angle toward = Masked(core::AngleAtan2(jam.y - player->position.y, jam.x - player->position.x));
         RequestSteer(*player, kFreeMode, toward, kFacingLine, 1.0f);
         return 0;
     }

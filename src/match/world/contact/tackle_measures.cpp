@@ -47,7 +47,6 @@ struct SidelineEntry {
 };
 
 struct MeasuresState {
-    std::array<TackleRecord, kFieldPlayerCount> tackles{};
     std::array<std::array<SidelineEntry, kSidelineListCapacity>, kSidelineListCount> lists{};
     std::array<int32_t, kSidelineListCount> counts{};
 };
@@ -58,11 +57,12 @@ int32_t RatingValue(const FieldPlayer& player, Rating rating)
     return player.RatingOf(rating);
 }
 
-TackleRecord* TackleRecordOf(const FieldEntity& person)
+/// The record lives in the player's own entry, so that a snapshot of the match brings it back and every match
+/// starts without the pushes of the one before.
+TackleRecord* TackleRecordOf(FieldEntity& person)
 {
-    if (person.kind != EntityKind::Player || person.team > 1 || person.index >= kPlayersPerSide)
-        return nullptr;
-    return &measures.tackles[static_cast<size_t>(person.team * kPlayersPerSide + person.index)];
+    FieldPlayer* player = AsPlayer(&person);
+    return player != nullptr ? &player->tackle : nullptr;
 }
 
 uint8_t HeadOpcode(const FieldEntity& person)

@@ -20,6 +20,13 @@ AnimPreloadResult SystemPreloadAnims(core::ResFileT* file)
     AnimPreloadResult result;
     if (file == nullptr)
         return result;
+    // Its items are counted by whoever gets them, and a close that leaves another open keeps the file but unloads
+    // its items: the flags of the preload's open, set on the file the game keeps open.
+    if (core::ResSetFileFlags(file, core::kResCountedItems) != core::ErrorCode::Ok ||
+        core::ResSetFileFlags(file, core::kResShared | core::kResUnloadOnClose) != core::ErrorCode::Ok) {
+        result.refused = true;
+        return result;
+    }
     const uint32_t count = core::ResItemCount(file);
     uint32_t total = 0;
     for (const uint32_t item : kPreloadOrder) {

@@ -19,11 +19,13 @@ struct AnimPreloadResult {
     uint32_t items = 0;
     uint32_t bytes = 0;
     std::optional<uint32_t> failed;
+    bool refused = false;  ///< the resource library does not hold the file open
 };
 
-/// Loads the preload's items of the open animation data, in its order, and keeps each resident, until the next one
-/// would take the total past the budget; an item the file does not hold is passed over. Stops at the first item that
-/// fails to load, naming it.
+/// Marks the open animation data's items counted and the file shared, unloading its items on a close, then loads the
+/// preload's items in its order and keeps each resident, until the next one would take the total past the budget; an
+/// item the file does not hold is passed over. Stops at the first item that fails to load, naming it; a file the
+/// resource library refuses loads nothing.
 [[nodiscard]] AnimPreloadResult SystemPreloadAnims(core::ResFileT* file);
 
 }  // namespace match

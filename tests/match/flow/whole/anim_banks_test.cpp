@@ -1387,10 +1387,13 @@ TEST_F(ClipEvents, ARunPairSetOffFromAPlantedFootQuickensItsKeys)
         ++ticks;
     }
     ASSERT_LT(ticks, 60) << "the stagger's stride lifts a foot";
-    const auto [plantedNow, planted, plantedPeriod] = startPair();
+    auto [plantedNow, planted, plantedPeriod] = startPair();
     EXPECT_TRUE(plantedNow);
     EXPECT_NEAR(planted.factor, level.factor * kPlantedPlayback, 1e-4f);
     EXPECT_NEAR(plantedPeriod, levelPeriod * kPlantedPlayback, 1e-4f) << "its keys come quicker";
+    // The plant is measured as the run starts: the next frame's update plays the pair by its speed alone.
+    BlendPairStep(planted, player_.trackList, player_.Tracks(), kSpeed);
+    EXPECT_NEAR(planted.factor, level.factor, 1e-4f);
 }
 
 TEST_F(ClipEvents, TheAppliedLookTurnsTwistTheTorsoAndTheNeckOfThePose)
