@@ -205,6 +205,7 @@ void IkChannelsUpdate(IkChannels& channels)
         if (channel.target != nullptr) {
             const IkProfileFactors pace = IkProfileOf(channel.profile);
             const core::Vec3T& target = *channel.target;
+            // Arriving asks nothing of its own: the channel goes on following its target, which may move again.
             (void)SmoothApproach(channel.current.x, channel.velocity.x, target.x, pace.speed, pace.acceleration);
             (void)SmoothApproach(channel.current.y, channel.velocity.y, target.y, pace.speed, pace.acceleration);
             (void)SmoothApproach(channel.current.z, channel.velocity.z, target.z, pace.speed, pace.acceleration);

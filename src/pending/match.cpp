@@ -98,22 +98,25 @@ std::optional<int32_t> PracticeDrillId()
 
 namespace pending {
 
-void MatchModuleWork(std::string_view, bool) {}
+void MatchSceneModuleWork(std::string_view, bool) {}
+
+void MatchSceneWeather(int32_t) {}
+
+void MatchControlModuleWork(std::string_view, bool) {}
+
+void GamePlanModuleWork(std::string_view, bool) {}
+
+void UniformDirtRegister() {}
+
+void MatchHudModuleWork(std::string_view, bool) {}
+
+void MatchObjectModuleWork(std::string_view, bool) {}
 
 void MatchDataSetupOnce() {}
 
 void CharacterAnimItemsLoad() {}
 
 void StaDataPreload() {}
-
-bool MatchServicesSetUp()
-{
-    return false;
-}
-
-void MatchFlowStop(int32_t) {}
-
-void MatchFlowReset() {}
 
 namespace {
 struct MenuSwitches {

@@ -89,26 +89,45 @@ void SetActivePracticeDrill(int32_t drill);
 /// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
-/// The start or stop of a match module whose work is the match's own: its rules, its on-field world and its people,
-/// the celebrations of a match, which play on the field, and the animation banks that only a match loads (its
-/// players', officials' and sideline crews', with their reach tables). Nothing of the match is brought up while there
-/// is no match engine.
-void MatchModuleWork(std::string_view module, bool start);
-/// The match layer's one-time data set-up, run as the game's databases come up; nothing to set up while there is no
-/// match engine.
+/// The drawing side of a match module's start or stop, which the match's scene takes on: the characters and objects
+/// that it places in or removes from the 3D object list (the players, the officials, the chain gang, the ball boys,
+/// the sideline skivors and sideline players, the sideline locators), their generic models with the game day's
+/// weather, shadows and lights, the player renderer on the in-game view, and the collision effects' buffers. The
+/// match's scene is not built, so nothing is placed and nothing is drawn; the match's own state is brought up by the
+/// module itself.
+void MatchSceneModuleWork(std::string_view module, bool start);
+/// The game day's weather word that the generic character models are dressed for.
+void MatchSceneWeather(int32_t weather);
+
+/// The match's control by people, which the user's controls take on: the player-control block for 19 pads with the
+/// controllers' sides (PlyrCtrl) and the player messages of the 19 pads (PlyrMsg). Nobody holds a controller in a
+/// match of two computers, so nothing is registered.
+void MatchControlModuleWork(std::string_view module, bool start);
+
+/// The game plans: the game-plan object with its three plans (SkivorGamePlan), the match's plans for each side that
+/// the playbooks' start fills and names (PlBk), and the game plan's play tracking (PlayTrack). The plans are not built;
+/// the computer calls its plays from the playbooks without them.
+void GamePlanModuleWork(std::string_view module, bool start);
+
+/// The uniforms' dirt block 'pdrt' that the players' start registers with their block; the uniforms stay clean.
+void UniformDirtRegister();
+
+/// The match's HUD and the UI's match layer: the scoreboard and HUD interrupts (ScoreboardUI) and the UI's match
+/// layer that the last match module starts. The match's screens are not written.
+void MatchHudModuleWork(std::string_view module, bool start);
+
+/// Match modules whose objects are named but not described: the game-class object of the game mode (GameClass), the
+/// camera scripts of the in-game data file (CamScript), the play-art memory (PlayArtMem) and the poll record of the
+/// heap library (Poll). A match of two computers plays without them.
+void MatchObjectModuleWork(std::string_view module, bool start);
+
+/// The match layer's one-time data set-up, run as the game's databases come up; what it sets up is not described.
 void MatchDataSetupOnce();
-/// The match's data preloads at the start of the run: the resident items of the stadium file, and the animation
-/// items that the characters use. The shell keeps the files themselves open; nothing is loaded while there is no
-/// match engine.
+/// The match's data preloads at the start of the run: the animation items that the characters of the scene use, and
+/// the resident items of the stadium file. The shell keeps the files themselves open; the scene that reads the items
+/// is not built.
 void CharacterAnimItemsLoad();
 void StaDataPreload();
-/// The set-up of the match's services, in their order, as the match module starts; false, no match being ready,
-/// while there is no match engine.
-[[nodiscard]] bool MatchServicesSetUp();
-/// The match flow's stop step (with its end code) and its second reset, as a match ends; nothing was started, so
-/// nothing is stopped.
-void MatchFlowStop(int32_t code);
-void MatchFlowReset();
 
 /// Switches of the match that its menus set: the playbook in use by the play-calling screens, and the sideline
 /// screen being open. The match keeps them once it exists; here they are only kept.

@@ -192,8 +192,6 @@ bool StaffWalkToFixedSpots()
     return false;
 }
 
-void StaffLookAtStep(match::FieldEntity&) {}
-
 uint32_t ScenePlayParticipant(int32_t)
 {
     return 0;

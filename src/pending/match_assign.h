@@ -155,11 +155,6 @@ namespace pending {
 [[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 /// The staff walk to their fixed spots rather than following the ball along the sideline.
 [[nodiscard]] bool StaffWalkToFixedSpots();
-/// The look-at step of the sideline staff after a pacing update, which is the people's own look step (their look
-/// target and its timer, drawn from the rules' stream). The staff characters live in the roster rather than in the
-/// match's state blocks, so a restored snapshot would bring their look timers back wrong and its draws would part
-/// from the first run's; until the staff's records are kept in a block, they do not look about.
-void StaffLookAtStep(match::FieldEntity& staff);
 /// The entity handle in play participant register 1..11, which the play's code fills; none (0) while no play
 /// code keeps them.
 [[nodiscard]] uint32_t ScenePlayParticipant(int32_t number);

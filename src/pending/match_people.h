@@ -38,7 +38,8 @@ struct SceneFigure {
     float secondScale = 1.0f;
     uint8_t sideMarker = 0;
     uint16_t flags = kFigureVisible | kFigureAnimated;
-    std::array<int32_t, 2> lookTurns{};
+    std::array<int32_t, 2> lookTurns{};      ///< the applied look turns that the figure shows
+    std::array<int16_t, 6> lookRotations{};  ///< the head look's neck rotations (two bones, three angles each)
     uint8_t kind = 0;
     uint16_t index = 0;
     uint8_t group = 0;

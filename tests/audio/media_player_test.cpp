@@ -9,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,7 +35,10 @@ std::filesystem::path ToneFile(const std::string& name, uint32_t ms)
     const uint32_t dataBytes = frames * 2;
     const auto put32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     const auto put16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    // Each test runs in a process of its own, side by side with the others: a name of this process's own keeps one
+    // from rewriting the file while another is opening it.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream out(path, std::ios::binary);
     out.write("RIFF", 4);
     put32(out, 36 + dataBytes);
@@ -114,7 +120,10 @@ std::vector<std::byte> Mp3Tone(uint32_t ms)
 
 std::filesystem::path WriteFile(const std::string& name, const std::vector<std::byte>& bytes)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    // Each test runs in a process of its own, side by side with the others: a name of this process's own keeps one
+    // from rewriting the file while another is opening it.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;

@@ -5,13 +5,19 @@
 #include "anim/people_clips.h"
 #include "core/file_fixture.h"
 #include "core/memory/heap.h"
+#include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "core/state/focus_list.h"
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
+#include "franchise/personnel/league/game_info.h"
 #include "match/control/controller_reads.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/match_state.h"
+#include "match/flow/state/play_info.h"
+#include "match/people/staff_roster.h"
 #include "match/setup/game_options.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/match_bindings.h"
@@ -21,7 +27,9 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -106,6 +114,57 @@ TEST_F(MatchModules, TheOptionsModuleFillsTheCacheAndItsStopMarksItStale)
     EXPECT_EQ(match::OptgGet(match::kGameOptionCount - 1), 0);
     Run({M::Optg}, ModulePhase::Stop);
     EXPECT_FALSE(match::OptgReady());
+}
+
+/// A match's own group, over the starter franchise's first two teams.
+class MatchGroupModules : public test::FranchiseTest {
+protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match group holds them
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(franchise::GameInfoSetTeam(franchise::MatchSide::Home, 1), franchise::DbResult::Ok);
+        ASSERT_EQ(franchise::GameInfoSetTeam(franchise::MatchSide::Away, 2), franchise::DbResult::Ok);
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        ASSERT_NE(match::MatchStateCreate(), nullptr);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
+    }
+    void TearDown() override
+    {
+        match::MatchStateDestroy();
+        core::DestroyStateBlockRegistry();
+        FranchiseTest::TearDown();
+    }
+    static std::set<std::string> Tags()
+    {
+        std::set<std::string> tags;
+        match::MatchStateForEachBlock([&](core::FourCc tag, uint32_t) { tags.insert(core::ToString(tag)); });
+        return tags;
+    }
+};
+
+TEST_F(MatchGroupModules, ThePeopleThePlaybooksAndThePhasesComeUpWithTheirModules)
+{
+    // In the order of the match's list: each population after the command tables and the collision layer.
+    const std::vector<ModuleId> started = {M::Ass,   M::Optg,      M::Cld,      M::TeamDb,    M::Env,
+                                           M::Clock, M::JoyMsg,    M::ScrmRule, M::Penalty,   M::PlayInfo,
+                                           M::Plyr,  M::BBoy,      M::IGSkivor, M::ChainGang, M::Ref,
+                                           M::PlBk,  M::PlayTrack, M::GamePlay, M::InGameLast};
+    for (const ModuleId id : started)
+        ASSERT_TRUE(RunMatchModuleWork(id, ModulePhase::Start)) << ModuleName(id);
+    const std::set<std::string> tags = Tags();
+    for (const char* tag : {"jmsg", "plyr", "refs", "cgng", "bboy", "plbk", "gply", "qend", "ovrt", "chps"})
+        EXPECT_TRUE(tags.contains(tag)) << tag;
+    EXPECT_NE(match::StaffFindByRole(0, 0), nullptr) << "the home side's head skivor stands on his sideline";
+    EXPECT_NE(match::StaffFindByRole(1, 0), nullptr) << "and the visitors' on theirs";
+    EXPECT_NE(match::GetPlayHistory(), nullptr);
+    EXPECT_EQ(match::CurrentPlayPhase(), match::PlayPhase::PreGame) << "the last module starts the first phase";
+
+    for (auto id = started.rbegin(); id != started.rend(); ++id)
+        ASSERT_TRUE(RunMatchModuleWork(*id, ModulePhase::Stop)) << ModuleName(*id);
+    EXPECT_EQ(match::StaffFindByRole(0, 0), nullptr) << "the sideline skivors leave with their module";
+    EXPECT_EQ(match::GetPlayHistory(), nullptr);
+    EXPECT_FALSE(match::PlaybookBlockExists());
 }
 
 /// The animation interface over the starter "animdata.dat", opened by its data module as the game opens it.

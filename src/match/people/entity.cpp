@@ -271,6 +271,13 @@ FieldEntity* EntityFromHandle(EntityHandle handle)
     return EntityFromRef(EntityRef::FromHandle(handle));
 }
 
+void EntityLookInit(FieldEntity& entity)
+{
+    entity.lookTurns = {0, 0};
+    entity.lookRates = {1, 1};
+    entity.lookFlag = 0;
+}
+
 void EntityInit(FieldEntity& entity)
 {
     entity = FieldEntity{};
@@ -281,9 +288,7 @@ void EntityInit(FieldEntity& entity)
     entity.sideMarker = 0;
     entity.sideMarker2 = 0;
     entity.actionWord = 0xFFFF;
-    entity.lookTurns = {0, 0};
-    entity.lookRates = {1, 1};
-    entity.lookFlag = 0;
+    EntityLookInit(entity);
     entity.figure = kNoFigure;
     entity.world = vektal::kIdentity;
     entity.inverseWorld = vektal::kIdentity;
@@ -350,7 +355,7 @@ void EntityPushToFigure(FieldEntity& entity)
     figure->scale = entity.scale;
     figure->secondScale = entity.secondScale;
     figure->sideMarker = entity.sideMarker;
-    figure->lookTurns = entity.lookTurns;
+    figure->lookTurns = entity.lookValues;
 }
 
 void EntityBonePosition(const FieldEntity& entity, int32_t bone, core::Vec3T& position, core::Mat4* rotation)

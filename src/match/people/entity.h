@@ -271,6 +271,9 @@ EntityHandle EntityToHandle(const FieldEntity* entity, EntityHandle& out);
 
 /// Zeroes the header, both scales 1.0, no look target, side markers 0, action word 0xFFFF, look turns 0, rates 1.
 void EntityInit(FieldEntity& entity);
+/// Puts a person's look at rest: both wanted turns 0 at rate 1, the look flag clear. The applied turns are kept, so
+/// the look update brings them back from where they are.
+void EntityLookInit(FieldEntity& entity);
 /// The current-animation words, which are the four link bytes, to none (any variant); returns the entity.
 FieldEntity& EntityResetAnimation(FieldEntity& entity);
 /// Stores the scale, and the figure's when the person has one.

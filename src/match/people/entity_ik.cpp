@@ -7,6 +7,7 @@
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 #include "pending/match_world.h"
@@ -193,18 +194,21 @@ bool IkRequestUpdate(FieldEntity& entity, IkRequestSlot slot)
 
 void EntityIkUpdate(FieldEntity& entity)
 {
-    anim::IkChannelsUpdate(entity.ikChannels);
     bool inUse = false;
     for (const IkRequestSlot slot : {IkRequestSlot::Head, IkRequestSlot::LeftArm, IkRequestSlot::RightArm})
         inUse = IkRequestUpdate(entity, slot) || inUse;
+    // The applied look turns follow the wanted ones here, after the script has asked for this frame's look, so the
+    // rules of the next frame read where the head has got to.
+    LookTurnUpdate(entity);
+    if (inUse)
+        anim::IkChannelsUpdate(entity.ikChannels);
     IkRequest& head = RequestOf(entity, IkRequestSlot::Head);
     if (head.state == IkRequestState::Active && head.age < kFullAge)
         ++head.age;
     if (head.state != IkRequestState::Active) {
         if (pending::SceneFigure* figure = pending::FigureAt(entity.figure))
-            figure->lookTurns = {0, 0};
+            figure->lookRotations = {};
     }
-    (void)inUse;
 }
 
 void ChooseLookTarget(FieldEntity& entity)

@@ -23,6 +23,7 @@
 #include "match/steps/carrier/carrier_move_triggers.h"
 #include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
+#include "match/world/contact/tackle_measures.h"
 #include "match/world/match_services.h"
 #include "match/world/people/anim_services.h"
 #include "match/world/people/motion.h"
@@ -87,10 +88,14 @@ void PlayersThinkStage()
     // The passer's reads of his receivers are fresh when the step handlers ask for them.
     UpdateReceiverReads();
     ForEachPlayer([&](FieldPlayer& player) {
+        // The last counted push fades each frame, so that a later, weaker contact counts again once it has gone.
+        PushRecordDecay(player);
         // A defender near the ball carrier tries his tackle before his own command runs.
         if (live && player.team == defense)
             DefenderTackleTry(player);
-        player.lookValues = {};
+        // Every frame starts with the look at rest, so a look lasts only while a rule keeps asking for it; the
+        // applied turns stay where they were for the rules of this frame to read.
+        EntityLookInit(player);
         AssignEntity entity = EntityOf(player);
         AssignTick(AssignKind::Player, player.Script(), entity, false);
         RunPendingAction(player);

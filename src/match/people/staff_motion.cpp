@@ -119,67 +119,67 @@ void StaffCharacter::StaffPlaceOnSideline()
     constexpr uint16_t kHoldsPlace = 0x08;
     if (!franchise::IsInGameRunning())
         return;
-    if ((FigureFlagsOf(entity_) & kHoldsPlace) == 0) {
+    if ((FigureFlagsOf(record_->entity) & kHoldsPlace) == 0) {
         if (const std::optional<std::array<float, 3>> spot = StaffSidelineSpot())
-            entity_.position = {(*spot)[0], (*spot)[1], (*spot)[2]};
-        entity_.heading = StaffSidelineHeading();
+            record_->entity.position = {(*spot)[0], (*spot)[1], (*spot)[2]};
+        record_->entity.heading = StaffSidelineHeading();
     }
-    entity_.sideMarker = 1;
+    record_->entity.sideMarker = 1;
 }
 
 void StaffCharacter::StaffSetMotionLimits()
 {
-    const PreviousMotionRequest& previous = entity_.previous;
+    const PreviousMotionRequest& previous = record_->entity.previous;
     const Angle d = core::AngleDistance(previous.direction, previous.facing);
     float limit = kTurnLimit;
     float sign = 1.0f;
     if (d <= kSharpTurn) {
         limit = kBaseLimit - core::AngleSin(d) * kTurnLimit;
-        sign = previous.direction == entity_.request.direction ? 1.0f : -1.0f;
+        sign = previous.direction == record_->entity.request.direction ? 1.0f : -1.0f;
     }
-    entity_.motion.rateLimit = std::min(previous.speed * kBaseLimit, 0.75f * limit);
-    entity_.motion.acceleration = sign * kAcceleration;
+    record_->entity.motion.rateLimit = std::min(previous.speed * kBaseLimit, 0.75f * limit);
+    record_->entity.motion.acceleration = sign * kAcceleration;
 }
 
 void StaffCharacter::StaffUpdate(float /*timeStep*/)
 {
-    pending::MotionResetFrame(entity_);
-    entity_.previous.speed = std::min(entity_.previous.speed, kSpeedCap);
-    entity_.request.speed = entity_.previous.speed;
-    entity_.previous.stanceClass = 0;
+    pending::MotionResetFrame(record_->entity);
+    record_->entity.previous.speed = std::min(record_->entity.previous.speed, kSpeedCap);
+    record_->entity.request.speed = record_->entity.previous.speed;
+    record_->entity.previous.stanceClass = 0;
     const StaffRoster* roster = Roster();
-    behaviour_ = roster != nullptr ? roster->Behaviour(entity_.previous.mode) : nullptr;
+    behaviour_ = roster != nullptr ? roster->Behaviour(record_->entity.previous.mode) : nullptr;
     StaffSetMotionLimits();
     if (behaviour_ != nullptr)
-        behaviour_->Step(entity_);
-    if (entity_.contact.result[0] != 0 || entity_.contact.result[1] != 0)
-        pending::MotionContactMove(entity_, entity_.contact.result);
+        behaviour_->Step(record_->entity);
+    if (record_->entity.contact.result[0] != 0 || record_->entity.contact.result[1] != 0)
+        pending::MotionContactMove(record_->entity, record_->entity.contact.result);
     else if (inGame_)
-        pending::MotionFreeMove(entity_);
-    entity_.previous.mode = 0;
-    entity_.request.mode = 0;
-    entity_.previous.stanceClass = 0;
-    entity_.request.settled = 0;
-    if (anim::AnimTrackList* list = entity_.TrackList())
-        list->heading = entity_.heading;
-    pending::FigureUpdate(entity_);
-    EntityUpdateMatrices(entity_);
+        pending::MotionFreeMove(record_->entity);
+    record_->entity.previous.mode = 0;
+    record_->entity.request.mode = 0;
+    record_->entity.previous.stanceClass = 0;
+    record_->entity.request.settled = 0;
+    if (anim::AnimTrackList* list = record_->entity.TrackList())
+        list->heading = record_->entity.heading;
+    pending::FigureUpdate(record_->entity);
+    EntityUpdateMatrices(record_->entity);
 }
 
 bool StaffCharacter::StaffWalkTo(const std::array<float, 2>& point)
 {
-    const float dx = point[0] - entity_.position.x;
-    const float dy = point[1] - entity_.position.y;
+    const float dx = point[0] - record_->entity.position.x;
+    const float dy = point[1] - record_->entity.position.y;
     const float distance = std::sqrt(dx * dx + dy * dy);
     const Angle angle = core::AngleAtan2(dy, dx);
     if (distance <= kArrivalDistance)
         return true;
-    entity_.request.speed = distance < kFullSpeedDistance ? std::sqrt(distance / kFullSpeedDistance) : 1.0f;
-    entity_.request.mode = kWalkMode;
-    entity_.request.direction = angle;
-    entity_.request.facing = angle;
-    if (pending::FieldObstacleAhead(entity_, kObstacleLook, kObstacleDistance))
-        pending::FieldAvoidStep(entity_);
+    record_->entity.request.speed = distance < kFullSpeedDistance ? std::sqrt(distance / kFullSpeedDistance) : 1.0f;
+    record_->entity.request.mode = kWalkMode;
+    record_->entity.request.direction = angle;
+    record_->entity.request.facing = angle;
+    if (pending::FieldObstacleAhead(record_->entity, kObstacleLook, kObstacleDistance))
+        pending::FieldAvoidStep(record_->entity);
     return false;
 }
 
@@ -198,7 +198,7 @@ StaffTurnCode StaffTurnDirection(Angle heading, Angle toward)
 
 void StaffCharacter::StaffTurnToward(const FieldEntity& other)
 {
-    const uint8_t head = script_[0].Opcode();
+    const uint8_t head = record_->script[0].Opcode();
     if (head == kHeldOpcode || head == kTurnOpcode)
         return;
     const PlayPhase phase = CurrentPlayPhase();
@@ -207,12 +207,13 @@ void StaffCharacter::StaffTurnToward(const FieldEntity& other)
         return;
     if (phase == PlayPhase::PostPlay && !PostPlayUnder2Seconds())
         return;
-    const Angle toward = core::AngleAtan2(other.position.y - entity_.position.y, other.position.x - entity_.position.x);
-    const StaffTurnCode turn = StaffTurnDirection(entity_.heading, toward);
+    const Angle toward =
+        core::AngleAtan2(other.position.y - record_->entity.position.y, other.position.x - record_->entity.position.x);
+    const StaffTurnCode turn = StaffTurnDirection(record_->entity.heading, toward);
     AssignmentCommand command;
     command.bytes = {kTurnOpcode, overallIndex_, turn.code, turn.count};
     StaffCommandIssue(*this, command);
-    pending::ReplayRecordEvent(kTurnReplayEvent, entity_);
+    pending::ReplayRecordEvent(kTurnReplayEvent, record_->entity);
 }
 
 void StaffCommandIssue(StaffCharacter& character, const AssignmentCommand& command)

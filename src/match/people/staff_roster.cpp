@@ -1,15 +1,19 @@
 #include "match/people/staff_roster.h"
 #include "match/setup/match_teams.h"
 
+#include "core/crc32.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/people/entity_ik.h"
 #include "pending/match.h"
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 
 namespace match {
 namespace {
@@ -23,6 +27,8 @@ using namespace core::literals;
 
 StaffSceneHooks hooks;
 std::unique_ptr<StaffRoster> roster;
+StaffSidelineBlock* sideline = nullptr;
+constexpr core::FourCc kStaffSidelineTag = "stff"_cc;
 
 constexpr uint8_t kUnfoundTrust = 50;
 constexpr std::array<core::FourCc, 4> kTraitFields{"CMOT"_cc, "CHSG"_cc, "CHPE"_cc, "CETH"_cc};
@@ -137,46 +143,69 @@ void StaffCharacter::StaffInit(uint8_t side, uint8_t overallIndex, int32_t role,
     role_ = role;
     noPlacement_ = noPlacement;
     BindRow();
+    BindRecord();
     inGame_ = franchise::IsInGameRunning();
-    pending::BlendStateSetup(entity_, 0, {0, 2, 10});
-    pending::BlendStateSetup(entity_, 1, {2, 7, 4});
+    pending::BlendStateSetup(record_->entity, 0, {0, 2, 10});
+    pending::BlendStateSetup(record_->entity, 1, {2, 7, 4});
     behaviour_ = roster ? roster->Behaviour(0) : nullptr;
     StaffPlace(noPlacement, figureOption);
     LoadRow();
 
-    assignEntity_ = AssignEntityOf(entity_);
-    AssignClear(AssignKind::Staff, script_.data());
+    assignEntity_ = AssignEntityOf(record_->entity);
+    AssignClear(AssignKind::Staff, record_->script.data());
     constexpr uint8_t kStanceCommand = 4;
     constexpr uint8_t kStandCommand = 2;
     const bool stance = inGame_ && !noPlacement && !pending::PracticeDrillActive() && role_ == 0;
     AssignmentCommand start;
     start.bytes[0] = stance ? kStanceCommand : kStandCommand;
-    AssignReplace(AssignKind::Staff, script_.data(), start, assignEntity_);
+    AssignReplace(AssignKind::Staff, record_->script.data(), start, assignEntity_);
 }
 
 void StaffCharacter::StaffPlace(bool noPlacement, uint8_t figureOption)
 {
     constexpr uint8_t kStandingPosture = 1;
     constexpr float kStaffWeight = 170.0f;
-    EntityInit(entity_);
+    EntityInit(record_->entity);
     // His commands reach him, and the queue reaches his script, through his on-field record.
-    entity_.parts.script = EntityPartOffset(entity_, script_.data());
+    record_->entity.parts.script = EntityPartOffset(record_->entity, record_->script.data());
     ResetFigureScale();
-    pending::StaffFigureMake(entity_, overallIndex_, side_, rowId_, noPlacement, figureOption);
-    entity_.kind = EntityKind::Staff;
-    entity_.team = side_ == 1 ? 1 : 0;
-    entity_.index = overallIndex_;
-    entity_.controller = kNoController;
-    entity_.flags = 0;
-    entity_.posture = kStandingPosture;
-    entity_.motion.weight = kStaffWeight;
+    pending::StaffFigureMake(record_->entity, overallIndex_, side_, rowId_, noPlacement, figureOption);
+    record_->entity.kind = EntityKind::Staff;
+    record_->entity.team = side_ == 1 ? 1 : 0;
+    record_->entity.index = overallIndex_;
+    record_->entity.controller = kNoController;
+    record_->entity.flags = 0;
+    record_->entity.posture = kStandingPosture;
+    record_->entity.motion.weight = kStaffWeight;
     if (noPlacement || !franchise::IsInGameRunning())
         return;
-    entity_.partners = {0, 0};
+    record_->entity.partners = {0, 0};
     if (const std::optional<std::array<float, 3>> spot = StaffSidelineSpot())
-        entity_.position = {(*spot)[0], (*spot)[1], (*spot)[2]};
-    entity_.heading = StaffSidelineHeading();
-    pending::FieldRegisterFigure(kStaffEntityKind, overallIndex_, entity_.position.x >= 0.0f);
+        record_->entity.position = {(*spot)[0], (*spot)[1], (*spot)[2]};
+    record_->entity.heading = StaffSidelineHeading();
+    pending::FieldRegisterFigure(kStaffEntityKind, overallIndex_, record_->entity.position.x >= 0.0f);
+}
+
+void StaffCharacter::BindRecord()
+{
+    record_ = &own_;
+    if (sideline == nullptr || overallIndex_ >= sideline->records.size())
+        return;
+    record_ = &sideline->records[overallIndex_];
+    *record_ = StaffSidelineRecord{};
+    sideline->count = std::max<uint16_t>(sideline->count, static_cast<uint16_t>(overallIndex_ + 1));
+}
+
+void StaffCharacter::LeaveSidelineBlock()
+{
+    if (record_ == &own_)
+        return;
+    own_ = *record_;
+    record_ = &own_;
+    // The script offset is the same in either record; the command handlers' view of him moves with him, and his IK
+    // channels may aim at what the block held.
+    EntityIkClear(own_.entity);
+    assignEntity_ = AssignEntityOf(own_.entity);
 }
 
 void StaffCharacter::Rebind()
@@ -495,6 +524,89 @@ TeamId StaffRoster::TeamIdForSide(uint8_t side)
     if (franchise::IsInGameRunning() && TeamDbTeamId(side) != kNoTeam)
         return TeamDbTeamId(side);
     return franchise::FranUserTeamId();
+}
+
+namespace {
+
+void InitSideline(void* data)
+{
+    static_cast<StaffSidelineBlock*>(data)->count = 0;
+}
+
+/// The block goes with the match's group: whoever still stands takes his state back into his own keeping.
+void FreeSideline(void*)
+{
+    if (!roster)
+        return;
+    for (int32_t overall = 0; overall < roster->Total(); ++overall) {
+        if (StaffCharacter* character = roster->MemberAt(overall).first)
+            character->LeaveSidelineBlock();
+    }
+}
+
+bool SameScript(const StaffSidelineRecord& a, const StaffSidelineRecord& b)
+{
+    for (size_t i = 0; i < a.script.size(); ++i) {
+        if (a.script[i].bytes != b.script[i].bytes)
+            return false;
+    }
+    return true;
+}
+
+uint32_t CompareOrChecksumSideline(const void* data, const void* other)
+{
+    const auto* block = static_cast<const StaffSidelineBlock*>(data);
+    const size_t count = std::min<size_t>(block->count, block->records.size());
+    if (other != nullptr) {
+        const auto* second = static_cast<const StaffSidelineBlock*>(other);
+        if (block->count != second->count)
+            return 1;
+        for (size_t i = 0; i < count; ++i) {
+            const StaffSidelineRecord& a = block->records[i];
+            const StaffSidelineRecord& b = second->records[i];
+            if (EntityHeaderCompare(a.entity, b.entity) != 0 || !SameScript(a, b))
+                return 1;
+        }
+        return 0;
+    }
+    uint32_t crc = core::Crc32(std::as_bytes(std::span(&block->count, 1)), 0);
+    for (size_t i = 0; i < count; ++i) {
+        const StaffSidelineRecord& record = block->records[i];
+        crc = EntityHeaderChecksum(record.entity, crc);
+        for (const AssignmentCommand& command : record.script)
+            crc = core::Crc32(std::as_bytes(std::span(command.bytes)), crc);
+    }
+    return crc;
+}
+
+/// A restored snapshot has put the records back where the characters read them; their figures follow.
+void FixUpSideline(void* data)
+{
+    auto* block = static_cast<StaffSidelineBlock*>(data);
+    for (size_t i = 0; i < std::min<size_t>(block->count, block->records.size()); ++i)
+        EntityPushToFigure(block->records[i].entity);
+}
+
+}  // namespace
+
+bool StaffSidelineRegister()
+{
+    if (sideline != nullptr)
+        return true;
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, sideline, kStaffSidelineTag);
+    if (block == nullptr)
+        return false;
+    core::StateBlockSetCallbacks(*block, {.init = InitSideline,
+                                          .free = FreeSideline,
+                                          .fixUp = FixUpSideline,
+                                          .compareOrChecksum = CompareOrChecksumSideline});
+    core::CommitStateBlock(*block);
+    return sideline != nullptr;
+}
+
+const StaffSidelineBlock* GetStaffSidelineBlock()
+{
+    return sideline;
 }
 
 StaffRoster& StaffRosterCreate()

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace match {
@@ -77,6 +78,30 @@ void StaffSetSceneHooks(const StaffSceneHooks& hooks);
 
 class StaffBehaviour;
 
+/// What of a staff character changes as a match runs, and so must come back with a restored snapshot: his on-field
+/// record (motion, look target and timer, command state) and his command script, which follows the record so that
+/// its script offset reaches it.
+struct StaffSidelineRecord {
+    FieldEntity entity;
+    std::array<AssignmentCommand, kOtherScriptSlots> script{};
+};
+static_assert(std::is_trivially_copyable_v<StaffSidelineRecord>);
+
+/// Every overall index that a roster can give.
+inline constexpr size_t kStaffRosterRoom = kStaffSides * kStaffGroupRoom;
+
+/// The match's block of the sideline staff: a record for each overall index, and how many of them characters took.
+struct StaffSidelineBlock {
+    uint16_t count;
+    std::array<StaffSidelineRecord, kStaffRosterRoom> records;
+};
+
+/// Registers the staff's block in the match's group, unless it is there already; false when it can't be had.
+/// Characters made while the block exists keep their changing state in it; those made without it (the office's, the
+/// front end's) keep it themselves.
+[[nodiscard]] bool StaffSidelineRegister();
+[[nodiscard]] const StaffSidelineBlock* GetStaffSidelineBlock();
+
 class StaffCharacter {
 public:
     /// Made and initialised at once (StaffInit).
@@ -104,12 +129,12 @@ public:
     /// Turns him toward the other entity by a turn command, unless his script or the play phase forbids it.
     void StaffTurnToward(const FieldEntity& other);
 
-    [[nodiscard]] FieldEntity& Entity() { return entity_; }
-    [[nodiscard]] const FieldEntity& Entity() const { return entity_; }
-    [[nodiscard]] AssignmentCommand* Script() { return script_.data(); }
+    [[nodiscard]] FieldEntity& Entity() { return record_->entity; }
+    [[nodiscard]] const FieldEntity& Entity() const { return record_->entity; }
+    [[nodiscard]] AssignmentCommand* Script() { return record_->script.data(); }
     [[nodiscard]] AssignEntity& ScriptEntity() { return assignEntity_; }
     [[nodiscard]] bool MadeInGame() const { return inGame_; }
-    void ResetFigureScale() { EntitySetScale(entity_, 1.0f); }
+    void ResetFigureScale() { EntitySetScale(record_->entity, 1.0f); }
 
     [[nodiscard]] int32_t RowId() const { return rowId_; }
     [[nodiscard]] int32_t Role() const { return role_; }
@@ -138,6 +163,9 @@ public:
     /// Binds him to his row afresh, as at his making, and loads the cache: for when who holds the posts changed
     /// while he stood (the user's new skivor signed by a team). Unsaved edits of the old row are dropped.
     void Rebind();
+    /// Takes his changing state out of the staff's block into his own keeping, for when the block goes while he
+    /// stands.
+    void LeaveSidelineBlock();
 
     /// The four traits: motivation, strategy, play evaluation, work ethic. Read from the row each time; the setters
     /// write the row and the cache. Nobody without a post has any.
@@ -164,6 +192,8 @@ private:
     void SetTrait(size_t which, uint8_t value);
     /// The row by ResolveRowId, or the side's head skivor's when told not to stand apart or nobody holds the role.
     void BindRow();
+    /// His record in the staff's block when the block exists, else his own.
+    void BindRecord();
 
     uint8_t side_ = 0;
     bool noPlacement_ = false;
@@ -175,9 +205,9 @@ private:
     std::array<uint8_t, 4> traits_{};
     std::array<uint8_t, 9> groupRatings_{};
     std::array<uint8_t, 5> headValues_{};
-    FieldEntity entity_;
+    StaffSidelineRecord own_{};
+    StaffSidelineRecord* record_ = &own_;
     bool inGame_ = false;
-    std::array<AssignmentCommand, kOtherScriptSlots> script_{};
     AssignEntity assignEntity_;
     StaffBehaviour* behaviour_ = nullptr;
 };

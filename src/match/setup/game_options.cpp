@@ -101,10 +101,14 @@ constexpr std::array<int32_t, kSideSettingCount> kSideOptionOf = {123, 124, 125,
 constexpr auto kOnlineOptionSetting = static_cast<franchise::Setting>(135);
 constexpr uint32_t kQuarterEndClockBit = 0x80;
 
+/// Game setting 92 (OMCA), not the cache's index 92: the set-up byte that keeps the replay recording.
+constexpr auto kKeepReplaySetting = static_cast<franchise::Setting>(92);
+
 struct OptionsState {
     std::array<uint16_t, kGameOptionCount> cache{};
     std::array<SideSettings, kSideCount> sides{};
     bool ready = false;
+    uint8_t setupByte92 = 0;
 };
 OptionsState options;
 
@@ -195,6 +199,17 @@ void OptgReadyClear()
 bool OptgReady()
 {
     return options.ready;
+}
+
+void SetupOption92Fill()
+{
+    if (options.setupByte92 == 0)
+        options.setupByte92 = static_cast<uint8_t>(franchise::GetGameSetting(kKeepReplaySetting));
+}
+
+uint8_t GetSetupOption92()
+{
+    return options.setupByte92;
 }
 
 uint16_t OptgGet(int32_t index)

@@ -18,9 +18,6 @@ using SideSettings = std::array<uint16_t, kSideSettingCount>;
 
 /// OFAC: between the plays of a game of two computers the clock runs on as it would while the teams huddle.
 inline constexpr int32_t kAcceleratedClockOption = 5;
-/// The game set-up option that keeps the replay recording through the end of a play and its celebrations.
-inline constexpr int32_t kKeepReplayOption = 92;
-
 /// The option's value as its table holds it now: 0 for an index that has no column, or when it can't be read.
 [[nodiscard]] uint16_t OptgReadFromDb(int32_t index);
 
@@ -43,6 +40,11 @@ void OptgSet(int32_t index, uint16_t value);
 [[nodiscard]] const uint16_t* SideSettingsBlock(int32_t side);
 /// What the other machine of a linked match sends of its side.
 void SideSettingsStore(int32_t side, const SideSettings& values);
+
+/// The set-up byte that keeps the replay recording through the end of a play and its celebrations: game setting 92,
+/// read once a match starts and kept from then on (a byte that is 0 is read again at the next start).
+void SetupOption92Fill();
+[[nodiscard]] uint8_t GetSetupOption92();
 
 /// Reads a side's thirteen user options from the user row of the match into its set-up record.
 void SideSetupLoadUserOptions(int32_t side);

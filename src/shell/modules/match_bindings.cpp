@@ -4,14 +4,20 @@
 #include "anim/frame_blocks.h"
 #include "core/state/focus_list.h"
 #include "core/state/tick_clock.h"
+#include "franchise/data/people_queries.h"
 #include "franchise/staff/owner/owner_match_state.h"
+#include "match/assign/anim/anim_banks.h"
+#include "match/assign/anim/anim_interface.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/contact/field_injuries.h"
 #include "match/assign/contact/static_collision.h"
 #include "match/camera/camera_block.h"
 #include "match/control/controller_reads.h"
+#include "match/control/joy_messages.h"
+#include "match/control/side_control.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/contest_factors.h"
 #include "match/engine/coverage/pursuit.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/kick_meter.h"
@@ -20,23 +26,32 @@
 #include "match/engine/passing/vision_cone.h"
 #include "match/engine/players/fatigue.h"
 #include "match/engine/players/motivation.h"
+#include "match/engine/players/player_play_state.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/coin_toss.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/play_selection.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_bringup.h"
+#include "match/setup/match_teams.h"
+#include "match/setup/stadium_statics.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/feel.h"
 #include "match/world/presnap/game_intf.h"
 #include "office/people/actor_slots.h"
+#include "render/figures/skivor_looks.h"
 #include "render/scene/cameras.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/world_bindings.h"
+#include "tdb/query.h"
 
 #include "pending/match.h"
 
@@ -176,14 +191,19 @@ void StartAnimationInterface()
         return;
     NoteFailure("the people animations", anim::AnimSetupLoadPeople());
     animationUse = inMatch ? AnimationUse::Match : AnimationUse::OffField;
-    if (inMatch)
-        pending::MatchModuleWork(ModuleName(M::Animintf), true);
+    // A match loads the banks of its players, officials and sideline crews, with their reach tables, over the
+    // system that is up; the people's handlers of the match's populations read them.
+    if (inMatch && !match::AnimintfStart())
+        LogNote(Joined({"the match's animation banks could not be loaded: ", match::AnimBanksFault()}));
 }
 
 void StopAnimationInterface()
 {
-    if (animationUse == AnimationUse::Match)
-        pending::MatchModuleWork(ModuleName(M::Animintf), false);
+    if (animationUse == AnimationUse::Match) {
+        // The system under the banks is the shell's, whose stop follows; nothing is wrong with this stop.
+        match::SetAnimCleanStop(true);
+        match::AnimintfStop();
+    }
     if (animationUse != AnimationUse::None)
         anim::AnimSetupStop();
     animationUse = AnimationUse::None;
@@ -282,17 +302,188 @@ struct MatchModuleBody {
     void (*stop)();
 };
 
-/// The passer's vision cone and the pass lead live from the start of live play's module to its stop.
+/// Live play's module: the match's phases, the side control slots, the play engine's per-play records and what it
+/// keeps from play to play, started afresh; the passer's vision cone and the pass lead live until its stop.
 void StartGamePlay()
 {
+    if (!match::GamePlayPhasesStart())
+        NoteUnregistered("'gply', 'qend' or 'ovrt'");
+    if (match::SideControlStart() == nullptr)
+        NoteUnregistered("'chps'");
+    match::RegisterPlayerPlayStates();
+    if (!match::RegisterPlayEngineRecords())
+        NoteUnregistered("of the play engine's reactions, pass zones or coverage matchups");
+    match::ResetMatchMemories();
     match::CreateVisionCone();
     match::CreatePassLead();
 }
 
 void StopGamePlay()
 {
+    match::GamePlayPhasesStop();
+    match::SideControlStop();
     match::DestroyPassLead();
     match::DestroyVisionCone();
+}
+
+std::string_view NameOf(ModuleId id)
+{
+    return ModuleName(id);
+}
+
+/// A population of the field: its characters are the scene's, its command table and block the match's.
+template <ModuleId id, bool (*start)(), const char* tag>
+void StartPopulation()
+{
+    pending::MatchSceneModuleWork(NameOf(id), true);
+    if (!start())
+        NoteUnregistered(tag);
+}
+
+template <ModuleId id>
+void StopScene()
+{
+    pending::MatchSceneModuleWork(NameOf(id), false);
+}
+
+template <ModuleId id>
+void StartScene()
+{
+    pending::MatchSceneModuleWork(NameOf(id), true);
+}
+
+constexpr char kBallBoysTag[] = "'bboy'";
+constexpr char kChainGangTag[] = "'cgng'";
+constexpr char kRefereesTag[] = "'refs'";
+
+/// The listeners of the controllers' messages.
+void StartJoyMessages()
+{
+    if (match::JoyMsgBlockRegister(match::kJoyMsgListeners) == nullptr)
+        NoteUnregistered("'jmsg'");
+}
+
+/// The 22 players: their command table and the 'plyr' block, with the uniforms' dirt; their characters and the
+/// player renderer on the view are the scene's.
+void StartPlayers()
+{
+    pending::MatchSceneModuleWork(NameOf(M::Plyr), true);
+    if (!match::StartFieldPlayers())
+        NoteUnregistered("'plyr'");
+    pending::UniformDirtRegister();
+}
+
+/// The generic character models take the game day's weather word from the game-info row.
+void StartGenericCharacters()
+{
+    using namespace tdb::literals;
+    pending::MatchSceneModuleWork(NameOf(M::GenericCharacter), true);
+    int32_t weather = 0;
+    if (const tdb::DbResult read = franchise::DbExec("select GWTH into ? from GINF"_q, &weather);
+        read != tdb::DbResult::Ok) {
+        LogNote(Joined({"the game day's weather word could not be read: ", tdb::ToString(read)}));
+        return;
+    }
+    pending::MatchSceneWeather(weather);
+}
+
+/// When the user's skivor runs a league team, each side's head skivor who is the user's is dressed for the game
+/// day: cold-weather clothes at 45 degrees or below, else the practice or the match outfit.
+void DressUserSkivors()
+{
+    using namespace tdb::literals;
+    if (!franchise::FranHasUserSkivor() || !franchise::FranUserHasLeagueTeam())
+        return;
+    const match::GameWeather* weather = match::GameWeatherRecord();
+    const int32_t temperature = weather != nullptr ? weather->temperature : 0;
+    const render::SkivorStyle style = render::SkivorMatchStyle(temperature, pending::PracticeDrillActive());
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t team = match::TeamDbTeamId(match::SideToTeamIndex(side));
+        int32_t skivor = 0;
+        int32_t user = 0;
+        if (franchise::DbExec("select CCID into ?, CFUC into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor, &user,
+                              team) != tdb::DbResult::Ok ||
+            user == 0)
+            continue;
+        if (const tdb::DbResult dressed = render::SkivorCopyAppearanceDefaults(skivor, style);
+            dressed != tdb::DbResult::Ok)
+            LogNote(Joined({"the head skivor's match clothes could not be set: ", tdb::ToString(dressed)}));
+    }
+}
+
+/// Each side's head skivor on his sideline, bound to his team's row; his figure is the scene's.
+void StartSidelineSkivors()
+{
+    DressUserSkivors();
+    if (!match::BuildMatchStaff())
+        LogNote("the sideline skivors could not be placed on the staff roster");
+    pending::MatchSceneModuleWork(NameOf(M::IGSkivor), true);
+}
+
+void StopSidelineSkivors()
+{
+    pending::MatchSceneModuleWork(NameOf(M::IGSkivor), false);
+    match::ReleaseMatchStaff();
+}
+
+/// The match's playbooks: the block, the play selection over it, the option routes that a receiver's read chooses
+/// from, and both sides' books from the game-info row; then the game plans that name each side's.
+void StartMatchPlaybooks()
+{
+    if (!match::StartMatchPlaybookBlock())
+        NoteUnregistered("'plbk'");
+    if (!match::RegisterPlaySelection())
+        NoteUnregistered("of the play selection");
+    if (!match::LoadRouteOptions())
+        LogNote("the option routes could not be loaded");
+    if (!match::AttachPlaybooksOfGameInfo())
+        LogNote("the sides' playbooks could not be loaded");
+    pending::GamePlanModuleWork(NameOf(M::PlBk), true);
+}
+
+void StopMatchPlaybooks()
+{
+    pending::GamePlanModuleWork(NameOf(M::PlBk), false);
+    match::DetachMatchPlaybooks();
+    match::ForgetPlaySelection();
+    match::FreeRouteOptions();
+    match::PlaybookBlockRelease();
+}
+
+/// The play tracking of the game plans, then the match's play history.
+void StartPlayTracking()
+{
+    pending::GamePlanModuleWork(NameOf(M::PlayTrack), true);
+    match::CreatePlayHistory().Reset();
+}
+
+void StopPlayTracking()
+{
+    pending::GamePlanModuleWork(NameOf(M::PlayTrack), false);
+    match::PlayHistory::Destroy();
+}
+
+/// After every other match module: the first phase with both sides on the field, the home stadium unless a drill
+/// runs, and the UI's match layer.
+void StartLastMatchModule()
+{
+    match::MatchPhasesBegin();
+    if (!pending::PracticeDrillActive())
+        if (const franchise::DbResult stadium = match::StadiumStaticsSetup(); stadium != franchise::DbResult::Ok)
+            LogNote(Joined({"the match's stadium could not be set up: ", tdb::ToString(stadium)}));
+    pending::MatchHudModuleWork(NameOf(M::InGameLast), true);
+}
+
+template <void (*work)(std::string_view, bool), ModuleId id>
+void StartPending()
+{
+    work(NameOf(id), true);
+}
+
+template <void (*work)(std::string_view, bool), ModuleId id>
+void StopPending()
+{
+    work(NameOf(id), false);
 }
 
 // The blocks go with the state group when the game's state module stops, so most of these stops only forget.
@@ -327,6 +518,36 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},
+    {M::Plyr, StartPlayers, StopScene<M::Plyr>},
+    {M::Ref, StartPopulation<M::Ref, match::StartReferees, kRefereesTag>, StopScene<M::Ref>},
+    {M::ChainGang, StartPopulation<M::ChainGang, match::StartChainGang, kChainGangTag>, StopScene<M::ChainGang>},
+    {M::BBoy, StartPopulation<M::BBoy, match::StartBallBoys, kBallBoysTag>, StopScene<M::BBoy>},
+    {M::IGSkivor, StartSidelineSkivors, StopSidelineSkivors},
+    {M::GenericCharacter, StartGenericCharacters, StopScene<M::GenericCharacter>},
+    {M::PlyrLite, StartScene<M::PlyrLite>, StopScene<M::PlyrLite>},
+    {M::SidelineLocators, StartScene<M::SidelineLocators>, StopScene<M::SidelineLocators>},
+    {M::CollisionFX, StartScene<M::CollisionFX>, StopScene<M::CollisionFX>},
+    {M::PlBk, StartMatchPlaybooks, StopMatchPlaybooks},
+    {M::SkivorGamePlan, StartPending<pending::GamePlanModuleWork, M::SkivorGamePlan>,
+     StopPending<pending::GamePlanModuleWork, M::SkivorGamePlan>},
+    {M::PlayTrack, StartPlayTracking, StopPlayTracking},
+    {M::SkivorChal, match::ChallengeInit, match::SkivorChallengeClear},
+    {M::InGameLast, StartLastMatchModule, Nothing},
+    {M::JoyMsg, StartJoyMessages, Nothing},
+    {M::PlyrCtrl, StartPending<pending::MatchControlModuleWork, M::PlyrCtrl>,
+     StopPending<pending::MatchControlModuleWork, M::PlyrCtrl>},
+    {M::PlyrMsg, StartPending<pending::MatchControlModuleWork, M::PlyrMsg>,
+     StopPending<pending::MatchControlModuleWork, M::PlyrMsg>},
+    {M::ScoreboardUI, StartPending<pending::MatchHudModuleWork, M::ScoreboardUI>,
+     StopPending<pending::MatchHudModuleWork, M::ScoreboardUI>},
+    {M::GameClass, StartPending<pending::MatchObjectModuleWork, M::GameClass>,
+     StopPending<pending::MatchObjectModuleWork, M::GameClass>},
+    {M::CamScript, StartPending<pending::MatchObjectModuleWork, M::CamScript>,
+     StopPending<pending::MatchObjectModuleWork, M::CamScript>},
+    {M::PlayArtMem, StartPending<pending::MatchObjectModuleWork, M::PlayArtMem>,
+     StopPending<pending::MatchObjectModuleWork, M::PlayArtMem>},
+    {M::Poll, StartPending<pending::MatchObjectModuleWork, M::Poll>,
+     StopPending<pending::MatchObjectModuleWork, M::Poll>},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "franchise/data/game_state.h"
 #include "match/flow/records/match_records.h"
 #include "match/flow/state/game_messages.h"
+#include "match/setup/stadium_statics.h"
 #include "match/setup/voice_commands.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -329,6 +330,9 @@ void StopInGame()
         LogNote("The match's quarter rows could not be completed: " + std::string(tdb::ToString(kept.quarters)));
     if (kept.log != tdb::DbResult::Ok)
         LogNote("The match's game log could not be written: " + std::string(tdb::ToString(kept.log)));
+    // The home stadium that the last match module set up goes with the match; a drill set none up.
+    if (!pending::PracticeDrillActive())
+        match::StaticsRelease();
     OfficeMatchEnd();
 }
 
@@ -382,7 +386,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
                 StopInGame();
             return;
         }
-        pending::MatchModuleWork(name, phase == ModulePhase::Start);
+        LogNote(std::string(name) + ": the match has no start or stop for this module");
         return;
     case Owner::Ui:
         RunUiModuleWork(id, phase);

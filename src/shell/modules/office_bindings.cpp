@@ -7,7 +7,10 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/schedule.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/records/match_records.h"
+#include "match/people/players_block.h"
+#include "match/setup/match_bringup.h"
 #include "office/people/actor_slots.h"
 #include "office/people/office_anim_manager.h"
 #include "office/people/staff_commands.h"
@@ -178,15 +181,19 @@ void StopOfficeLights()
 bool MatchModuleStart()
 {
     SetInputContext(InputContext::Jumbotron);
-    match::MatchRecordsStart();
-    return pending::MatchServicesSetUp();
+    // The same last steps as every match's set-up: its logs emptied and its records begun. The match is ready when
+    // its players and its phases are up.
+    match::StartMatchLogs();
+    return match::PlayersExist() && match::CurrentPlayPhase() != match::PlayPhase::GameEnd;
 }
 
 void OfficeMatchEnd()
 {
-    pending::MatchFlowStop(0);
+    // The flow stops in phase 0 with nobody in control, and what the play engine keeps from play to play is reset,
+    // so that nothing of this match reaches the next.
+    match::MatchPhasesEnd();
     pending::PeerLinkClose();
-    pending::MatchFlowReset();
+    match::ResetMatchMemories();
     // The match's loading raised the wait; when it never did, the library refuses to take the count below 0.
     (void)core::ResSetSyncLoading(-1);
 }

@@ -4,6 +4,7 @@
 #include "core/state/record_log.h"
 #include "franchise/data/game_state.h"
 #include "match/engine/environment.h"
+#include "match/flow/state/game_messages.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/crowd.h"
 #include "match/setup/custom_ai.h"
@@ -24,6 +25,7 @@
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
 #include "shell/input/pads.h"
+#include "ui/widgets/match/strategy_popup.h"
 
 #include <algorithm>
 #include <string>
@@ -138,10 +140,13 @@ void StartStrategies()
 {
     if (match::StrategyModuleInit() != franchise::DbResult::Ok)
         LogNote("the kept strategy instructions could not be read from STGY");
+    // A change carried out for this machine's side shows in the strategy popup at once.
+    match::SetStrategyDisplayRefresh(ui::StrategyPopupRefresh);
 }
 
 void StopStrategies()
 {
+    match::SetStrategyDisplayRefresh(nullptr);
     if (match::StrategyTableClear() != franchise::DbResult::Ok)
         LogNote("the strategy instructions could not be kept in STGY");
 }

@@ -1,5 +1,7 @@
 // The tackle contest's terms: a knocked-down tackler halves his strength, a carrier in a spin takes a quarter off, no
-// tackle is rolled outside live play, and the strategy bonus is 20 below a full rating and 40 at it.
+// tackle is rolled outside live play, the strategy bonus is 20 below a full rating and 40 at it, and the last counted
+// push fades frame by frame in the players' stage.
+#include "match/assign/commands/assign_script.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/world/contact/tackle_contest.h"
@@ -58,6 +60,25 @@ TEST_F(TackleContest, WithoutAnActiveStrategyThereIsNoBonus)
 {
     EXPECT_EQ(TacklerStrategyBonus(*tackler_, 12), 12);
     EXPECT_EQ(CarrierStrategyBonus(*carrier_, *tackler_), 0);
+}
+
+TEST_F(TackleContest, TheLastCountedPushFadesFrameByFrameUntilAWeakerContactCountsAgain)
+{
+    static const std::array<AssignHandlerRow, 100> rows{};
+    static const AssignTable table{100, kPlayerScriptSlots, rows.data()};
+    AssignTablesCreate(kAssignKindCount);
+    AssignRegisterTable(AssignKind::Player, &table);
+    ASSERT_TRUE(ContactForceOk(*tackler_, 6.0f));
+    // Twelve ticks of push at two ticks a frame: the record holds for six frames and is gone on the seventh.
+    for (int32_t frame = 1; frame <= 6; ++frame) {
+        PlayersThinkStage();
+        EXPECT_NEAR(tackler_->tackle.pushValue, 6.0f - 0.5f * static_cast<float>(frame), 1e-4f) << "frame " << frame;
+    }
+    EXPECT_FALSE(ContactForceOk(*tackler_, 2.0f)) << "still above the faded push";
+    PlayersThinkStage();
+    EXPECT_EQ(tackler_->tackle.pushValue, 0.0f);
+    EXPECT_TRUE(ContactForceOk(*tackler_, 2.0f)) << "the push has gone";
+    AssignTablesDestroy();
 }
 
 }  // namespace

@@ -930,7 +930,7 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
     PlaybookBlockRelease();
 }
 
-TEST_F(Coverage, AtHisReceiversBreakPastTheLineAManDefenderTurnsOnceByTheRoutesType)
+TEST_F(Coverage, AtHisReceiversBreakPastTheLineAManDefenderTurnsOnceByTheRoutesTypeAlsoOverTheRestartAfterTheTurn)
 {
     FieldPlayer& receiver = *PlayerRecordAt(0, 3);
     FieldPlayer& defender = *PlayerRecordAt(1, 2);
@@ -965,7 +965,64 @@ TEST_F(Coverage, AtHisReceiversBreakPastTheLineAManDefenderTurnsOnceByTheRoutesT
         EXPECT_EQ(defender.script[0].bytes[1], c.turnType) << label;
         EXPECT_EQ(defender.script[1].Opcode(), 22) << label << ": the coverage waits behind the turn";
         EXPECT_FALSE(RouteBreakRead(defender, receiver, entity)) << label << ": one turn per route";
+        // The turn takes over the step state; when it is over the man command heads the script again and starts
+        // afresh, and the same cut is still not read a second time.
+        defender.work = {};
+        defender.script[0] = defender.script[1];
+        defender.script[1] = {};
+        ASSERT_EQ(ManCoverageStart(entity), 0) << label;
+        EXPECT_FALSE(RouteBreakRead(defender, receiver, entity)) << label << ": one turn per route after the restart";
+        EXPECT_EQ(defender.script[0].Opcode(), 22) << label;
     }
+}
+
+TEST_F(Coverage, OnAPuntAManDefenderWhoseManHasGotDeepPastHimEndsHisCover)
+{
+    // Beaten deep: on a punt, the man deeper than him, running the other way within 3 yards across, and nobody
+    // jamming him. Anything short of that keeps the cover going.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    struct Case {
+        bool punt;
+        float receiverY;
+        core::Angle receiverHeading;
+        float across;
+        bool ends;
+    };
+    constexpr core::Angle kUpField = core::kQuarterTurn;
+    constexpr core::Angle kDownField = core::kQuarterTurn * 3;
+    for (const Case c :
+         {Case{true, kSpotY + 9.0f, kUpField, 2.0f, true}, Case{false, kSpotY + 9.0f, kUpField, 2.0f, false},
+          Case{true, kSpotY + 7.0f, kUpField, 2.0f, false}, Case{true, kSpotY + 9.0f, kDownField, 2.0f, false},
+          Case{true, kSpotY + 9.0f, kUpField, 3.5f, false}}) {
+        play.players[0].commands = {};
+        play.players[0].commands[0].bytes = {static_cast<uint8_t>(c.punt ? 55 : 19), 0, 0, 0};
+        ASSERT_EQ(PlayBallRole() == PlayKind::Punt, c.punt);
+        receiver.script = {};
+        receiver.script[0].bytes = {19, 160, 64, 0};
+        receiver.position = {10.0f + c.across, c.receiverY, 0.0f};
+        receiver.heading = c.receiverHeading;
+        receiver.movementDirection = c.receiverHeading;
+        defender.playingPosition = kCornerback;
+        defender.strategy.codes.fill(kNoStrategy);
+        defender.position = {10.0f, kSpotY + 8.0f, 0.0f};
+        defender.heading = kDownField;
+        defender.movementDirection = kDownField;
+        defender.script = {};
+        defender.script[0].bytes = {22, 3, 0, 0};
+        defender.work.manCover = {};
+        defender.work.manCover.receiver = receiver.Handle();
+        defender.work.manCover.technique = kManTechniqueNone;
+        defender.work.manCover.blockerReadDone = 1;
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        const std::string label = std::string(c.punt ? "punt" : "scrimmage") + " y " + std::to_string(c.receiverY) +
+                                  " across " + std::to_string(c.across);
+        EXPECT_EQ(ManCoverUpdate(entity), c.ends ? 1 : 0) << label;
+    }
+    PlaybookBlockRelease();
 }
 
 TEST_F(Coverage, ADefenderLeftBehindByABreakawayIsTheOneWhoGetsUpSlowly)

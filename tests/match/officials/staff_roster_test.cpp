@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace match {
 namespace {
@@ -518,12 +519,61 @@ protected:
         franchise::ResetGameStateCaches();  // the phases read the game mode, which no later test may inherit
         pending::MatchField() = {};
         (void)core::AngleMathShutdown();
-        core::DestroyStateBlockGroup(*group_);
+        if (group_ != nullptr)
+            core::DestroyStateBlockGroup(*group_);
         core::DestroyStateBlockRegistry();
         StaffRosterTest::TearDown();
     }
     core::StateBlockGroup* group_ = nullptr;
 };
+
+/// The checksum that the staff's block gives of itself.
+uint32_t SidelineChecksum(const core::StateBlockGroup& group)
+{
+    uint32_t checksum = 0;
+    core::CollForEach(*group.blocks, [&](const core::StateBlock& block) {
+        if (block.tag != "stff"_cc)
+            return true;
+        checksum = block.callbacks.compareOrChecksum(block.data, nullptr);
+        return false;
+    });
+    return checksum;
+}
+
+// The staff's look timers, motion and scripts change as a match runs: a snapshot must bring them back, the checksum
+// must see them, and a character who outlives the block must keep what it held.
+TEST_F(StaffCommandTest, InAMatchTheStaffKeepTheirStateInTheMatchBlockWhichASnapshotBringsBack)
+{
+    ASSERT_TRUE(StaffSidelineRegister());
+    ASSERT_TRUE(StaffSidelineRegister()) << "a second start finds the block there";
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}}, 1)));
+    const StaffSidelineBlock* block = GetStaffSidelineBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->count, 2);
+    StaffCharacter& away = *StaffMemberAt(1);
+    ASSERT_EQ(&away.Entity(), &block->records[1].entity);
+    EXPECT_EQ(away.Entity().Script(), away.Script()) << "his commands reach the script in his record";
+    EXPECT_EQ(away.Script()[0].Opcode(), 4) << "the head's stance, started in the block";
+
+    ASSERT_TRUE(core::AllocStateBlockSnapshot(*group_, core::MemHeapId::Main));
+    const uint32_t taken = SidelineChecksum(*group_);
+    away.Entity().lookTimer += 7;
+    away.Script()[1] = AssignmentCommand{{2, 0, 0, 0}};
+    EXPECT_NE(SidelineChecksum(*group_), taken);
+    const int32_t timer = away.Entity().lookTimer - 7;
+    core::RestoreStateBlockGroup(*group_);
+    EXPECT_EQ(away.Entity().lookTimer, timer);
+    EXPECT_EQ(away.Script()[1].Opcode(), 0);
+    EXPECT_EQ(SidelineChecksum(*group_), taken);
+
+    away.Entity().lookTimer = 123;
+    core::DestroyStateBlockGroup(*std::exchange(group_, nullptr));
+    EXPECT_EQ(GetStaffSidelineBlock(), nullptr);
+    EXPECT_EQ(away.Entity().lookTimer, 123) << "what the block held goes with him";
+    EXPECT_EQ(away.Entity().Script(), away.Script());
+    EXPECT_EQ(away.Script()[0].Opcode(), 4);
+}
 
 TEST_F(StaffCommandTest, InAMatchTheHeadTakesHisStanceAndCoordinatorsStandApart)
 {

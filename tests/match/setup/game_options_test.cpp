@@ -6,6 +6,7 @@
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/database.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace match {
@@ -123,6 +124,30 @@ TEST_F(GameOptions, AChangeStaysInTheCacheUntilTheNextFill)
     EXPECT_EQ(OptgGet(kCrowdVolume), 12) << "a stop keeps the values";
     OptgTableBuild();
     EXPECT_EQ(OptgGet(kCrowdVolume), 77);
+}
+
+TEST_F(GameOptions, TheReplayKeepingByteIsGameSetting92AndNotTheCachesIndex92)
+{
+    constexpr int32_t kCacheIndex92 = 92;  // OCRT in the cache, while game setting 92 is OMCA
+    {
+        const tdb::DbUseScope settings(kSettingsDb);
+        ASSERT_EQ(DbExec("update SOPT set OMCA = 0, OCRT = 1"_q), DbResult::Ok);
+    }
+    OptgTableBuild();
+    ASSERT_EQ(OptgGet(kCacheIndex92), 1);
+    SetupOption92Fill();
+    EXPECT_EQ(GetSetupOption92(), 0);
+    {
+        const tdb::DbUseScope settings(kSettingsDb);
+        ASSERT_EQ(DbExec("update SOPT set OMCA = 1, OCRT = 0"_q), DbResult::Ok);
+    }
+    // Once read as set the byte is kept for the run, so the set case plays out in a child process.
+    EXPECT_EXIT(
+        {
+            SetupOption92Fill();
+            std::exit(GetSetupOption92() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GameOptions, TheOtherMachineSendsItsSideSettings)

@@ -661,7 +661,7 @@ void RunCycleStart(const anim::BlendSourceList& variants, RunCycleWork& work, Fi
     work.pair.weight = 1.0f;
     work.pair.mirrored = work.mirrored;
     BlendPairChoose(work.pair, person, list, tracks, animId, SignedSpeed(person, kDeg85), true);
-    (void)FootPlant(work.pair, person);
+    (void)FootPlant(work.pair, person);  // the pair's planted mark, which the step reads, is the answer
     BlendPairStep(work.pair, list, tracks, SignedSpeed(person, kDeg122));
     RunLean(person, work, list, tracks);
 }

@@ -429,7 +429,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (turnover) {
         ScrimSetLastPlayResult(other);
     } else {
-        if (!penalty && OptgGet(kKeepReplayOption) == 0)
+        if (!penalty && GetSetupOption92() == 0)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kReplaySignalStop);
         if (IGStateCountCode(kEventPossessionChange) > 0)
             ScrimSetLastPlayResult(other);

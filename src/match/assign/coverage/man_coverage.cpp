@@ -210,7 +210,7 @@ uint8_t ManCoverageStart(AssignEntity& entity)
     work.switchPartner = kNoEntity;
     work.switchSide = 0;
     work.techniqueFlag = 0;
-    work.routeBreakFlag = 0;
+    work.routeBreakFlag = (command.bytes[2] & kManBreakReadBit) != 0 ? 1 : 0;
     work.blockerReadDone = 0;
     work.blitzWhenBlocks = 0;
     work.rushPushFlag = 0;

@@ -36,6 +36,11 @@ inline constexpr uint8_t kManUnderneathBit = 0x2;
 /// the man instead of jumping again, which would repeat every frame and leave the man uncovered. Readers of the book's
 /// byte 2 mask it out.
 inline constexpr uint8_t kManRouteJumpedBit = 0x10;
+/// A bit of byte 2 of command 22 beside the book's four: the defender has read his receiver's break. The turn that the
+/// read pushes in front of the man command restarts it afterwards, and the start takes the step state's break flag
+/// from this bit, so that the same cut is not read again when the man command comes back. Readers of the book's byte
+/// 2 mask it out.
+inline constexpr uint8_t kManBreakReadBit = 0x20;
 inline constexpr uint8_t kManCommand = 22;
 
 /// The steering result of the turn-and-run routine.

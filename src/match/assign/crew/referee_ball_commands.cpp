@@ -84,7 +84,7 @@ uint8_t RefereeFetchBallUpdate(AssignEntity& entity)
             state.stage = 1;
         }
         ReplayRecorder* recorder = CurrentReplayRecorder();
-        if (OptgGet(kKeepReplayOption) == 0 && ReplayRecorder::IsRecording(recorder))
+        if (GetSetupOption92() == 0 && ReplayRecorder::IsRecording(recorder))
             ReplayRecorder::Signal(recorder, kReplayStop);
         return 0;
     }

@@ -73,7 +73,7 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
     case kSceneWalking:
         if (!Walk(official, {state.target[0], state.target[1]}, state.heading))
             return 0;
-        if (OptgGet(kKeepReplayOption) == 0)
+        if (GetSetupOption92() == 0)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kSceneReplayStop);
         state.stage = kSceneTurning;
         return 0;

@@ -272,7 +272,7 @@ uint8_t StaffPaceUpdate(AssignEntity& entity)
         break;
     }
     if (lookAt && CurrentPlayPhase() != PlayPhase::PreGame)
-        pending::StaffLookAtStep(staff);
+        (void)UpdateLookTarget(staff);  // one with nothing to look at keeps his head as it is
     return 0;
 }
 

@@ -250,7 +250,7 @@ void SnapStart()
     SnapBlockAssignment();
     // 6. The replay records the play from here.
     ReplayRecorder* recorder = CurrentReplayRecorder();
-    if (OptgGet(kKeepReplayOption) != 0)
+    if (GetSetupOption92() != 0)
         ReplayRecorder::Signal(recorder, kReplaySignalStop);
     ReplayRecorder::Signal(recorder, kReplaySignalClear);
     ReplayRecorder::Signal(recorder, kReplaySignalRecord);

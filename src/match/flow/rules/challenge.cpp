@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -487,6 +488,22 @@ void ReverseRuling()
     RefereesAfterPlay(nullptr);
 }
 
+/// The snap of the next play is taken where the corrected ruling put the ball. A ball the officials spotted for the
+/// reversed ruling lies elsewhere: it is no longer the spotted ball that the snap waits for, and the officials carry
+/// a ball to the new spot as they do after a play.
+void RespotAfterReversal()
+{
+    constexpr float kOnSpot = 0.05f;  ///< a spotted ball this near the new spot already lies on it
+    BallRecord* ball = CurrentBall();
+    if (ball == nullptr || ball->state != static_cast<int32_t>(BallState::Spotted))
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    if (std::hypot(ball->position.x - spot.x, ball->position.y - spot.y) <= kOnSpot)
+        return;
+    BallSetState(*ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::Dead));
+    RefereesAfterPlay(nullptr);
+}
+
 void FinishReview()
 {
     SoundEventPost(kSoundReviewEnd);
@@ -503,6 +520,7 @@ void FinishReview()
     }
     if (Overturnable(challenge.eventKind)) {
         ReverseRuling();
+        RespotAfterReversal();
     } else {
         if (!challenge.officialReview) {
             ChargeChallengeTimeout();
@@ -765,6 +783,11 @@ void ChallengeInit()
     if (franchise::DbExec("select SGID into ? from GINF"_q, &stadium) == franchise::DbResult::Ok &&
         franchise::DbExec("select SSft into ? from STAD where SGID = ?"_q, &flag, stadium) == franchise::DbResult::Ok)
         challenge.stadiumFlag = flag != 0;
+}
+
+void SkivorChallengeClear()
+{
+    challenge = ChallengeState{};
 }
 
 void ChallengeOff()

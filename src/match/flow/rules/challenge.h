@@ -36,6 +36,8 @@ inline constexpr int32_t kLastChallengeKind = 56;
 inline constexpr int32_t kChallengesPerGame = 2;
 
 void ChallengeInit();
+/// The challenge state cleared as the match's modules stop: none left, none enabled, nothing recorded.
+void SkivorChallengeClear();
 void ChallengeOff();
 void ChallengeOnSnap();
 void ChallengeSnapDraw();

@@ -50,6 +50,7 @@
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_bringup.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
 #include "match/setup/stadium_statics.h"
@@ -89,8 +90,6 @@
 namespace match {
 namespace {
 
-constexpr uint16_t kFieldPlayers = 22;
-constexpr uint16_t kReferees = 5;
 constexpr uint8_t kBalls = 3;
 
 /// A season's games on the field: their seeds' base, and why the last one could not be played.
@@ -132,23 +131,6 @@ void KeepPlayByPlayLine(PlayByPlayNote note, std::string_view line)
 
 /// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
 constexpr int32_t kFrameTicksPerStep = 1;
-
-/// A match brings one head skivor for each side, the other side's only when no drill runs.
-bool BuildMatchStaff()
-{
-    constexpr int32_t kHeadSkivorRole = 0;
-    std::array<uint8_t, StaffCounts::kCountedRoles.size()> heads{};
-    heads[kHeadSkivorRole] = 1;
-    // Each character starts his script as he is made, so the table goes in first.
-    AssignInstallStaffTable(AssignKind::Staff);
-    StaffRosterDestroy();
-    StaffRoster& roster = StaffRosterCreate();
-    if (!roster.AddGroup(StaffCounts::FromRoleCounts(heads, 0)))
-        return false;
-    if (pending::ActivePracticeDrillId() == 0 && !roster.AddGroup(StaffCounts::FromRoleCounts(heads, 1)))
-        return false;
-    return StaffFindByRole(0, kHeadSkivorRole) != nullptr;
-}
 
 bool StartRandom(uint32_t seed)
 {
@@ -206,28 +188,10 @@ const StartStep kStartSteps[] = {
      }},
     // Each population's module installs its command table and animation handlers with its block; the chain gang and
     // the ball boys start their sideline scripts as they register, so their tables go in first.
-    {"the players",
-     [] {
-         AssignInstallPlayerTable(AssignKind::Player);
-         InstallPlayerAnimHandlers();
-         return RegisterPlayers(kFieldPlayers);
-     }},
-    {"the referees",
-     [] {
-         AssignInstallRefereeTable(AssignKind::Referee);
-         InstallOfficialAnimHandlers();
-         return RegisterReferees(kReferees);
-     }},
-    {"the chain gang",
-     [] {
-         AssignInstallChainGangTable(AssignKind::ChainGang);
-         return RegisterChainGang();
-     }},
-    {"the ball boys",
-     [] {
-         AssignInstallBallBoyTable(AssignKind::BallBoy);
-         return RegisterBallBoys();
-     }},
+    {"the players", StartFieldPlayers},
+    {"the referees", StartReferees},
+    {"the chain gang", StartChainGang},
+    {"the ball boys", StartBallBoys},
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
     // The owner's upgrades of the home stadium and the teams' trainers, when the game is played in owner mode.
     {"the owner mode's match state", [] { return franchise::OwnerModeStateInit(); }},
@@ -243,7 +207,7 @@ const StartStep kStartSteps[] = {
     // Each side's head skivor stands on his sideline as he does in a watched match, bound to his team's row, so that
     // the talks, the coin toss, the reviews and the moods after a play find him; a drill brings the first side's
     // alone.
-    {"the sideline staff", [] { return BuildMatchStaff(); }},
+    {"the sideline staff", BuildMatchStaff},
     // The home team's stadium, which the scene shows and the match keeps.
     {"the stadium statics", [] { return StadiumStaticsSetup() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(run.quarterLength, kModuleClockTick) != nullptr; }},
@@ -268,7 +232,7 @@ const StartStep kStartSteps[] = {
          RegisterPlayerPlayStates();
          RegisterBlockState();
          RegisterCatchState();
-         return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
+         return RegisterPlayEngineRecords();
      }},
     // The kick meter's power and aim are the kicking play's; without its block a kick reads the meter that the last
     // kick of the match before left behind.
@@ -307,15 +271,7 @@ const StartStep kStartSteps[] = {
     // The big hits that the computer's defenders and carriers try: without the block no attempt starts and none
     // forces a tackle, a break or a whiff.
     {"the big hits", [] { return RamholdInit(); }},
-    {"the playbooks block",
-     [] {
-         if (PlaybookBlockInit() == nullptr)
-             return false;
-         PlaybookBlockReset();
-         // On the field every player runs his assignment, and a formation may change its variant before the snap.
-         PlaybookFlagsSet(kLoadAllVariants | kLoadAssignments);
-         return true;
-     }},
+    {"the playbooks block", StartMatchPlaybookBlock},
     {"the play selection", [] { return RegisterPlaySelection(); }},
     // The option routes that a receiver's read of the defence before the snap chooses from, and the custom hot routes.
     {"the route options", [] { return LoadRouteOptions(); }},
@@ -325,21 +281,9 @@ const StartStep kStartSteps[] = {
     // The pass mode that a user's passer holds; nobody holds it in a match of two computers, but the pocket and the
     // vision cone read it.
     {"the game interface", [] { return GameIntfRegister() != nullptr; }},
-    // What the play engine's modules keep from play to play outside the blocks starts afresh with each match: the
-    // first dive of a match draws its variant, and no momentum, scene or post-play action of a match before is
-    // carried into this one.
     {"the play engine's match-long memories",
      [] {
-         MatchServicesReset();
-         TackleMeasuresReset();
-         PostPlayStateReset();
-         KickLaunchReset();
-         ResetSnapPressure();
-         TeamToHuddleReset();
-         SceneHistoryReset();
-         MarkDefenseReadDirty();
-         MarkPlayClassCacheDirty();
-         ClearPassTargetSetup();
+         ResetMatchMemories();
          return true;
      }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
@@ -365,17 +309,6 @@ private:
     int64_t since_ = 0;
 };
 
-void ResetMatchLogs()
-{
-    ChallengeInit();
-    DriveLogClearAll();
-    ScoringLogReset();
-    GameInfoCopyReset();
-    StatLogClear();
-    StatWritesReset();
-    CreatePlayHistory().Reset();
-}
-
 /// The points of each quarter from the scoring log: each entry holds both scores after it.
 void QuarterPoints(HeadlessMatchOutcome& outcome)
 {
@@ -396,8 +329,7 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
-    StaffRosterDestroy();
-    AssignRemoveStaffTable(AssignKind::Staff);
+    ReleaseMatchStaff();
     CelebrationStop();
     ReplayModuleStop();
     SetOffenseCallChoice(nullptr);
@@ -486,10 +418,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             const std::string& fault = !run.startFault.empty() ? run.startFault : AnimBanksFault();
             return fail(std::string(step.what) + " could not start" + (fault.empty() ? "" : ": " + fault));
         }
-    ResetMatchLogs();
-    LineUpLoadClear();
-    PresetMatchupsLoadClear();
-    MatchRecordsStart();
+    StartMatchLogs();
     SetOffenseCallChoice(options.offenseCall);
     MatchPhasesBegin();
     MatchProgress progress;

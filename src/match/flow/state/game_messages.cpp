@@ -16,6 +16,7 @@
 #include "franchise/data/game_state.h"
 #include "match/setup/match_teams.h"
 #include "pending/match_flow.h"
+#include "pending/match_steps.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ struct MessagesModule {
     std::vector<std::unique_ptr<NetGameMessage>> receivers;
 };
 MessagesModule messages;
+void (*strategyDisplayRefresh)() = nullptr;
 
 bool Linked()
 {
@@ -635,6 +637,16 @@ void AssignmentPayload::ResetGroupAll(int32_t side, int32_t group, int32_t paire
     Write(AssignmentChange::ResetGroupAll, side, PackBytes(group, pairedGroup), 0, kNoCodes);
 }
 
+int32_t StrategySenderSide()
+{
+    return PctlHomeSideIsCpu() ? 1 : 0;
+}
+
+void SetStrategyDisplayRefresh(void (*refresh)())
+{
+    strategyDisplayRefresh = refresh;
+}
+
 void ApplyAssignmentMessage(std::span<const std::byte> payload)
 {
     if (payload.size() < kAssignmentPayloadBytes)
@@ -646,36 +658,43 @@ void ApplyAssignmentMessage(std::span<const std::byte> payload)
     case AssignmentChange::SetGroup:
         (void)StrategyAddGroup(f.side, f.three, f.first, c[0]);  // the table refuses what it holds already
         if (given(c[1]))
-            (void)StrategyAddGroup(f.side, f.three, f.second, c[1]);
-        return;
+            (void)StrategyAddGroup(f.side, f.three, f.second, c[1]);  // likewise
+        break;
     case AssignmentChange::SetPlayer:
-        (void)StrategyAddPlayer(f.side, f.first, f.value, c[0]);
+        (void)StrategyAddPlayer(f.side, f.first, f.value, c[0]);  // the table refuses what it holds already
         if (given(c[1]))
-            (void)StrategyAddPlayer(f.side, f.first, f.value, c[1]);
-        return;
+            (void)StrategyAddPlayer(f.side, f.first, f.value, c[1]);  // likewise
+        break;
     case AssignmentChange::ResetPlayerBucket:
+        // All four codes, as a drill's own clearing does: option 1's second code is the player's too, and keeping it
+        // would leave an instruction set in the bucket that the user has just cleared.
         for (const int32_t code : {c[0], c[2]})
             StrategyResetPlayerCode(f.side, kUserClearMode, f.value, code);
         for (const int32_t code : {c[1], c[3]})
             if (given(code))
                 StrategyResetPlayerCode(f.side, kUserClearMode, f.value, code);
-        return;
+        break;
     case AssignmentChange::ResetGroupBucket:
         for (const int32_t code : {c[0], c[2]})
             StrategyResetGroupCode(f.side, kUserClearMode, f.first, code);
         for (const int32_t code : {c[1], c[3]})
             if (given(code))
                 StrategyResetGroupCode(f.side, kUserClearMode, f.second, code);
-        return;
+        break;
     case AssignmentChange::ResetPlayerAll:
         StrategyResetPlayer(f.side, kUserClearMode, f.value);
-        return;
+        break;
     case AssignmentChange::ResetGroupAll:
         StrategyResetGroup(f.side, kUserClearMode, f.first);
         if (given(f.second))
             StrategyResetGroup(f.side, kUserClearMode, f.second);
+        break;
+    default:
         return;
     }
+    // The strategy display shows the table afresh when the change was this machine's own side's.
+    if (f.side == StrategySenderSide() && strategyDisplayRefresh != nullptr)
+        strategyDisplayRefresh();
 }
 
 bool SendAssignmentMessage(const AssignmentPayload& payload)

@@ -163,9 +163,15 @@ private:
                const std::array<int32_t, 4>& codes);
     std::array<std::byte, kAssignmentPayloadBytes> bytes_{};
 };
+/// The side that this machine's strategy changes are for: the home side's computer flag, 1 when no person plays
+/// side 0 here (online, when the user here plays side 1).
+[[nodiscard]] int32_t StrategySenderSide();
 /// Carries the change out on the strategy table with the calls that the strategy screen makes itself during a drill
-/// (the user's clearing mode); a payload with another change does nothing.
+/// (the user's clearing mode), then has the strategy display shown afresh when the change is for this machine's side;
+/// a payload with another change does nothing.
 void ApplyAssignmentMessage(std::span<const std::byte> payload);
+/// What shows the strategy display afresh; the screens bind it, and unbound nothing is shown.
+void SetStrategyDisplayRefresh(void (*refresh)());
 /// Sends the change; applied at once outside a linked match.
 bool SendAssignmentMessage(const AssignmentPayload& payload);
 

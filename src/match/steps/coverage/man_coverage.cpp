@@ -439,6 +439,10 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
             if (defender->script[0].Opcode() != before)
                 return 0;
             receiver = AsPlayer(EntityFromHandle(work.receiver));
+            // A man who has got deep past him ends the cover, once the man-to-man switch has settled any trade
+            // of men with a team-mate; while the two receivers still cross the switch splits them instead.
+            if (receiver != nullptr && ManBeatenDeep(*receiver, *defender) && ManSwitchCheck(*defender, nullptr) == 1)
+                return 1;
         }
         // The press and the technique steer him on a decision update; between them he runs on the headings and
         // speed that the last one left in his step state.
@@ -602,7 +606,9 @@ void TrailStep(FieldPlayer& player, FieldPlayer& receiver)
 
 bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& entity)
 {
-    // Once per route: the break flag keeps a defender from turning again on the same cut.
+    // Once per route: the break flag keeps a defender from turning again on the same cut. The turn goes in front of
+    // this command and takes over the step state, so the flag is set before the push, and the command's own byte
+    // carries it over the restart that follows the turn.
     ManCoverWork& work = player.work.manCover;
     if (receiver.script[0].Opcode() != kRouteCutCommand || work.routeBreakFlag != 0 ||
         receiver.position.y < ScrimBallSpot().y)
@@ -610,8 +616,9 @@ bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& en
     AssignmentCommand turn{};
     if (!ManTurnCommand(player, receiver, RouteHeadingOf(receiver), turn))
         return false;
-    Push(player, entity, turn);
     work.routeBreakFlag = 1;
+    player.script[0].bytes[2] |= kManBreakReadBit;
+    Push(player, entity, turn);
     return true;
 }
 
@@ -670,7 +677,7 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
     core::Vec2T predicted{};
     PredictPlayerPosition(receiver, predicted, kPressPredictTicks);
     // The jam side: across from where the receiver is heading, turned when the coverage plays him the other way.
-    const bool towardMiddle = (player.script[0].bytes[2] & ~kManRouteJumpedBit) == 0;
+    const bool towardMiddle = (player.script[0].bytes[2] & ~(kManRouteJumpedBit | kManBreakReadBit)) == 0;
     const bool leftOfHim = player.position.x <= predicted.x;
     const uint8_t side = leftOfHim == towardMiddle ? kPressSideLeft : kPressSideRight;
     const uint8_t style = core::RandomUnit(core::RandomStream::Game) < probability ? kPressFirm : kPressLoose;

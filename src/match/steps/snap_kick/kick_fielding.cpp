@@ -340,7 +340,7 @@ void KickAimContactShift(FieldPlayer& player, core::Vec3T& aim)
 
 tdb::DbResult PlayerReset(FieldPlayer& player)
 {
-    if (OptgGet(kKeepReplayOption) == 0)
+    if (GetSetupOption92() == 0)
         static_cast<void>(ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop));
     // A failed load keeps the ratings he had and is reported; the rest of the reset still puts him back in play.
     const tdb::DbResult loaded = LoadPlayerRatings(player.playerId, player.ratings, player.baseRatings);

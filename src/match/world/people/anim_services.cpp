@@ -56,6 +56,15 @@ void ApplyLookTurns(const FieldEntity& person, std::span<int16_t> rotations)
     }
 }
 
+void LookTurnUpdate(FieldEntity& person)
+{
+    for (size_t slot = 0; slot < static_cast<size_t>(kLookSlots); ++slot) {
+        const int32_t gap = person.lookTurns[slot] - person.lookValues[slot];
+        const int32_t rate = person.lookRates[slot];
+        person.lookValues[slot] += rate > 1 ? gap / rate : gap;
+    }
+}
+
 void PlayerSetLookTurn(FieldPlayer& player, int32_t targetAngle, int32_t scale, int32_t value, int32_t slot)
 {
     if (slot < 0 || slot >= kLookSlots)

@@ -81,6 +81,11 @@ void PlayerSetLookTurn(FieldPlayer& player, int32_t targetAngle, int32_t scale, 
 /// Turns a player's posed torso and neck by his two applied look turns: the first spread over the three torso joints
 /// (3/4, 3/8 and 3/16 of it), the second on the neck at 7/6. `rotations` holds three 16-bit angles a joint.
 void ApplyLookTurns(const FieldEntity& person, std::span<int16_t> rotations);
+/// Moves each look slot's applied turn (what PlayerLookValue 0 and 1 read, and ApplyLookTurns poses) toward its
+/// wanted turn, once a frame: the gap closes by one over the slot's rate, so a slot at rate 1 (the rest that every
+/// frame starts from) takes its wanted turn at once and one at rate 2 halves the gap. The wanted turn already keeps
+/// to the slot's limits either side of the facing.
+void LookTurnUpdate(FieldEntity& person);
 
 void LocomotionStep(FieldEntity& person);
 void LocoModeDefault(FieldEntity& person);

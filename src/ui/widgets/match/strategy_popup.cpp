@@ -203,9 +203,9 @@ void StrategyController::SetStrategy(uint8_t bucket, uint8_t option, int32_t pop
     } else {
         match::AssignmentPayload change;
         if (ForPlayer())
-            change.SetPlayer(side, duration_, player_, position_, firstCode_, secondCode_);
+            change.SetPlayer(match::StrategySenderSide(), duration_, player_, position_, firstCode_, secondCode_);
         else
-            change.SetGroup(side, duration_, group_, pairedGroup_, firstCode_, secondCode_);
+            change.SetGroup(match::StrategySenderSide(), duration_, group_, pairedGroup_, firstCode_, secondCode_);
         (void)match::SendAssignmentMessage(change);  // a change refused while one is on its way is chosen again
     }
     strategySet_ = true;
@@ -221,9 +221,9 @@ void StrategyController::ResetBucket(uint8_t bucket)
     if (!pending::PracticeDrillActive()) {
         match::AssignmentPayload change;
         if (ForPlayer())
-            change.ResetPlayerBucket(side, player_, position_, {d, e, f, h});
+            change.ResetPlayerBucket(match::StrategySenderSide(), player_, position_, {d, e, f, h});
         else
-            change.ResetGroupBucket(side, group_, pairedGroup_, {d, e, f, h});
+            change.ResetGroupBucket(match::StrategySenderSide(), group_, pairedGroup_, {d, e, f, h});
         (void)match::SendAssignmentMessage(change);
         return;
     }
@@ -249,9 +249,9 @@ void StrategyController::ResetAll()
     if (!pending::PracticeDrillActive()) {
         match::AssignmentPayload change;
         if (ForPlayer())
-            change.ResetPlayerAll(side, player_, position_);
+            change.ResetPlayerAll(match::StrategySenderSide(), player_, position_);
         else
-            change.ResetGroupAll(side, group_, pairedGroup_);
+            change.ResetGroupAll(match::StrategySenderSide(), group_, pairedGroup_);
         (void)match::SendAssignmentMessage(change);
     } else if (ForPlayer()) {
         match::StrategyResetPlayer(side, kResetMode, player_);

@@ -194,6 +194,27 @@ TEST_F(GameMessages, AStrategyChangeIsCarriedOutOnTheTableForItsSide)
     EXPECT_TRUE(StrategyTable().empty());
 }
 
+int32_t strategyRefreshes = 0;
+
+TEST_F(GameMessages, AStrategyChangeForThisMachinesSideShowsTheDisplayAfresh)
+{
+    ASSERT_EQ(StrategyModuleInit(), franchise::DbResult::Ok);
+    strategyRefreshes = 0;
+    SetStrategyDisplayRefresh([] { ++strategyRefreshes; });
+    const int32_t own = StrategySenderSide();
+    AssignmentPayload change;
+    change.SetGroup(own, 0, 3, kNoStrategyCode, 35, kNoStrategyCode);
+    EXPECT_TRUE(SendAssignmentMessage(change));
+    EXPECT_EQ(strategyRefreshes, 1);
+    change.ResetGroupAll(1 - own, 3, kNoStrategyCode);
+    EXPECT_TRUE(SendAssignmentMessage(change));
+    EXPECT_EQ(strategyRefreshes, 1) << "the other side's change is not shown here";
+    change.ResetGroupAll(own, 3, kNoStrategyCode);
+    EXPECT_TRUE(SendAssignmentMessage(change));
+    EXPECT_EQ(strategyRefreshes, 2);
+    SetStrategyDisplayRefresh(nullptr);
+}
+
 TEST_F(GameMessages, AStrategyChangeFromTheNetworkMustActForItsSendersSide)
 {
     std::unique_ptr<NetGameMessage> receiver = MakeGameMessageReceiver(GameMessageKind::Assignment);

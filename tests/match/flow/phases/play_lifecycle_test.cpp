@@ -165,12 +165,14 @@ TEST_F(PlayLifecycle, ACarrierHurtWithoutBeingBroughtDownIsDownWhereHeLies)
     // until the match stood still.
     constexpr int64_t kRunFrames = 60;
     constexpr int64_t kWhistleWithin = 600;
+    // Long enough for some runner to carry a second: which plays of a match are runs moves with every change of play.
+    constexpr int64_t kMatchFrames = 30000;
     for (const uint32_t seed : {1u, 2u, 3u}) {
         const FieldPlayer* carrier = nullptr;
         int64_t ranSince = -1;
         int64_t hurtAt = -1;
         int64_t whistleAt = -1;
-        HeadlessMatchOptions options = ShortMatch(seed, 6000);
+        HeadlessMatchOptions options = ShortMatch(seed, kMatchFrames);
         options.observer = [&](int64_t frame) {
             if (whistleAt >= 0)
                 return;
@@ -198,7 +200,8 @@ TEST_F(PlayLifecycle, ACarrierHurtWithoutBeingBroughtDownIsDownWhereHeLies)
             hurtAt = frame;
         };
         const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-        ASSERT_GE(hurtAt, 0) << "seed " << seed << ": a carrier ran with the ball for a second";
+        ASSERT_GE(hurtAt, 0) << "seed " << seed << ": no carrier of its " << outcome.plays
+                             << " plays ran with the ball for a second";
         ASSERT_GE(whistleAt, 0) << "seed " << seed << ": the play of the carrier hurt at frame " << hurtAt << " ended; "
                                 << outcome.stopReason;
         EXPECT_LT(whistleAt - hurtAt, kWhistleWithin) << "seed " << seed;

@@ -3,6 +3,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_tables.h"
 #include "match/assign/crew/referee_commands.h"
+#include "match/assign/presnap/presnap_motion.h"
 #include "match/engine/players/fatigue.h"
 #include "match/flow/records/game_info_copy.h"
 #include "match/flow/rules/challenge.h"
@@ -69,6 +70,36 @@ TEST_F(Challenges, TheDefenceChallengesAGainAndTheReviewPutsTheBallBack)
     EXPECT_EQ(ClockTimeoutsLeft(1), 3) << "an overturned ruling costs no timeout";
     ChallengeOnSnap();
     EXPECT_EQ(ChallengeEventFlags(), 0) << "the next snap clears them";
+}
+
+TEST_F(Challenges, AReversedRulingTakesUpTheBallSpottedForItAndOneThatStandsLeavesItThere)
+{
+    // The officials spotted the ball at the ruling's 25 before the review. The next snap waits for a spotted ball, so
+    // a ruling reversed to the 14 must not leave that ball standing for it, or the snap is taken at the 25.
+    struct Case {
+        int32_t kind;
+        float spotY;
+        bool ballInPlace;
+    };
+    constexpr Case kCases[] = {{44, 14, false}, {45, 25, true}};
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallModuleStart();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.kind);
+        PlayWithDisputedSpot(c.kind);
+        BallRecord& ball = *CurrentBall();
+        BallSetState(ball, static_cast<int32_t>(BallState::Spotted), 0);
+        ball.position = {0, 25, 0};
+        ASSERT_TRUE(SnapBallInPlace());
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        ASSERT_TRUE(RequestChallenge(1, 0, false));
+        for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
+            (void)UpdatePlayPhaseFrame(2);
+        ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+        EXPECT_FLOAT_EQ(ScrimBallSpot().y, c.spotY);
+        EXPECT_EQ(SnapBallInPlace(), c.ballInPlace);
+    }
+    BallModuleStop();
 }
 
 TEST_F(Challenges, AReviewThatCannotKeepTheGameInfoRowInStepLeavesTheFailureForTheMatchsEnd)

@@ -875,8 +875,9 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
 {
     // A snapshot of the match's state blocks taken in the middle of a play, the live frames after it, and a restore:
     // the same frames played again must come to the same states, or some of the play lives outside its blocks. The
-    // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks.
-    constexpr int32_t kSnapAt = 4;  ///< the play whose live frames are snapshotted: one that stays live a while
+    // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks. A play
+    // that ends before enough of its frames were seen is let go, and the snapshot is taken again in the next one.
+    constexpr int32_t kSnapAt = 4;  ///< the first play whose live frames may be snapshotted
     constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 150;
     constexpr size_t kFewestFrames = 20;
@@ -894,13 +895,18 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
         live = nowLive;
         liveSince = nowLive ? (liveSince < 0 ? frame : liveSince) : -1;
         if (!taken) {
-            if (snaps == kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
+            if (snaps >= kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
                 ASSERT_TRUE(MatchSnapshotTake());
                 taken = true;
             }
         } else if (!restored) {
             if (nowLive && first.size() < kMostFrames) {
                 first.push_back(MatchStateChecksum());
+                return;
+            }
+            if (first.size() < kFewestFrames) {
+                taken = false;
+                first.clear();
                 return;
             }
             MatchSnapshotRestore();
@@ -1009,8 +1015,9 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
 
 TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinalWhistle)
 {
-    // Seed 8 takes some 26,000 frames and 35 plays, and both sides score.
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 40000));
+    // Seed 8 is tied at 7 after the fourth quarter and is decided in overtime: some 41,000 frames and 40 plays. The
+    // limit leaves room for an overtime, so that only a match that cannot end fails here.
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 60000));
     ASSERT_TRUE(outcome.finished) << outcome.stopReason;
     EXPECT_GE(outcome.plays, 8);
     for (size_t side = 0; side < 2; ++side) {

@@ -88,11 +88,14 @@ class LineUpAtSnap : public LineUp, public ::testing::WithParamInterface<uint32_
 
 TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToThePasserOrPunter)
 {
-    // The snap of a down waits for the offense: its eleven stand on their spots, set, save a man still in motion. The
-    // defenders have lined up too; the set ones stand on their alignment spots, whichever way the play was flipped
-    // while they walked there, unless a man in motion leads a defender away from his; a corner pressing the man he
-    // reads as a receiver is already near him when the offense sets, even on a run play. The snap event is posted with
-    // the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
+    // The snap of a down waits for the offense: its eleven stand on their spots, set, save a man still in motion; a
+    // spot behind the end line is taken inside it, as the line-up walk is. The defenders have lined up too; the set
+    // ones stand on their alignment spots, whichever way the play was flipped while they walked there, unless a man in
+    // motion leads a defender away from his; a corner pressing the man he reads as a receiver is already near him when
+    // the offense sets, even on a run play. The snap does not wait for the defence: a defender who reached his spot
+    // just before it starts his walk to his alignment spot only when his set's re-align countdown has run out, so
+    // until then he may stand on the spot he lined up on. The snap event is posted with the snap, and the snapper's
+    // ball goes to the quarterback, or to the punter of a punt set.
     constexpr float kSpotTolerance = 0.5f;
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
     constexpr uint8_t kSnapEvent = 3;
@@ -132,6 +135,12 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                     continue;
                 float spot[2];
                 PlayerFormationSpot(p, spot);
+                if (p.team == ScrimOffenseSide()) {
+                    Vec2 walkTo{};
+                    FormationSpotForPlayer(p, walkTo);
+                    spot[0] = walkTo.x;
+                    spot[1] = walkTo.y;
+                }
                 // The quarterback's cadence gesture leaves his set pose by design, and a snap that the play clock
                 // schedules may come during it: he is not counted unset while he gestures.
                 const bool gesturing = p.script[0].Opcode() == kCadenceCommand && p.CurrentAnimId() == kCadenceGesture;
@@ -142,20 +151,24 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                         std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));
                     lastPrePlay.offenseUnready += ready ? 0 : 1;
                 } else if (ready && DefenseHotRouteScriptOf(p) == nullptr) {
-                    // A defender holding his set lines up on its spot; one who has left it, on his formation's as
-                    // far as his walk may go: a deep man's spot behind the end line is taken inside the field. One
-                    // who holds an audible is left out: his set spot is the audible's coverage, which the snap does
-                    // not wait for him to reach.
-                    Vec2 alignment{spot[0], spot[1]};
+                    // A defender holding his set lines up on its spot, or, while his walk there waits on the set's
+                    // re-align countdown, on his formation's; one who has left his set, on his formation's. Each
+                    // as far as his walk may go: a deep man's spot behind the end line is taken inside the field.
+                    // One who holds an audible is left out: his set spot is the audible's coverage, which the snap
+                    // does not wait for him to reach.
+                    Vec2 lineUp{spot[0], spot[1]};
                     int32_t facing = 0;
+                    ClampMoveTarget(p, lineUp, facing);
+                    float off = std::hypot(p.position.x - lineUp.x, p.position.y - lineUp.y);
                     if (p.script[0].Opcode() == kDefensiveSetCommand) {
+                        Vec2 alignment{};
                         DefensiveSetSpot(p, alignment, facing);
-                    } else {
-                        ClampMoveTarget(p, alignment, facing);
+                        const float offAlignment = std::hypot(p.position.x - alignment.x, p.position.y - alignment.y);
+                        const AlignWork& set = p.work.align;
+                        const bool walkPending = set.realignWanted != 0 && set.realignCountdown > 0;
+                        off = walkPending ? std::min(off, offAlignment) : offAlignment;
                     }
-                    lastPrePlay.setDefenderWorst =
-                        std::max(lastPrePlay.setDefenderWorst,
-                                 std::hypot(p.position.x - alignment.x, p.position.y - alignment.y));
+                    lastPrePlay.setDefenderWorst = std::max(lastPrePlay.setDefenderWorst, off);
                 }
             }
         }

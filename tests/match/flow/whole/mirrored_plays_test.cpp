@@ -60,7 +60,10 @@ TEST_F(MirroredPlays, TheComputerTossesToBothSidesAndTheMirroredTossReachesItsBa
         options.observer = [&](int64_t) {
             const PlayPhase phase = CurrentPlayPhase();
             const int32_t hole = PlayInfoRunHole();
-            if (phase == PlayPhase::DuringPlay && last != PlayPhase::DuringPlay &&
+            // Only the downs that call the toss: on a try the computer picks its own play, and the goal-line
+            // sweep is written to the left.
+            const bool calledToss = ScrimDown() >= 1 && ScrimDown() <= 3;
+            if (phase == PlayPhase::DuringPlay && last != PlayPhase::DuringPlay && calledToss &&
                 (hole == kSweepRight || hole == kSweepLeft)) {
                 tosses.push_back({SidePlayFlipped(ScrimOffenseSide()), false});
                 EXPECT_EQ(hole == kSweepLeft, tosses.back().mirrored) << "seed " << seed;

@@ -69,6 +69,7 @@ struct PassWatch {
     /// match stopped at its frame limit may stop between a catch and its credit.
     std::array<int32_t, 2> completionsBySide{};
     int32_t playCompletions = 0;
+    bool playPenalty = false;  ///< an accepted penalty takes the play's completion off the books, a declined one not
     /// Sacks of the plays whose results were credited, by the side that was sacked. A play is credited as its
     /// result is applied after the live play, which also clears its events; a match stopped at its frame limit in
     /// between leaves its last sack seen here but never in the game tables.
@@ -150,6 +151,8 @@ struct PassWatch {
                 thrownAt = frame;
                 target = CurrentBall() != nullptr ? CurrentBall()->target : 0;
             }
+            if (event.code == static_cast<uint16_t>(EventCode::Penalty))
+                playPenalty = true;
             if (event.code == static_cast<uint16_t>(EventCode::Completion)) {
                 ++completions;
                 ++playCompletions;
@@ -177,8 +180,11 @@ struct PassWatch {
     void Snap()
     {
         SackCredited();  // a play's result is always applied before the next snap
-        completionsBySide[offense] += playCompletions;
+        // The tables must hold at least the completions of the plays without a flag.
+        if (!playPenalty)
+            completionsBySide[offense] += playCompletions;
         playCompletions = 0;
+        playPenalty = false;
         routes = {};
         seen = IGStateEventCount();
         threw = false;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace match {
@@ -133,8 +134,11 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
     // who ran on along his bearing past that point would be out of reach, and the quarterback would keep the ball.
     // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off: some six
     // in ten, the rest ended by a lineman who has beaten his block. How many are blown up in one match moves with every
-    // change of the engine, so the snaps of six seeds are counted together.
-    constexpr std::array<uint32_t, 6> kSeeds = {1, 2, 3, 4, 5, 6};
+    // change of the engine, so the snaps of twelve seeds are counted together: with six, a share of six in ten fell
+    // below one in two about one run in fifteen. The draw hands off only after the quarterback has shown a pass set,
+    // so he stands in the backfield longest: over forty seeds half its snaps see the hand-off, and the sample must
+    // show at least two in five.
+    constexpr std::array<uint32_t, 12> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (const char* call : {"HB Off Tackle", "HB Counter", "HB Draw", "Stretch Right"}) {
         SCOPED_TRACE(call);
         HandOffWatch watch;
@@ -159,7 +163,9 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
             ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
         }
         ASSERT_GE(snaps, 30) << "too few snaps of the run";
-        EXPECT_GE(watch.handOffs * 2, snaps) << watch.handOffs << " hand-offs in " << snaps << " snaps";
+        const bool draw = std::string_view(call) == "HB Draw";
+        EXPECT_GE(watch.handOffs * (draw ? 5 : 2), snaps * (draw ? 2 : 1))
+            << watch.handOffs << " hand-offs in " << snaps << " snaps";
         EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs);
     }
 }
@@ -496,6 +502,7 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
 struct PivotWatch {
     static constexpr uint8_t kPivot = 96;
     static constexpr uint8_t kPairedAction = 16;
+    static constexpr uint8_t kKnockDown = 10;
     int32_t pivots = 0;
     int32_t ticks = 0;
     float worstOverLimit = 0.0f;  ///< the largest turn of a tick less the player's limit, in degrees
@@ -540,9 +547,10 @@ struct PivotWatch {
         }
         if (inPivot && !pivoting)
             ++pivots;
-        // A pivot that a contact cut short (the paired action, command 16, took its place) ends where the hit found
-        // him, not on the heading of his hand-off.
-        if (!inPivot && pivoting && (quarterback->script[0].Opcode() & kAssignOpcodeMask) != kPairedAction)
+        // A pivot that a contact cut short (the paired action, command 16, or a knock-down by a man who ran into
+        // him, command 10, took its place) ends where the hit found him, not on the heading of his hand-off.
+        const uint8_t after = quarterback->script[0].Opcode() & kAssignOpcodeMask;
+        if (!inPivot && pivoting && after != kPairedAction && after != kKnockDown)
             worstMiss = std::max(worstMiss, std::fabs(Degrees(quarterback->heading - target)));
         if (inPivot)
             target = quarterback->work.exchange.pivotHeading;
