@@ -412,9 +412,11 @@ void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry&
     }
     AddSnapCommand(player);
     Append(player, Command(LineupOp::Stance, mirror ? entry.secondStanceAnim : entry.stanceAnim, 0, kStanceByte));
-    // Cancelling his commands took the snap wait that held him in his stance: without it the stance ends, he never
-    // stands set, and the offense cannot snap. Before the snap he waits on it again behind his new line-up.
-    if (CurrentPlayPhase() == PlayPhase::PrePlay && player.team == ScrimOffenseSide())
+    // Cancelling his commands took what the line-up had queued behind his walk: an offense player's snap wait, without
+    // which his stance ends, he never stands set and the offense cannot snap; a defender's pre-snap set, without which
+    // he ends his walk on an empty script and stands there until the snap, neither aligning on his man nor creeping.
+    // Before the snap he takes it again behind his new line-up.
+    if (CurrentPlayPhase() == PlayPhase::PrePlay)
         PlayerQueuePreSnapCommands(player);
 }
 

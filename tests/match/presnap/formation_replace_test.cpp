@@ -21,6 +21,7 @@ constexpr uint8_t kSnapper = 83;
 constexpr uint8_t kStance = 9;
 constexpr uint8_t kQuarterbackSnapWait = 69;
 constexpr uint8_t kSnapWait = 68;
+constexpr uint8_t kDefensiveSet = 42;
 constexpr uint8_t kDefenderHold = 86;  ///< the walk to his spot, which a zone defender holds until the snap
 
 class FormationReplace : public EngineStateTest {
@@ -57,10 +58,12 @@ protected:
     }
 };
 
-TEST_F(FormationReplace, AnOffenseReplacedBeforeTheSnapWaitsOnItAgainBehindItsNewLineUp)
+TEST_F(FormationReplace, ASideReplacedBeforeTheSnapTakesAgainWhatItWaitsOnBehindItsNewLineUp)
 {
     // A play changed while the offense lines up re-places it, and the re-place cancels the snap waits that hold its
-    // men in their stances: without them no man would stand set and the snap would never come.
+    // men in their stances: without them no man would stand set and the snap would never come. A defender re-placed
+    // on his walk, as a flip of his formation does, loses his pre-snap set the same way, and would end his walk on an
+    // empty script.
     const AlignmentEntry farAway{.x = 5.0f, .y = -5.0f};
     struct Case {
         const char* what;
@@ -81,7 +84,12 @@ TEST_F(FormationReplace, AnOffenseReplacedBeforeTheSnapWaitsOnItAgainBehindItsNe
          0,
          6,
          {kLineUp, kFace, kStance}},
-        {"a defender, who waits on no snap", PlayPhase::PrePlay, 1, 6, {kLineUp, kFace, kStance}},
+        {"a defender before the snap", PlayPhase::PrePlay, 1, 6, {kLineUp, kFace, kStance, kDefensiveSet}},
+        {"a defender at the play call, whose set the pre-play queues",
+         PlayPhase::PlayCall,
+         1,
+         6,
+         {kLineUp, kFace, kStance}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
