@@ -882,8 +882,9 @@ constexpr float kSpeedToFraction = 5.6422014f;
 constexpr uint16_t kAnimFlinchEnd = 82;
 constexpr uint16_t kAnimSignal = 109;
 constexpr uint16_t kAnimShuffle = 28;
-/// The in-stance shuffle: how far it carries him for each yard to his spot, and at most; and the pace of its step,
-/// the side step of the shuffle clips (1.6 yards a second) as a fraction of the top speed, for a whole amount.
+/// The in-stance shuffle: how far it carries him for each yard to his spot, and at most. Its clip keeps its root in
+/// place, so the step is the motion's: a quick side step of 1.6 yards a second for a whole amount, as a fraction of
+/// the top speed.
 constexpr float kShuffleAmountPerYard = 1.025641f;
 constexpr float kShuffleMostAmount = 1.4f;
 constexpr float kShufflePace = 1.6f / 60.0f * kSpeedToFraction;
