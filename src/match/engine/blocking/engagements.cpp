@@ -554,6 +554,8 @@ bool StartOutcomeMove(float force, FieldPlayer& defender, FieldPlayer& blocker)
             continue;
         PlayerLinkPartner(blocker, defender);
         PlayerLinkPartner(defender, blocker);
+        EngagementOf(blocker).outcome = blockerAction;
+        EngagementOf(defender).outcome = defenderAction;
         SetLockedRequest(blocker);
         SetLockedRequest(defender);
         InteractionSetPendingAction(blocker, blockerAction, request.mirrored != 0);
