@@ -64,6 +64,11 @@ struct PassTargetInfo {
     uint8_t coverageLocked;
     uint8_t coverageManFlag;
     int32_t coverageMode;
+    // The computer defence's cached read of the offence: its package and tendency class, taken again once the read
+    // is marked dirty (0 in the cached flag).
+    uint8_t defenceReadCached;
+    int32_t defencePackage;
+    int32_t defenceTendency;
 };
 
 /// The pass chosen for the play: what the pass action prepares and the release reads when the ball leaves the hand.
