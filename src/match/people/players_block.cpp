@@ -234,7 +234,8 @@ uint32_t SharedChecksum(const PlayersShared& shared, uint32_t crc)
     crc = core::Crc32(BytesOf(step.angle), crc);
     crc = core::Crc32(BytesOf(step.rate), crc);
     crc = core::Crc32(BytesOf(step.startValues), crc);
-    return core::Crc32(BytesOf(shared.nearbyTacklers), crc);
+    crc = core::Crc32(BytesOf(shared.nearbyTacklers), crc);
+    return core::Crc32(BytesOf(shared.huddled), crc);
 }
 
 uint32_t CompareOrChecksumPlayers(const void* data, const void* other)

@@ -38,6 +38,7 @@ struct PlayersShared {
     int32_t injuryTicks = 0;  ///< ticks the injured players' commands have run, shared by all of them
     ChosenStep step{};
     std::array<uint32_t, kNearbyTacklers> nearbyTacklers{};  ///< entity handles; 0 ends the list
+    std::array<uint8_t, 2> huddled{};                        ///< per side: sent to its huddle spots in this play
 };
 
 /// The players' state block.

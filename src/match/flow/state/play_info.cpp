@@ -75,7 +75,9 @@ uint32_t PlayInfoCompare(const void* data, const void* other)
         for (const auto& side : a.sideHoles)
             for (const SideHoleItem& item : side)
                 c.Add(item.value).Add(item.limit);
-        return c.Value();
+        for (const CoverageRecord& record : a.coverage.records)
+            c.Add(record.script).Add(record.length).Add(record.alignmentX).Add(record.deep).Add(record.taken);
+        return c.Add(a.coverage.count).Value();
     }
     const auto& b = *static_cast<const PlayInfoState*>(other);
     const int head = std::memcmp(a.head.data(), b.head.data(), a.head.size());
