@@ -1,7 +1,7 @@
-// The players block 'plyr': the 22 FieldPlayer records (side 0's eleven first), their creation and snapshot rules,
-// their stages in the match frame (think, motion, IK, locomotion, animation, placement, collision), the pending
-// action a player carries out when he can, the per-play resets, the look-ups by side, index and role, and the
-// animation handler tables of players and officials.
+// The players block 'plyr': the 22 FieldPlayer records (side 0's eleven first) and what their commands share, their
+// creation and snapshot rules, their stages in the match frame (think, motion, IK, locomotion, animation, placement,
+// collision), the pending action a player carries out when he can, the per-play resets, the look-ups by side, index and
+// role, and the animation handler tables of players and officials.
 #pragma once
 
 #include "anim/layers.h"
