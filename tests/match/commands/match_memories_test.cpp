@@ -1,10 +1,12 @@
 // What a match changes as it runs, beyond its people's records, lives in the match's blocks: the scene keys, the
-// recent rings and the scene queues, and the computer defence's cached read of the offence. A snapshot taken before a
-// change and restored after it brings the earlier state back, and a match in a new group starts with none of the last
-// one's.
+// recent rings and the scene queues, the computer defence's cached read of the offence and the match's time step. A
+// snapshot taken before a change and restored after it brings the earlier state back, and a match in a new group starts
+// with none of the last one's.
+#include "match/assign/commands/assign_script.h"
 #include "match/assign/crew/scene_events.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/engine/coverage/defense_presnap.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/state/play_info.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -67,6 +69,9 @@ std::vector<Memory> Memories()
              DefenceWithBacks(5);
              return DefensivePackage() == 1;
          }},
+        // A critical play's pre-play runs at half the step.
+        {"the match's time step", [] { SetMatchTimeStep(kNormalMatchTimeStep / 2); },
+         [] { return MatchTimeStep() == kNormalMatchTimeStep; }},
     };
 }
 
@@ -79,6 +84,8 @@ protected:
     }
     void TearDown() override
     {
+        GamePlayPhasesStop();
+        SetMatchTimeStep(kNormalMatchTimeStep);
         ForgetPlayers();
         WorldFixture::TearDown();
     }
@@ -88,6 +95,8 @@ protected:
         ASSERT_NE(PlayInfoInit(), nullptr);
         ASSERT_TRUE(SceneBlockRegister());
         ASSERT_TRUE(MatchServicesRegister());
+        SetMatchTimeStep(kNormalMatchTimeStep);
+        ASSERT_TRUE(GamePlayPhasesStart());
         DefenceWithBacks(5);
         ASSERT_EQ(DefensivePackage(), 1) << "the read of the match's start";
     }
