@@ -215,18 +215,23 @@ anim::AnimTracks FieldEntity::SecondTracks()
 uint16_t FieldEntity::CurrentAnimId() const
 {
     // The parts are reached through offsets from the header, as the non-const accessors reach them.
-    auto& self = const_cast<FieldEntity&>(*this);
-    const anim::AnimLayers* layers = self.Layers();
-    const anim::AnimTrackList* list = self.TrackList();
+    const anim::AnimLayers* layers = const_cast<FieldEntity&>(*this).Layers();
     if (layers == nullptr)
         return kNoAnimation;
     const uint16_t pending = anim::AnimLayersPendingAnim(*layers);
-    if (pending == anim::kNoPending || list == nullptr)
-        return pending == anim::kNoPending ? kNoAnimation : pending;
+    return pending == anim::kNoPending ? kNoAnimation : pending;
+}
+
+bool FieldEntity::CurrentAnimMirrored() const
+{
+    auto& self = const_cast<FieldEntity&>(*this);
+    const anim::AnimTrackList* list = self.TrackList();
+    const uint16_t current = CurrentAnimId();
+    if (current == kNoAnimation || list == nullptr)
+        return false;
     const anim::AnimTracks tracks = self.Tracks();
-    const int32_t strongest = anim::AnimTrackStrongest(pending, tracks, *list);
-    const bool mirrored = strongest >= 0 && anim::AnimTrackIsEnabled(tracks[static_cast<size_t>(strongest)]);
-    return static_cast<uint16_t>(pending | (mirrored ? kAnimMirroredBit : 0));
+    const int32_t strongest = anim::AnimTrackStrongest(current, tracks, *list);
+    return strongest >= 0 && anim::AnimTrackIsEnabled(tracks[static_cast<size_t>(strongest)]);
 }
 
 int32_t EntityPartOffset(const FieldEntity& entity, const void* part)

@@ -93,7 +93,7 @@ inline constexpr uint32_t kEntityUserSteered = kEntityStageAnimation;
 inline constexpr uint8_t kNoController = 255;
 inline constexpr uint16_t kNoFigure = 0xFFFF;
 inline constexpr uint16_t kNoAnimation = 0xFFFF;
-/// Bit 15 of the current animation id: the mirrored variant plays.
+/// Bit 15 of an animation id as a track or an event names it: the mirrored variant plays.
 inline constexpr uint16_t kAnimMirroredBit = 0x8000;
 inline constexpr float kDefaultEntityWeight = 170.0f;
 inline constexpr core::Angle kQuarterTurn = 0x400000;
@@ -236,9 +236,11 @@ struct FieldEntity {
     /// How the last play left the person (match::Mood of the feel table), which the animation choices read; 0 none.
     uint8_t mood = 0;
 
-    /// The current animation: the one pending on the lowest body layer, with kAnimMirroredBit when its strongest
-    /// track plays mirrored; kNoAnimation when none is pending.
+    /// The current animation: the id pending on the lowest body layer, whichever way it plays; kNoAnimation when
+    /// none is pending. The rules compare it with plain ids, so a mirrored clip is still the clip it is.
     [[nodiscard]] uint16_t CurrentAnimId() const;
+    /// Whether the strongest track of the current animation plays its mirrored variant.
+    [[nodiscard]] bool CurrentAnimMirrored() const;
 
     [[nodiscard]] EntityHandle Handle() const { return EntityRef{kind, team, index}.Handle(); }
     [[nodiscard]] EntityRef Ref() const { return {kind, team, index}; }

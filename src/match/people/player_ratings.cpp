@@ -2,6 +2,7 @@
 
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "match/engine/players/skill_levels.h"
@@ -23,6 +24,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace match {
 namespace {
@@ -307,23 +309,46 @@ int32_t PlayerGameField(int32_t playerId, core::FourCc field)
     return tdb::DbValueOr(0, "select ? from PLGA where PGID = ?"_q, field, playerId);
 }
 
-DbResult RatingsRowChange(int32_t playerId, int32_t rating, int32_t change, int32_t& before)
+namespace {
+
+// The rating row numbers its attributes as the match numbers its ratings.
+static_assert(franchise::kAttributeCount == kRatingCount);
+
+/// The attribute of a rating index of the rating row; none outside 0 to 32.
+std::optional<franchise::Attribute> RowAttributeOf(int32_t rating)
 {
-    constexpr int32_t kLowestRowRating = 0;
-    constexpr int32_t kHighestRowRating = 99;
     if (rating < 0 || static_cast<size_t>(rating) >= kRatingCount)
-        return DbResult::NoRow;
-    const core::FourCc field = kRatingFields[static_cast<size_t>(rating)];
-    DB_TRY(tdb::DbExec("select ? into ? from PLGA where PGID = ?"_q, field, &before, playerId));
-    return RatingsRowSet(playerId, rating, std::clamp(before + change, kLowestRowRating, kHighestRowRating));
+        return std::nullopt;
+    return static_cast<franchise::Attribute>(rating);
 }
 
-DbResult RatingsRowSet(int32_t playerId, int32_t rating, int32_t value)
+}  // namespace
+
+DbResult RatingsRowChange(franchise::PlayRow& row, int32_t playerId, int32_t rating, int32_t change,
+                          RatingRowValue& before)
 {
-    if (rating < 0 || static_cast<size_t>(rating) >= kRatingCount)
+    const std::optional<franchise::Attribute> attribute = RowAttributeOf(rating);
+    if (!attribute || !row.Select(playerId))
         return DbResult::NoRow;
-    return tdb::DbExec("update PLGA set ? = ? where PGID = ?"_q, kRatingFields[static_cast<size_t>(rating)], value,
-                       playerId);
+    const franchise::AttributeInfo& info = franchise::InfoOf(*attribute);
+    before.value = row.Field(playerId, info.value);
+    before.below = info.lowSpread != core::FourCc::None ? row.Field(playerId, info.lowSpread) : 0;
+    before.above = info.highSpread != core::FourCc::None ? row.Field(playerId, info.highSpread) : 0;
+    return row.SetAttributeInRange(playerId, *attribute, change);
+}
+
+DbResult RatingsRowRestore(franchise::PlayRow& row, int32_t playerId, int32_t rating, const RatingRowValue& value)
+{
+    const std::optional<franchise::Attribute> attribute = RowAttributeOf(rating);
+    if (!attribute)
+        return DbResult::NoRow;
+    const franchise::AttributeInfo& info = franchise::InfoOf(*attribute);
+    DB_TRY(row.SetField(playerId, info.value, value.value));
+    if (info.lowSpread != core::FourCc::None)
+        DB_TRY(row.SetField(playerId, info.lowSpread, value.below));
+    if (info.highSpread != core::FourCc::None)
+        DB_TRY(row.SetField(playerId, info.highSpread, value.above));
+    return DbResult::Ok;
 }
 
 void CopyRatings(Ratings& destination, const Ratings& source)

@@ -17,6 +17,10 @@ namespace tdb {
 class DbCursor;
 }
 
+namespace franchise {
+class PlayRow;
+}
+
 namespace match {
 
 /// The database field of each rating index.
@@ -43,12 +47,20 @@ void CapPlayerRatings(Ratings& ratings, int32_t playerId, int16_t cap, core::Fou
 int32_t RatingSetByCode(core::FourCc code, Ratings& ratings, int16_t value);
 [[nodiscard]] int16_t RatingGetByCode(core::FourCc code, const Ratings& ratings);
 [[nodiscard]] int32_t PlayerGameField(int32_t playerId, core::FourCc field);
-/// Changes one rating (index 0 to 32) of the player's rating row, his match copy, by an amount, kept within 0 to 99;
-/// `before` receives the value it replaced. A player without a row, or an index outside the ratings, changes nothing
-/// and answers NoRow.
-tdb::DbResult RatingsRowChange(int32_t playerId, int32_t rating, int32_t change, int32_t& before);
-/// Writes a rating of the player's rating row as it stands, as a play taken back gives it its old value.
-tdb::DbResult RatingsRowSet(int32_t playerId, int32_t rating, int32_t value);
+/// A rating of a player's rating row as stored: its true value and the offsets of its scouted range below and above.
+struct RatingRowValue {
+    int32_t value = 0;
+    int32_t below = 0;
+    int32_t above = 0;
+};
+/// Changes one rating (index 0 to 32) of the player's rating row, his match copy in `row`, by an amount: the value
+/// moves within its scouted range, whose ends stay where they were, and a poised player may take only half of the
+/// change, which draws a number of the match's stream. `before` receives what the change replaced. A player without a
+/// row, or an index outside the ratings, changes nothing and answers NoRow.
+tdb::DbResult RatingsRowChange(franchise::PlayRow& row, int32_t playerId, int32_t rating, int32_t change,
+                               RatingRowValue& before);
+/// Writes a rating of the player's rating row back as it stood, as a play taken back gives it its old value.
+tdb::DbResult RatingsRowRestore(franchise::PlayRow& row, int32_t playerId, int32_t rating, const RatingRowValue& value);
 void CopyRatings(Ratings& destination, const Ratings& source);
 [[nodiscard]] bool PositionPairValid(const FieldPlayer& player);
 void ManCoverageSpeedAdjust(FieldPlayer& player);

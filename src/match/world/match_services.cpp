@@ -205,7 +205,7 @@ FieldEntity* SceneCandidateNext(int32_t& flag)
 
 bool TauntPairTest(const FieldEntity& a, const FieldEntity& b)
 {
-    const auto anim = [](const FieldEntity& person) { return person.CurrentAnimId() & ~kAnimMirroredBit; };
+    const auto anim = [](const FieldEntity& person) { return person.CurrentAnimId(); };
     if (anim(a) != kTauntAnim || anim(b) != kTauntAnim)
         return false;
     const float dx = a.position.x - b.position.x;
@@ -237,7 +237,7 @@ bool TauntPairFind(const FieldEntity& person)
     if (const FieldEntity* partner = EntityFromHandle(Services().tauntPartner[self]))
         Services().tauntPartner[static_cast<size_t>(SceneIndexOf(*partner))] = 0;
     Services().tauntPartner[self] = 0;
-    if ((person.CurrentAnimId() & ~kAnimMirroredBit) != kTauntAnim)
+    if (person.CurrentAnimId() != kTauntAnim)
         return false;
     for (uint8_t side = 0; side < 2; ++side) {
         for (uint8_t i = 0; i < kPlayersPerSide; ++i) {

@@ -579,7 +579,7 @@ namespace {
 /// standard rate from any other animation.
 float StartRunRate(FieldEntity& person)
 {
-    if ((person.CurrentAnimId() & ~kAnimMirroredBit) != kAnimRun)
+    if (person.CurrentAnimId() != kAnimRun)
         return kStartRate;
     anim::AnimLayers* layers = person.Layers();
     const std::byte* payload = layers != nullptr ? anim::AnimLayersFindAnim(*layers, kAnimRun) : nullptr;

@@ -320,7 +320,7 @@ uint8_t AnimEventHandler(void* owner, uint16_t eventWord, uint16_t animId)
     if (owner == nullptr)
         return AnimEventOperandsConsume(eventWord) ? 1 : 0;
     FieldEntity& person = *static_cast<FieldEntity*>(owner);
-    const uint16_t current = static_cast<uint16_t>(person.CurrentAnimId() & ~kAnimMirroredBit);
+    const uint16_t current = person.CurrentAnimId();
     if (current != (animId & ~kAnimMirroredBit))
         return OtherAnimationEvent(person, code, eventWord, animId);
     return CurrentAnimationEvent(person, code, eventWord);

@@ -71,7 +71,7 @@ constexpr std::array<Step, 11> kModes = {Step::Stand,     Step::Move,       Step
 
 uint16_t Current(const FieldEntity& person)
 {
-    return static_cast<uint16_t>(person.CurrentAnimId() & ~kAnimMirroredBit);
+    return person.CurrentAnimId();
 }
 
 bool Ended(const FieldEntity& person)

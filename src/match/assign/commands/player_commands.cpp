@@ -296,7 +296,7 @@ void GetUpAnimation(FieldPlayer& player, uint8_t targetPose, uint8_t option)
     const bool holder = CurrentBallHolder() == &player;
     player.links = {0xFF, 0xFF, 0xFF, 0xFF};
     player.links[0] = holder ? 1 : 2;
-    const bool mirrored = holder ? player.sideMarker == 1 : (player.CurrentAnimId() & kAnimMirroredBit) != 0;
+    const bool mirrored = holder ? player.sideMarker == 1 : player.CurrentAnimMirrored();
     player.links[1] = player.posture;
     const uint16_t id = GetUpAnimationId(player);
     if (id == kAnimGetUpSlow) {

@@ -752,7 +752,7 @@ bool CanTakeContactReaction(FieldPlayer& player)
 void StartAnimation165(FieldPlayer& player, uint8_t link0, uint8_t link1)
 {
     // The man stays on the side he lay on: a mirrored fall gives a mirrored rise.
-    const bool mirrored = (player.CurrentAnimId() & kAnimMirroredBit) != 0;
+    const bool mirrored = player.CurrentAnimMirrored();
     player.links[0] = link0;
     player.links[1] = link1;
     StartAnim(player, kAnimScene165);

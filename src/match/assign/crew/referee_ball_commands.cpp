@@ -247,7 +247,7 @@ uint8_t RefereeReceive(AssignEntity& entity)
             const core::Angle toward = Toward(official, ballAt);
             if (core::AngleDistance(toward, official.heading) > kTenDegrees)
                 RequestSteer(official, 6, toward, toward, 1.0f);
-            if ((official.CurrentAnimId() & ~kAnimMirroredBit) == kAnimTurn && AnimEnded(official))
+            if (official.CurrentAnimId() == kAnimTurn && AnimEnded(official))
                 Idle(official);
         } else if (BallAboveGround(ball)) {
             const float speed = core::Vec3Length(ball->velocity);

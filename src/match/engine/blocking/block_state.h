@@ -4,6 +4,8 @@
 // engagement names its opponents by entity handles (0 for none), so the record can live in a state block.
 #pragma once
 
+#include "match/world/contact/interaction.h"
+
 #include <cstdint>
 
 namespace match {
@@ -32,11 +34,12 @@ enum class ContestScore : int32_t { Power = 0, Position = 1, Shed = 2 };
 /// The engine's part of a player's engagement record, after its state and partner (the opponent of the current
 /// engagement, cleared to none when the engagement is cleared).
 struct BlockEngagement {
-    uint32_t firstPartner;   ///< the first opponent of the play; written only while empty
-    uint32_t lastPartner;    ///< the partner kept while engaged
-    uint32_t storedPartner;  ///< remembered by the per-frame update for the free-blocker search
-    BlockMode blockMode;     ///< written only through SetPlayerBlockMode
-    int16_t moveId;          ///< the engagement move pending when he locked up; -1 none
+    uint32_t firstPartner;      ///< the first opponent of the play; written only while empty
+    uint32_t lastPartner;       ///< the partner kept while engaged
+    uint32_t storedPartner;     ///< remembered by the per-frame update for the free-blocker search
+    BlockMode blockMode;        ///< written only through SetPlayerBlockMode
+    InteractionAction outcome;  ///< his part of the outcome move that last locked the pair: start spot, clip, slot
+    int16_t moveId;             ///< the engagement move pending when he locked up; -1 none
     uint8_t pad0[2];
     float advantage;       ///< 0..1: the winner's margin in the power contest
     float positionMargin;  ///< 0..1: the winner's margin in the position contest

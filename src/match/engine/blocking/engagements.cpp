@@ -271,23 +271,24 @@ void AddPassProtectionKinds(KindList& list, FieldPlayer& p, FieldPlayer& d, Ramh
                 list.Add(146);
         }
     }
-    if (pw.powerScore <= dw.powerScore) {
-        const core::Angle dFacing = (d.heading + PlayerLookValue(d, 0)) & core::kAngleMask;
-        const bool turnedAway = core::AngleDistance(EntityAngleTo(p, d), dFacing) > Degrees(120);
-        if (turnedAway && dw.advantage > kMinorAdvantage) {
-            if (second)
-                list.Add(147);
-            return;
-        }
-        if (!turnedAway && pw.advantage > kMinorAdvantage && pw.blockMode != BlockMode::PassBlock) {
-            list.Add(RunHoleKind(p));
-            return;
-        }
-        if (p.speed > d.speed)
-            list.Add(151);
-        else if (second)
-            list.Add(148);
+    // The power contest's loser meets his man on the ordinary kinds, or on 147 when the defender has turned away from
+    // him with a clear edge; its winner drives him, a run blocker with a clear edge to the side away from the hole.
+    // Every outcome of the contest starts a block: a blocker who wins it is not left standing beside his man.
+    if (pw.powerScore > dw.powerScore) {
+        list.Add(pw.advantage > kMinorAdvantage && pw.blockMode != BlockMode::PassBlock ? RunHoleKind(p) : 150);
+        return;
     }
+    const core::Angle dFacing = (d.heading + PlayerLookValue(d, 0)) & core::kAngleMask;
+    const bool turnedAway = core::AngleDistance(EntityAngleTo(p, d), dFacing) > Degrees(120);
+    if (turnedAway && dw.advantage > kMinorAdvantage) {
+        if (second)
+            list.Add(147);
+        return;
+    }
+    if (p.speed > d.speed)
+        list.Add(151);
+    else if (second)
+        list.Add(148);
 }
 
 bool SecondHolds(const FieldPlayer& p, const FieldPlayer& d, core::Angle h)
@@ -553,6 +554,8 @@ bool StartOutcomeMove(float force, FieldPlayer& defender, FieldPlayer& blocker)
             continue;
         PlayerLinkPartner(blocker, defender);
         PlayerLinkPartner(defender, blocker);
+        EngagementOf(blocker).outcome = blockerAction;
+        EngagementOf(defender).outcome = defenderAction;
         SetLockedRequest(blocker);
         SetLockedRequest(defender);
         InteractionSetPendingAction(blocker, blockerAction, request.mirrored != 0);

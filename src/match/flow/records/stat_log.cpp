@@ -10,6 +10,7 @@
 
 #include "core/four_cc.h"
 #include "franchise/data/game_state.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/records/stats/game_stats.h"
 #include "match/flow/state/match_playbooks.h"
@@ -37,7 +38,7 @@ constexpr size_t kStatUndoCapacity = 279;
 struct RatingUndoEntry {
     int32_t player;
     int32_t rating;
-    int32_t oldValue;
+    RatingRowValue old;
 };
 
 struct StatLogModule {
@@ -218,8 +219,11 @@ void StatUndo()
     }
     statLog.entries.clear();
     // The play's rating events are taken back with its statistics, so that an overturned play leaves no value changed.
-    for (const RatingUndoEntry& entry : statLog.ratings)
-        StatWriteKeep(RatingsRowSet(entry.player, entry.rating, entry.oldValue), "the in-game ratings");
+    if (!statLog.ratings.empty()) {
+        franchise::PlayRow ratingRows(franchise::PlayerTable::Match);
+        for (const RatingUndoEntry& entry : statLog.ratings)
+            StatWriteKeep(RatingsRowRestore(ratingRows, entry.player, entry.rating, entry.old), "the in-game ratings");
+    }
     statLog.ratings.clear();
     for (int32_t side = 0; side < 2; ++side)
         for (size_t i = 0; i < kSavedTotals.size(); ++i)
@@ -337,10 +341,11 @@ void RatingEventAdjust(int32_t eventKind, int32_t playerId)
         {11, 25}, {12, 24}, {13, 23}, {14, 5},  {15, 32}, {16, 14}, {17, 27}, {18, 22}, {19, 26}, {20, 7},  {21, 29},
         {22, 16}, {23, 18}, {24, 19}, {25, 20}, {26, 15}, {27, 21}, {28, 28}, {30, 9},  {31, 8},  {32, 10},
     }};
+    franchise::PlayRow ratingRows(franchise::PlayerTable::Match);
     for (const auto& [rating, field] : kOrder) {
-        int32_t before = 0;
+        RatingRowValue before;
         const franchise::DbResult changed =
-            RatingsRowChange(playerId, rating, dy[static_cast<size_t>(field - 1)], before);
+            RatingsRowChange(ratingRows, playerId, rating, dy[static_cast<size_t>(field - 1)], before);
         // A player without a rating row has no rating to change.
         if (tdb::IsNoRow(changed))
             continue;

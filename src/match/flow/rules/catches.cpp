@@ -482,7 +482,7 @@ bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
     int32_t angle = 0;
     int32_t difficulty = kNoCatch;
     // A catch to the other side plays the same clip mirrored; it is the same catch.
-    const auto playing = static_cast<int32_t>(player.CurrentAnimId() & ~kAnimMirroredBit);
+    const auto playing = static_cast<int32_t>(player.CurrentAnimId());
     CatchDifficulty(angle, difficulty, player, contestKind, playing);
     FieldPlayer* passer = nullptr;
     if (ball.state == static_cast<int32_t>(BallState::Pass) && PassUnresolved())
@@ -621,7 +621,7 @@ const FieldPlayer* ContactPartner(const FieldPlayer& carrier)
 
 bool PlaysOneOf(const FieldPlayer& player, std::span<const uint16_t> animations)
 {
-    const auto playing = static_cast<uint16_t>(player.CurrentAnimId() & ~kAnimMirroredBit);
+    const auto playing = player.CurrentAnimId();
     return std::find(animations.begin(), animations.end(), playing) != animations.end();
 }
 

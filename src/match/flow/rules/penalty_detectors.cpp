@@ -362,7 +362,7 @@ void KickCatchFoul(FieldPlayer& p, PenaltyKind kind)
     if (std::fabs(aim.x) >= kFieldHalfWidth || std::fabs(aim.y) >= kFieldHalfLength ||
         Distance(aim, p.position) >= kKickAimReach)
         return;
-    const uint16_t animation = p.CurrentAnimId() & ~kAnimMirroredBit;
+    const uint16_t animation = p.CurrentAnimId();
     if (animation != kAnimKickCatchA && animation != kAnimKickCatchB) {
         if (Distance(aim, p.position) >= kKickCloseReach)
             return;
@@ -420,7 +420,7 @@ void RulesKickCatchInterference(FieldEntity& person)
     if (Command(*q) != kOpReturnKick) {
         const uint8_t contact = ContactKind(*q);
         const bool specialTackle = contact >= kFirstSpecialTackle && contact <= kLastSpecialTackle;
-        const uint16_t animation = q->CurrentAnimId() & ~kAnimMirroredBit;
+        const uint16_t animation = q->CurrentAnimId();
         const bool catchAnimation = animation == kAnimKickCatchA || animation == kAnimKickCatchB;
         const bool close = nearest < kKickCloseReach;
         if (!((close && specialTackle) || catchAnimation || (close && q->speed == 0)))

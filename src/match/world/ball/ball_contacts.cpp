@@ -92,7 +92,7 @@ bool NearLineOfScrimmage(Vec3T ball)
 /// down at random.
 bool SwatsAtTheLine(const FieldEntity& person)
 {
-    const uint16_t anim = static_cast<uint16_t>(person.CurrentAnimId() & ~kAnimMirroredBit);
+    const uint16_t anim = person.CurrentAnimId();
     const uint8_t style = MotionStyleOf(person);
     return (anim >= 66 && anim <= 68) || style == 11 || style == 12 || style == 42;
 }

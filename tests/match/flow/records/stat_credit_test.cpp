@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace match {
@@ -631,7 +632,8 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     ClockSetQuarter(1);
     ClockSetTimer(ClockTimer::GameClock, 600);
     ClockTimeoutsSet(3, 3);
-    // A fumble costs the carrier 5 points of strength in his rating row, the match copy of his ratings.
+    // A fumble costs the carrier 5 points of strength in his rating row, the match copy of his ratings; the value
+    // moves within its scouted range (1 to 7 here), whose ends stay.
     ASSERT_EQ(tdb::DbExec("delete from PLGA"_q), tdb::DbResult::Ok);
     ASSERT_EQ(franchise::MatchCopyPlayers(TeamDbTeamId(0), TeamDbTeamId(1)), tdb::DbResult::Ok);
     ASSERT_EQ(franchise::DbLoadTableIfMissing("DYAB"_cc), tdb::DbResult::Ok);
@@ -640,8 +642,12 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     franchise::DyabRow adjustments;  // holds the table while the plays are credited
     adjustments.OpenAll();
     ASSERT_EQ(adjustments.Result(), tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update PLGA set PSTR = 3 where PGID = ?"_q, Id(kHalfback)), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLGA set PSTR = 3, POLS = 2, POLX = 4, IQZF = 0 where PGID = ?"_q, Id(kHalfback)),
+              tdb::DbResult::Ok);
     const auto strength = [](int32_t id) { return PlayerGameField(id, "PSTR"_cc); };
+    const auto range = [](int32_t id) {
+        return std::pair{PlayerGameField(id, "POLS"_cc), PlayerGameField(id, "POLX"_cc)};
+    };
     DriveCheck();
     Play(Cases()[0]);  // a 25-yard run that stands, from -20 to 5
     ScrimSetBallSpot(0, 5);
@@ -677,7 +683,8 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     PlayByPlayForPlay(PlaySummaryGet());
     ASSERT_FALSE(PlayByPlayLines().empty());
     ASSERT_EQ(PlayByPlayLines().front(), "FUMBLE forced by Lin Backer");
-    ASSERT_EQ(strength(Id(kHalfback)), 0) << "the fumble's rating event, kept within 0 to 99";
+    ASSERT_EQ(strength(Id(kHalfback)), 1) << "the fumble's rating event, kept within his scouted range";
+    ASSERT_EQ(range(Id(kHalfback)), std::pair(0, 6)) << "the range's ends stay where they were";
     DriveCheck();
     // The sides change their men before the review: the halfback's slot is another man's now.
     const int32_t halfback = Id(kHalfback);
@@ -709,6 +716,7 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     EXPECT_EQ(Value({kHalfback, "tsfl"_cc, 0, true}), 0);
     EXPECT_EQ(Value({kLinebacker, "tsta"_cc, 0, true}), 0);
     EXPECT_EQ(strength(halfback), 3) << "the overturned fumble's rating event is taken back too";
+    EXPECT_EQ(range(halfback), std::pair(2, 4));
     // The drive goes on with both runs, as if the ball had never come loose.
     DriveLogSelect(0);
     EXPECT_EQ(DriveLogSide(), 0);

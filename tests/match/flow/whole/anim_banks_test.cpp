@@ -876,7 +876,7 @@ TEST_F(ClipEvents, AFallGoesDownLeavesAGroundPoseAndEndsItsCommand)
 {
     constexpr uint16_t kKnockDown = 43;
     Play(kKnockDown, 10);
-    EXPECT_EQ(player_.CurrentAnimId() & ~kAnimMirroredBit, kKnockDown);
+    EXPECT_EQ(player_.CurrentAnimId(), kKnockDown);
     EXPECT_EQ(player_.flags & 0x4u, 0u) << "not ended after ten ticks";
     Play(kKnockDown, 60);
     EXPECT_EQ(player_.flags & 0x200800u, 0x200800u) << "the down event";
@@ -1239,6 +1239,24 @@ TEST_F(ClipEvents, TheShedsReadTheMirrorOfTheEngagementClipPendingAndTheStepsThe
     EXPECT_EQ(PendingMoveMirror(player_), 0);
     Play(36, 2);
     EXPECT_EQ(StanceChosenKind(player_), 0);
+}
+
+TEST_F(ClipEvents, AClipPlayingMirroredIsStillItsOwnIdToTheRulesAndTellsItsSideApart)
+{
+    // The rules compare the current animation with plain ids: a pass rusher's engagement move or a passer's throw
+    // played to the other side is the same move.
+    struct Case {
+        uint16_t clip;
+        bool mirrored;
+    };
+    for (const Case c : {Case{49, true}, Case{49, false}, Case{150, true}}) {
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        InteractionSetPendingAction(player_, InteractionAction{0, 0, 0, c.clip, 0, 0}, c.mirrored);
+        anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+        EXPECT_EQ(player_.CurrentAnimId(), c.clip) << "clip " << c.clip << (c.mirrored ? " mirrored" : "");
+        EXPECT_EQ(player_.CurrentAnimMirrored(), c.mirrored) << "clip " << c.clip;
+    }
 }
 
 TEST_F(ClipEvents, AFormationStanceTurnsToItsFacingOverItsClipAndThenEnds)

@@ -132,12 +132,13 @@ TEST_F(RunningGame, OffTackleRunsCountersDrawsAndStretchesAreHandedToTheBack)
 {
     // Each of these runs sends the back along a bearing to the point where the quarterback's pivot meets him; a back
     // who ran on along his bearing past that point would be out of reach, and the quarterback would keep the ball.
-    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off: some six
-    // in ten, the rest ended by a lineman who has beaten his block. How many are blown up in one match moves with every
-    // change of the engine, so the snaps of twelve seeds are counted together: with six, a share of six in ten fell
-    // below one in two about one run in fifteen. The draw hands off only after the quarterback has shown a pass set,
-    // so he stands in the backfield longest: over forty seeds half its snaps see the hand-off, and the sample must
-    // show at least two in five.
+    // A run blown up in the backfield may end before the exchange, so most snaps, not all, see the hand-off: some nine
+    // in ten over these seeds, the rest ended by a lineman who has beaten his block (some six in ten while a lineman
+    // who won his contest could not start his block). How many are blown up in one match moves with every change of the
+    // engine, so the snaps of twelve seeds are counted together: with six, a share of six in ten fell below one in two
+    // about one run in fifteen. The draw hands off only after the quarterback has shown a pass set, so he stands in the
+    // backfield longest: some three in five of its snaps see the hand-off, and the sample must show at least two in
+    // five.
     constexpr std::array<uint32_t, 12> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (const char* call : {"HB Off Tackle", "HB Counter", "HB Draw", "Stretch Right"}) {
         SCOPED_TRACE(call);
@@ -215,6 +216,64 @@ TEST_F(RunningGame, AtTheSnapOfADiveThePlaysideLinemenArePairedWithTheirMenWhile
     ASSERT_GE(snaps, 5);
     EXPECT_GT(pairedSnaps * 4, snaps * 3)
         << pairedSnaps << " of " << snaps << " dives had two linemen besides the centre paired at the snap";
+}
+
+/// The snaps of the watched plays, and those on which the quarterback was brought down still holding the ball with no
+/// hand-off made.
+struct CaughtAtTheMeshWatch {
+    int32_t snaps = 0;
+    int32_t caught = 0;
+    bool live = false;
+    bool handedOff = false;
+    bool quarterbackHolds = false;
+    int32_t seen = 0;
+
+    void Frame()
+    {
+        if (CurrentPlayPhase() != PlayPhase::DuringPlay || ScrimDown() < 1) {
+            caught += live && !handedOff && quarterbackHolds;
+            live = false;
+            return;
+        }
+        if (!live) {
+            ++snaps;
+            live = true;
+            handedOff = false;
+            seen = 0;
+        }
+        for (; seen < IGStateEventCount(); ++seen)
+            handedOff |= IGStateEventAt(seen)->code == static_cast<uint16_t>(EventCode::HandOffTaken);
+        const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+        quarterbackHolds = holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::QB);
+    }
+};
+
+TEST_F(RunningGame, OnAnOffTackleRunTheLineHoldsItsMenOffTheQuarterbackUntilTheHandOff)
+{
+    // The linemen paired with the men in front of them at the snap start their blocks as they reach them, whichever of
+    // the two wins the contest of their ratings. When the contest's winner was given no engagement to start, he
+    // walked beside his man for the two seconds until the drive form opened to linemen, and the tackle he had been
+    // given reached the quarterback at the mesh, before the exchange, on a third of the off-tackle runs; now on one
+    // in twenty. Six seeds give some seventy snaps, so that the floor of one in six stands clear of both.
+    constexpr std::array<uint32_t, 6> kSeeds = {1, 2, 3, 4, 5, 6};
+    CaughtAtTheMeshWatch watch;
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.quarterOption = 0;
+        options.frameLimit = 12'000;
+        options.offenseCall = [](int32_t down) {
+            return down >= 1 && down <= 4 ? std::string("HB Off Tackle") : std::string();
+        };
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    }
+    ASSERT_GE(watch.snaps, 40) << "too few snaps of the run";
+    EXPECT_LE(watch.caught * 6, watch.snaps) << "the quarterback was brought down before the hand-off on "
+                                             << watch.caught << " of " << watch.snaps << " snaps";
 }
 
 /// The gains of the watched carries after a hand-off: where the back who took the ball was last seen holding it,
