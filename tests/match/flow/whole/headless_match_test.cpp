@@ -943,13 +943,13 @@ FrameLook LookAtFrame()
 
 TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPlayRunsTheSameFramesAgain)
 {
-    // Play after play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
+    // Every play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
     // the same frames again: each frame must show the same checksum, ball and players, or something that the play
     // changes lives outside the match's blocks. The replay recorder is the one thing that stays outside them, as its
     // own restores need it to; its events, which the scenes after the play read, are put back with the snapshot.
     constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 600;
-    constexpr int32_t kPlays = 12;
+    constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     enum class Stage { Waiting, Recording, Replaying };
     Stage stage = Stage::Waiting;
     bool live = false;
@@ -966,7 +966,7 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
         if (stage == Stage::Waiting) {
             liveSince = nowLive ? (live ? liveSince : frame) : -1;
             live = nowLive;
-            if (compared < kPlays && nowLive && frame - liveSince == kIntoThePlay && MatchSnapshotTake()) {
+            if (nowLive && frame - liveSince == kIntoThePlay && MatchSnapshotTake()) {
                 events = CurrentReplayRecorder()->events;
                 first.clear();
                 stage = Stage::Recording;
@@ -993,7 +993,7 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    EXPECT_EQ(compared, kPlays) << "too few plays were snapshotted";
+    EXPECT_GE(compared, kFewestPlays) << "too few plays were snapshotted";
     EXPECT_TRUE(differing.empty()) << ::testing::PrintToString(differing);
 }
 
