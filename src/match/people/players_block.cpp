@@ -235,7 +235,12 @@ uint32_t SharedChecksum(const PlayersShared& shared, uint32_t crc)
     crc = core::Crc32(BytesOf(step.rate), crc);
     crc = core::Crc32(BytesOf(step.startValues), crc);
     crc = core::Crc32(BytesOf(shared.nearbyTacklers), crc);
-    return core::Crc32(BytesOf(shared.huddled), crc);
+    crc = core::Crc32(BytesOf(shared.huddled), crc);
+    for (const core::Vec2T& point : shared.rushPoints) {
+        crc = core::Crc32(BytesOf(point.x), crc);
+        crc = core::Crc32(BytesOf(point.y), crc);
+    }
+    return crc;
 }
 
 uint32_t CompareOrChecksumPlayers(const void* data, const void* other)

@@ -39,6 +39,8 @@ struct PlayersShared {
     ChosenStep step{};
     std::array<uint32_t, kNearbyTacklers> nearbyTacklers{};  ///< entity handles; 0 ends the list
     std::array<uint8_t, 2> huddled{};                        ///< per side: sent to its huddle spots in this play
+    /// Per defender index: where he crosses the line, as the blockers' defender list last worked it out.
+    std::array<core::Vec2T, kPlayersPerSide> rushPoints{};
 };
 
 /// The players' state block.
