@@ -959,7 +959,7 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     std::vector<FrameLook> first;
     std::vector<FrameLook> again;
     std::vector<std::string> differing;
-    HeadlessMatchOptions options = ShortMatch(5, 30000);
+    HeadlessMatchOptions options = ShortMatch(6, 30000);
     options.observer = [&](int64_t frame) {
         const PlayPhase phase = CurrentPlayPhase();
         const bool nowLive = phase == PlayPhase::DuringPlay;
