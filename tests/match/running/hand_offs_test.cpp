@@ -1,6 +1,6 @@
 // Hand-offs and pitches on the players block: a plan whose runner has no take-the-hand-off step becomes a short
-// drop-back, a pitch to a runner who has gone ahead of the giver is called off and the giver runs, and the pending
-// exchange type reads the hand-off before the fake.
+// drop-back, a pitch to a runner who has gone ahead of the giver is called off and the giver runs, the pending
+// exchange type reads the hand-off before the fake, and a back sets off along his path as soon as his step starts.
 #include "match/steps/carrier/hand_offs.h"
 
 #include "content/anim/clip_template.h"
@@ -154,6 +154,30 @@ TEST_F(HandOffs, AnArmCodeTwoExchangeKeepsThePocketStepsUntilItsReceiverIsClose)
         EXPECT_EQ(ExchangeUpdate(entity), 0);
         EXPECT_EQ(giver.request.mode, static_cast<uint8_t>(c.mode)) << c.receiverX;
         EXPECT_NEAR(giver.request.speed, c.speed, 1e-5f) << c.receiverX;
+    }
+}
+
+TEST_F(HandOffs, ABackSetsOffAlongHisPathAsHisHandOffOrPitchPathStarts)
+{
+    // Four yards at 45 degrees at full speed: the step asks for that run as it starts, not for whatever the step
+    // before it left standing; the take of the hand-off runs without a turning stage, the pitch path turns into it.
+    struct Case {
+        uint8_t opcode;
+        uint8_t (*start)(AssignEntity&);
+        RequestMode mode;
+    };
+    const Case cases[] = {{27, TakeHandOffStart, RequestMode::Run}, {67, CarryPathStart, RequestMode::TurnAndRun}};
+    FieldPlayer& runner = *PlayerRecordAt(0, 1);
+    for (const Case& c : cases) {
+        runner.position = {0, -9, 0};
+        runner.request = {0.0f, 0, 0, static_cast<uint8_t>(RequestMode::Stand), 0};
+        runner.script = {};
+        runner.script[0].bytes = {c.opcode, 32, 16, 255};
+        AssignEntity entity{runner.script.data(), runner.team, runner.index, &runner};
+        EXPECT_EQ(c.start(entity), 0) << int{c.opcode};
+        EXPECT_EQ(runner.request.mode, static_cast<uint8_t>(c.mode)) << int{c.opcode};
+        EXPECT_EQ(runner.request.direction, core::kQuarterTurn / 2) << int{c.opcode};
+        EXPECT_NEAR(runner.request.speed, 1.0f, 1e-5f) << int{c.opcode};
     }
 }
 

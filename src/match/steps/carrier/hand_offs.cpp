@@ -981,6 +981,10 @@ uint8_t TakeHandOffStart(AssignEntity& entity)
     if (player == nullptr)
         return 0;
     const uint8_t done = MoveByStart(entity);
+    // He sets off along his path at once, rather than on what the step before him last asked.
+    const MoveByState& path = player->work.moveBy;
+    player->request = {path.speed, path.direction & core::kAngleMask, path.direction & core::kAngleMask,
+                       static_cast<uint8_t>(RequestMode::Run), 0};
     player->work.toss.stage = 0;
     player->work.toss.timer = 0;
     if (done != 0 || player->position.y > ScrimBallSpot().y)
@@ -1159,6 +1163,9 @@ uint8_t CarryPathStart(AssignEntity& entity)
     if (player == nullptr)
         return 0;
     const uint8_t done = MoveByStart(entity);
+    const MoveByState& path = player->work.moveBy;
+    player->request = {path.speed, path.direction & core::kAngleMask, path.direction & core::kAngleMask,
+                       static_cast<uint8_t>(RequestMode::TurnAndRun), 0};
     const core::Angle heading = static_cast<core::Angle>(player->script[0].bytes[2] & 0x7F) << 17;
     RequestStyle(*player, heading > core::kQuarterTurn && heading < 0xC00000 ? 11 : 12);
     return done;

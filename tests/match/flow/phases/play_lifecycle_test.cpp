@@ -296,7 +296,7 @@ TEST_F(PlayLifecycle, WithoutPairClipsCarriersAreStillBroughtDownAndEveryPlayEnd
     int32_t tackles = 0;
     int32_t seen = 0;
     bool live = false;
-    HeadlessMatchOptions options = ShortMatch(2, 40000);
+    HeadlessMatchOptions options = ShortMatch(2, 60000);  // room for an overtime
     options.observer = [&](int64_t) {
         // A play's events stay listed until the next snap; its tackle may be posted as its live play ends.
         const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;

@@ -1,5 +1,6 @@
 #include "content/anim/templates/kick_clips.h"
 
+#include <algorithm>
 #include <array>
 
 namespace content {
@@ -78,12 +79,23 @@ void AddKickerSet(ClipBook& book)
 
 // ---- the snap (32): the first byte is the snap kind's variant, the second the side the back turns to.
 
+/// The variants that a back's first step takes at the snap (the shuffle, hop and counter steps of his run) and their
+/// length: a back is on his way a moment after the snap, while a blocker's set and a deep snap take their time.
+constexpr std::array<uint8_t, 3> kBacksFirstSteps = {1, 3, 4};
+constexpr uint32_t kBacksFirstStepKeys = 10;
+constexpr uint32_t kSnapKeys = 20;
+
+bool IsBacksFirstStep(uint8_t variant)
+{
+    return std::find(kBacksFirstSteps.begin(), kBacksFirstSteps.end(), variant) != kBacksFirstSteps.end();
+}
+
 void AddSnap(ClipBook& book)
 {
     ClipDef& clip = book.Add(ClipSet::Players, kSnap, "snap");
     constexpr std::array<uint8_t, 12> kVariants = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16};
     for (const uint8_t variant : kVariants) {
-        ClipVariant v = Variant(variant, kAny, 20);
+        ClipVariant v = Variant(variant, kAny, IsBacksFirstStep(variant) ? kBacksFirstStepKeys : kSnapKeys);
         v.rootMotion = true;
         AddCrouch(v, 0.35f);
         v.heightTo = 0.95f;
