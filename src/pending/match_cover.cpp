@@ -2,11 +2,6 @@
 
 namespace pending {
 
-bool PreSnapReadyForShift()
-{
-    return true;
-}
-
 bool ThrowAwayOption()
 {
     return false;

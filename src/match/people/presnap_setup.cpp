@@ -412,9 +412,11 @@ void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry&
     }
     AddSnapCommand(player);
     Append(player, Command(LineupOp::Stance, mirror ? entry.secondStanceAnim : entry.stanceAnim, 0, kStanceByte));
-    // Cancelling his commands took the snap wait that held him in his stance: without it the stance ends, he never
-    // stands set, and the offense cannot snap. Before the snap he waits on it again behind his new line-up.
-    if (CurrentPlayPhase() == PlayPhase::PrePlay && player.team == ScrimOffenseSide())
+    // Cancelling his commands took what the line-up had queued behind his walk: an offense player's snap wait, without
+    // which his stance ends, he never stands set and the offense cannot snap; a defender's pre-snap set, without which
+    // he ends his walk on an empty script and stands there until the snap, neither aligning on his man nor creeping.
+    // Before the snap he takes it again behind his new line-up.
+    if (CurrentPlayPhase() == PlayPhase::PrePlay)
         PlayerQueuePreSnapCommands(player);
 }
 
@@ -471,7 +473,13 @@ void ReplacePlayerIfChanged(FieldPlayer& player, FormationRecord& set, const Var
 
 void ReplaceChangedSide(FormationRecord& set, int32_t side, const VariantNameList& names)
 {
-    ReplaceSideWith(set, side, names, false);
+    // Only the players whose entry the names change go to a new spot; the others keep the set they stand in.
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            return;
+        ReplacePlayerIfChanged(*player, set, names);
+    }
 }
 
 void ReplaceSideWith(FormationRecord& set, int32_t side, const VariantNameList& names, bool forceAll)

@@ -7,6 +7,7 @@
 
 #include "../engine_fixture.h"
 
+#include <cstring>
 #include <vector>
 
 namespace match {
@@ -20,6 +21,7 @@ constexpr uint8_t kSnapper = 83;
 constexpr uint8_t kStance = 9;
 constexpr uint8_t kQuarterbackSnapWait = 69;
 constexpr uint8_t kSnapWait = 68;
+constexpr uint8_t kDefensiveSet = 42;
 constexpr uint8_t kDefenderHold = 86;  ///< the walk to his spot, which a zone defender holds until the snap
 
 class FormationReplace : public EngineStateTest {
@@ -56,10 +58,12 @@ protected:
     }
 };
 
-TEST_F(FormationReplace, AnOffenseReplacedBeforeTheSnapWaitsOnItAgainBehindItsNewLineUp)
+TEST_F(FormationReplace, ASideReplacedBeforeTheSnapTakesAgainWhatItWaitsOnBehindItsNewLineUp)
 {
     // A play changed while the offense lines up re-places it, and the re-place cancels the snap waits that hold its
-    // men in their stances: without them no man would stand set and the snap would never come.
+    // men in their stances: without them no man would stand set and the snap would never come. A defender re-placed
+    // on his walk, as a flip of his formation does, loses his pre-snap set the same way, and would end his walk on an
+    // empty script.
     const AlignmentEntry farAway{.x = 5.0f, .y = -5.0f};
     struct Case {
         const char* what;
@@ -80,7 +84,12 @@ TEST_F(FormationReplace, AnOffenseReplacedBeforeTheSnapWaitsOnItAgainBehindItsNe
          0,
          6,
          {kLineUp, kFace, kStance}},
-        {"a defender, who waits on no snap", PlayPhase::PrePlay, 1, 6, {kLineUp, kFace, kStance}},
+        {"a defender before the snap", PlayPhase::PrePlay, 1, 6, {kLineUp, kFace, kStance, kDefensiveSet}},
+        {"a defender at the play call, whose set the pre-play queues",
+         PlayPhase::PlayCall,
+         1,
+         6,
+         {kLineUp, kFace, kStance}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,6 +104,38 @@ TEST_F(FormationReplace, AnOffenseReplacedBeforeTheSnapWaitsOnItAgainBehindItsNe
         MoveToFormationSpot(player, false, farAway, false);
         EXPECT_EQ(Opcodes(player), c.expected);
     }
+}
+
+TEST_F(FormationReplace, AShiftReplacesOnlyTheDefendersWhoseVariantItNames)
+{
+    // A shift call names a variant that some defenders of the set have: they walk to its spots, and every other
+    // defender keeps the command he holds, rather than being lined up anew in the middle of his pre-snap set.
+    constexpr uint16_t kShiftVariant = 7;
+    constexpr uint8_t kShifted = 3;
+    FormationRecord set{};
+    set.variantCount = 1;
+    set.variants[0].id = kShiftVariant;
+    std::memcpy(set.variants[0].name.data(), "LB_L", 4);
+    set.grid[1][kShifted] = AlignmentEntry{.x = -4.0f, .y = 5.0f};
+    set.grid[1][kShifted].variantId = kShiftVariant;
+    VariantNameList names{};
+    std::memcpy(names.names[0].data(), "LB_L", 4);
+    std::memcpy(names.names[1].data(), "Norm", 4);
+    names.count = 2;
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer& defender = *PlayerRecordAt(1, i);
+        defender.script = {};
+        defender.script[0].bytes = {kDefenderHold, 0, 0, 0};
+    }
+    ReplaceChangedSide(set, 1, names);
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        SCOPED_TRACE(static_cast<int>(i));
+        const std::vector<uint8_t> expected =
+            i == kShifted ? std::vector<uint8_t>{kLineUp, kFace, kStance} : std::vector<uint8_t>{kDefenderHold};
+        EXPECT_EQ(Opcodes(*PlayerRecordAt(1, i)), expected);
+    }
+    EXPECT_FLOAT_EQ(set.grid[0][kShifted].x, -4.0f) << "the shifted defender's spot is the variant's";
 }
 
 }  // namespace

@@ -17,8 +17,9 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/game_options.h"
+#include "match/world/presnap/man_in_motion.h"
+#include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
-#include "pending/match_cover.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -506,7 +507,8 @@ void DefensePreSnapUpdate(PassTargetInfo& info)
     if (info.preSnapActive == 0)
         return;
     info.shiftCountdown = std::max(0, info.shiftCountdown - 2);
-    if (info.shiftCountdown > 0 || !pending::PreSnapReadyForShift())
+    // The defence reads the offence only once every man of it is set and nobody is in motion.
+    if (info.shiftCountdown > 0 || !OffenseAllPlayersSet() || MotionManHandle() != kNoEntity)
         return;
     const ShiftTendencies record = ReadShiftTendencies(info);
     for (const ShiftGroup group : {ShiftGroup::Linebackers, ShiftGroup::Line}) {

@@ -882,6 +882,12 @@ constexpr float kSpeedToFraction = 5.6422014f;
 constexpr uint16_t kAnimFlinchEnd = 82;
 constexpr uint16_t kAnimSignal = 109;
 constexpr uint16_t kAnimShuffle = 28;
+/// The in-stance shuffle: how far it carries him for each yard to his spot, and at most. Its clip keeps its root in
+/// place, so the step is the motion's: a quick side step of 1.6 yards a second for a whole amount, as a fraction of
+/// the top speed.
+constexpr float kShuffleAmountPerYard = 1.025641f;
+constexpr float kShuffleMostAmount = 1.4f;
+constexpr float kShufflePace = 1.6f / 60.0f * kSpeedToFraction;
 constexpr uint8_t kSettleKind = 8;
 /// The positioning moves: a standing defender tries the long one this far from his spot, or nearer when the spot
 /// lies nearly along his facing.
@@ -1004,21 +1010,26 @@ bool InStanceShuffleTest(const FieldPlayer& player, Vec2 spot)
     return off >= Degrees(55) && off <= Degrees(125);
 }
 
-void InStanceShuffle(FieldPlayer& player, float distance)
+void InStanceShuffle(FieldPlayer& player, float across)
 {
     AlignWork& work = player.work.align;
-    constexpr uint16_t kAnimShuffle = 28;
     const FieldPoint ball = ScrimBallSpot();
+    const float amount = std::min(kShuffleMostAmount, std::fabs(across) * kShuffleAmountPerYard);
+    const Angle toward = across >= 0.0f ? 0 : core::kHalfTurn;
     player.heading = kFacingLine;
-    player.links = {static_cast<uint8_t>(player.position.x > ball.x ? 6 : 3),
+    // The clip's side: 6 when the step goes more than half a turn counter-clockwise of his facing, else 3.
+    const bool counterClockwise = Masked(toward - kFacingLine) > core::kHalfTurn;
+    player.links = {static_cast<uint8_t>(counterClockwise ? 6 : 3),
                     static_cast<uint8_t>(player.position.x > ball.x ? 5 : 6), 0xFF, 0xFF};
     player.flags &= ~kPlayerAnimDone;
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kAnimShuffle, 1.0f, &player);
     for (anim::AnimTrack& track : player.Tracks()) {
         if (track.animId == kAnimShuffle)
-            track.positionScale = std::min(1.4f, distance * 1.025641f);
+            track.positionScale = amount;
     }
-    RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);
+    // The shuffle clips keep their roots in place and leave the step to the motion: asked to stand, he would shuffle
+    // on the spot for ever. He steps sideways, still facing the line, for as long as the shuffle plays.
+    RequestSteer(player, kSteerMode, toward, kFacingLine, kShufflePace * amount);
     work.shuffling = 1;
     work.creepRunning = 0;
 }
@@ -1138,7 +1149,7 @@ bool AlignToSpot(FieldPlayer& player, Vec2 spot, int32_t facing)
     }
     (void)FlushLookRequests(0, player);
     if (InStanceShuffleTest(player, spot)) {
-        InStanceShuffle(player, std::fabs(player.position.x - spot.x));
+        InStanceShuffle(player, spot.x - player.position.x);
         return false;
     }
     if (work.shuffling != 0)
@@ -1296,6 +1307,7 @@ void SetStance(FieldPlayer& player, AlignWork& work, int32_t facing, bool steere
             if ((player.flags & kPlayerAnimDone) != 0) {
                 PlayAlignAnim(player, PlayEntryStance(player));
                 player.flags &= ~kPlayerAnimDone;
+                RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);  // the step ends with it
             }
         } else {
             player.heading = TurnToward(player.heading, facing, Degrees(2));

@@ -29,7 +29,8 @@ bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& en
 bool AlignToSpot(FieldPlayer& player, core::Vec2T spot, int32_t facing);
 /// A defender in a down stance whose spot lies beside him shuffles there in his stance.
 [[nodiscard]] bool InStanceShuffleTest(const FieldPlayer& player, core::Vec2T spot);
-void InStanceShuffle(FieldPlayer& player, float distance);
+/// across: his spot's x less his own.
+void InStanceShuffle(FieldPlayer& player, float across);
 [[nodiscard]] int32_t RouteHeadingOf(const FieldPlayer& receiver);
 [[nodiscard]] int32_t ReceiverRouteHeading(const FieldPlayer& receiver);
 

@@ -206,7 +206,9 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     EXPECT_EQ(faults, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LineUpAtSnap, ::testing::Values(3u, 7u, 11u, 14u, 19u));
+// In seed 31 the defence flips while an end stands set in his down stance, and his new spot lies across the ball: his
+// shuffles in the stance must carry him there.
+INSTANTIATE_TEST_SUITE_P(Seeds, LineUpAtSnap, ::testing::Values(3u, 7u, 11u, 14u, 19u, 31u));
 
 }  // namespace
 }  // namespace match

@@ -364,9 +364,10 @@ TEST_F(PassProtection, ALockedBlockerStaysBetweenHisRusherAndThePasser)
 {
     // Bodies that touch hold each other up: a rusher who walked through the man locked with him would stand nearer
     // the passer than his blocker on many of the frames they are locked. One match's share swings widely with what
-    // its rushers do, so the share is taken over eight.
+    // its rushers do, so the share is taken over sixteen: on these quick throws a defence that holds its set until the
+    // snap is locked with its blockers on some eighty frames in eight matches, too few to read a share from.
     BetweenWatch watch;
-    const int32_t plays = PlayPassDowns({3, 4, 5, 6, 7, 8, 9, 10}, watch);
+    const int32_t plays = PlayPassDowns({3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, watch);
     ASSERT_GE(watch.lockedFrames, 100) << "too few locked frames in " << plays << " plays";
     EXPECT_GE(watch.betweenFrames * 10, watch.lockedFrames * 9)
         << "the blocker stood between on " << watch.betweenFrames << " of " << watch.lockedFrames << " locked frames";
