@@ -2,6 +2,7 @@
 // same frames, and the score by quarter, the final score and the scoring log tell one story.
 #include "match/flow/standalone/headless_match.h"
 
+#include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
@@ -869,6 +870,53 @@ TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
     EXPECT_EQ(first.checksum, second.checksum);
     EXPECT_EQ(first.playByPlay, second.playByPlay);
     EXPECT_EQ(first.finalScore, second.finalScore);
+}
+
+TEST_F(HeadlessMatchTest, WhatTheSceneStreamDrawsForTheEyeAndEarNeverChangesTheMatch)
+{
+    // A watched match draws from the scene's stream for its sound and its pictures, as often as they ask and in no
+    // order the rules know of; a headless one draws none of that. Every frame here the scene's stream is drawn as a
+    // busy stadium's sound would draw it, and the match must still play draw for draw as the quiet one: the game's
+    // draws and the match's state at every second, the play-by-play and the score.
+    constexpr int64_t kFrames = 16000;
+    constexpr int64_t kStateEvery = 30;
+    const auto record = [](std::vector<uint32_t>& draws, std::vector<uint32_t>& states) {
+        return [&draws, &states](int64_t frame) {
+            draws.push_back(core::RandomDrawCountAndSeed());
+            if (frame % kStateEvery == 0)
+                states.push_back(MatchStateChecksum());
+        };
+    };
+    std::vector<uint32_t> quietDraws;
+    std::vector<uint32_t> quietStates;
+    HeadlessMatchOptions quietOptions = ShortMatch(4, kFrames);
+    quietOptions.observer = record(quietDraws, quietStates);
+    const HeadlessMatchOutcome quiet = PlayHeadlessMatch(quietOptions);
+    ASSERT_GT(quiet.plays, 4) << quiet.stopReason;
+
+    std::vector<uint32_t> watchedDraws;
+    std::vector<uint32_t> watchedStates;
+    HeadlessMatchOptions watchedOptions = ShortMatch(4, kFrames);
+    const auto recordWatched = record(watchedDraws, watchedStates);
+    watchedOptions.observer = [&](int64_t frame) {
+        recordWatched(frame);
+        // A few draws a frame, more on some frames than on others, of ranges as the sound's own pickers ask.
+        for (int64_t i = 0; i <= frame % 3; ++i)
+            (void)core::RandomInRange(core::RandomStream::Scene, 2 + static_cast<int32_t>(frame % 11));
+    };
+    const HeadlessMatchOutcome watched = PlayHeadlessMatch(watchedOptions);
+
+    const auto firstDifference = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        return std::distance(a.begin(), std::ranges::mismatch(a, b).in1);
+    };
+    EXPECT_EQ(firstDifference(watchedDraws, quietDraws), std::ssize(quietDraws))
+        << "the first frame whose game draws differ";
+    EXPECT_EQ(firstDifference(watchedStates, quietStates), std::ssize(quietStates))
+        << "the first second whose state differs";
+    EXPECT_EQ(watched.frames, quiet.frames);
+    EXPECT_EQ(watched.checksum, quiet.checksum);
+    EXPECT_EQ(watched.playByPlay, quiet.playByPlay);
+    EXPECT_EQ(watched.finalScore, quiet.finalScore);
 }
 
 TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
