@@ -3,6 +3,7 @@
 // book or script file is refused with an error that names it.
 #include "match/engine/blocking/contest_factors.h"
 #include "match/flow/state/call_scripts.h"
+#include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/setup/designer_presets.h"
 #include "match/setup/playbook_db.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace match {
@@ -196,6 +198,27 @@ TEST_F(StarterBooks, EveryFlatAndCurlDefenderTakesTheZoneOfTheSideHeLinesUpOn)
         }
     }
     EXPECT_GE(checked, 20) << "the book's flat and curl defenders were found";
+}
+
+TEST_F(StarterBooks, EveryDefenceSetFromScrimmageHasItsMiddleLinebackerInTheHuddleCallersPlace)
+{
+    // Defender 5 calls the huddle: he stands in its middle facing the others and leaves it last. The kick-off return
+    // sets line up without a middle linebacker's place and are not held to it.
+    constexpr int32_t kMostFamilies = 64;
+    constexpr size_t kCaller = 5;
+    int32_t checked = 0;
+    for (int32_t family = 1; family <= kMostFamilies; ++family) {
+        FormationRecord formation;
+        for (int32_t f = 0; LoadFormation(kDefenseBookSide0, family, f, formation) == DbResult::Ok; ++f) {
+            const std::string_view name = formation.name.data();
+            if (name == "Kick Return" || name == "Onside Receive" || name == "Free Kick Return")
+                continue;
+            EXPECT_EQ(formation.grid[0][kCaller].depth, static_cast<uint8_t>(PositionCode::MLB))
+                << name << ": defender 5 plays role " << int{formation.grid[0][kCaller].depth};
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 7) << "the book's defence sets were found";
 }
 
 TEST_F(StarterBooks, ADamagedBookIsRefusedWithTheFileNamed)

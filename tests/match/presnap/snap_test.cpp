@@ -35,7 +35,7 @@ protected:
         AssignTablesCreate(kAssignKindCount);
         AssignRegisterTable(AssignKind::Player, &kTable);
         ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
-        ASSERT_TRUE(BallArrayRegister(1));
+        ASSERT_TRUE(BallArrayRegister(kBallCount));
         ScrimSetOffenseSide(0);
         // Everybody stands still, wide apart; the centre is over the ball and the quarterback behind him.
         for (uint8_t side = 0; side < 2; ++side)
@@ -179,6 +179,22 @@ TEST_F(Snap, ASideGoesToTheHuddleOnceAPlayAndAgainAfterTheNextSnap)
         TeamToHuddle(0);
         EXPECT_TRUE(centre_->script[0].Empty()) << "a second time in one play does nothing, play " << play;
     }
+}
+
+TEST_F(Snap, AManStillHoldingABallTheOfficialsReplacedLetsItGoAtTheHuddle)
+{
+    // The officials took a spare as the ball in play while he walked on with the old one: at the huddle he lets go of
+    // it as he would of the ball in play, and does not take it into the next play.
+    FieldPlayer& holder = *PlayerRecordAt(0, 3);
+    BallRecord& old = BallAt(0);
+    BallGiveTo(old, holder);
+    BallSetCurrent(1);
+    TeamToHuddleReset();
+    TeamToHuddle(0);
+    EXPECT_EQ(BallHeldBy(&holder), nullptr);
+    EXPECT_EQ(old.holder, kNoEntity);
+    EXPECT_EQ(old.state, static_cast<int32_t>(BallState::Dead));
+    EXPECT_EQ(CurrentBallIndex(), 1) << "the spare stays the ball in play";
 }
 
 TEST_F(Snap, ALinemanWaitingToBlockIsPutInHisBlockModeAtTheSnap)

@@ -356,7 +356,10 @@ void TeamToHuddle(int32_t side)
         return;
     s.huddled[static_cast<size_t>(side)] = true;
     ForEachPlayer(side, [](FieldPlayer& player) {
-        if (BallRecord* ball = BallHeldBy(&player); ball != nullptr && ball == CurrentBall()) {
+        // Not only the current ball: when the officials spotted a spare one, the man still holding the old ball
+        // would take it into the huddle and the next play, and the official sent to carry it off would wait on him
+        // for ever. He lets it go where he stands, for that official to pick up.
+        if (BallRecord* ball = BallHeldBy(&player); ball != nullptr) {
             ball->velocity = {};
             ball->spin = {};
             ball->holder = kNoEntity;
