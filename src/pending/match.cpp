@@ -74,6 +74,11 @@ void SetActivePracticeDrill(int32_t drill)
     practice.drill = drill;
 }
 
+match::GameClass* ActivePracticeDrillClass()
+{
+    return nullptr;
+}
+
 bool DrillListsPlayer(int32_t, const match::FieldPlayer&)
 {
     return false;
@@ -107,6 +112,10 @@ void MatchControlModuleWork(std::string_view, bool) {}
 void GamePlanModuleWork(std::string_view, bool) {}
 
 void UniformDirtRegister() {}
+
+void InjuryPresentationStart() {}
+
+void InjuryPresentationStop() {}
 
 void MatchHudModuleWork(std::string_view, bool) {}
 

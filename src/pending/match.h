@@ -20,6 +20,7 @@
 namespace match {
 struct FieldEntity;
 struct FieldPlayer;
+class GameClass;
 struct LeanState;
 struct StadiumSetup;
 }  // namespace match
@@ -77,6 +78,8 @@ tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVar
 /// from this one. Practice is not built, so no drill runs unless one is set, as a test does to see a drill's rules.
 [[nodiscard]] int32_t ActivePracticeDrillId();
 void SetActivePracticeDrill(int32_t drill);
+/// The game class of the chosen drill, which the practice field's drills are; none are built, so there is none.
+[[nodiscard]] match::GameClass* ActivePracticeDrillClass();
 /// Whether any drill runs, and whether the drill of that number does.
 [[nodiscard]] bool PracticeDrillActive();
 [[nodiscard]] bool PracticeDrillActive(int32_t drill);
@@ -112,13 +115,18 @@ void GamePlanModuleWork(std::string_view module, bool start);
 /// The uniforms' dirt block 'pdrt' that the players' start registers with their block; the uniforms stay clean.
 void UniformDirtRegister();
 
+/// The screens' presentation of an injury on the field, set up with the injuries' module and released with it; the
+/// match's screens are not written.
+void InjuryPresentationStart();
+void InjuryPresentationStop();
+
 /// The match's HUD and the UI's match layer: the scoreboard and HUD interrupts (ScoreboardUI) and the UI's match
 /// layer that the last match module starts. The match's screens are not written.
 void MatchHudModuleWork(std::string_view module, bool start);
 
-/// Match modules whose objects are named but not described: the game-class object of the game mode (GameClass), the
-/// camera scripts of the in-game data file (CamScript), the play-art memory (PlayArtMem) and the poll record of the
-/// heap library (Poll). A match of two computers plays without them.
+/// Match modules whose objects are named but not described: the camera scripts of the in-game data file (CamScript),
+/// the play-art memory (PlayArtMem) and the poll record of the heap library (Poll). A match of two computers plays
+/// without them.
 void MatchObjectModuleWork(std::string_view module, bool start);
 
 /// The match layer's one-time data set-up, run as the game's databases come up; what it sets up is not described.

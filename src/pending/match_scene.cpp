@@ -7,6 +7,7 @@ namespace {
 
 struct StadiumSceneStandIn {
     bool flyersEnabled = false;
+    bool weatherEffects = false;
     std::vector<SkyObjectMade> skyObjects;
 };
 StadiumSceneStandIn stadiumScene;
@@ -50,6 +51,21 @@ std::span<const SkyObjectMade> SkyObjectsMade()
 void SkyObjectsForget()
 {
     stadiumScene.skyObjects.clear();
+}
+
+void WeatherEffectsSwitch(bool on)
+{
+    stadiumScene.weatherEffects = on;
+}
+
+bool WeatherEffectsOn()
+{
+    return stadiumScene.weatherEffects;
+}
+
+bool SceneEnvironmentTest()
+{
+    return false;
 }
 
 }  // namespace pending

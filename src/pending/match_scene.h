@@ -34,4 +34,11 @@ struct SkyObjectMade {
 [[nodiscard]] std::span<const SkyObjectMade> SkyObjectsMade();
 void SkyObjectsForget();
 
+/// The scene's weather effects (rain, snow, breath), switched on as the game day's environment starts; only kept.
+void WeatherEffectsSwitch(bool on);
+[[nodiscard]] bool WeatherEffectsOn();
+/// The scene's own test of its environment, which can take the game day's weather over from the match: with no scene
+/// there is nothing to take over, so it answers false and the match's environment starts as usual.
+[[nodiscard]] bool SceneEnvironmentTest();
+
 }  // namespace pending

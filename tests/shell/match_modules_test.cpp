@@ -17,6 +17,8 @@
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
+#include "match/people/officials.h"
+#include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/setup/game_options.h"
 #include "shell/modules/data_files.h"
@@ -163,6 +165,8 @@ TEST_F(MatchGroupModules, ThePeopleThePlaybooksAndThePhasesComeUpWithTheirModule
     for (auto id = started.rbegin(); id != started.rend(); ++id)
         ASSERT_TRUE(RunMatchModuleWork(*id, ModulePhase::Stop)) << ModuleName(*id);
     EXPECT_EQ(match::StaffFindByRole(0, 0), nullptr) << "the sideline skivors leave with their module";
+    EXPECT_FALSE(match::PlayersExist()) << "the players' records go with theirs";
+    EXPECT_FALSE(match::RefereesExist()) << "and the officials' with theirs";
     EXPECT_EQ(match::GetPlayHistory(), nullptr);
     EXPECT_FALSE(match::PlaybookBlockExists());
 }

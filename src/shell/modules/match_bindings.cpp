@@ -4,6 +4,7 @@
 #include "anim/frame_blocks.h"
 #include "core/state/focus_list.h"
 #include "core/state/tick_clock.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/staff/owner/owner_match_state.h"
 #include "match/assign/anim/anim_banks.h"
@@ -20,6 +21,7 @@
 #include "match/engine/blocking/contest_factors.h"
 #include "match/engine/coverage/pursuit.h"
 #include "match/engine/environment.h"
+#include "match/engine/kicking/kick_launch.h"
 #include "match/engine/kicking/kick_meter.h"
 #include "match/engine/passing/catch_state.h"
 #include "match/engine/passing/pass_lead.h"
@@ -33,10 +35,13 @@
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/game_class.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/officials.h"
 #include "match/people/play_selection.h"
+#include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/setup/match_bringup.h"
 #include "match/setup/match_teams.h"
@@ -54,6 +59,7 @@
 #include "tdb/query.h"
 
 #include "pending/match.h"
+#include "pending/match_scene.h"
 
 #include <algorithm>
 #include <string>
@@ -101,10 +107,23 @@ void StopGameClock()
     match::ClockStopTimer(match::ClockTimer::Elapsed);
 }
 
-/// The game day's weather, from the game row, the stadium and its city.
+/// The environment's start in fair weather, which the scene asks for when its own environment takes over.
+constexpr int32_t kSceneEnvironmentWeather = 1;
+
+/// The game day's weather, from the game row, the stadium and its city, with the scene's weather effects on. When the
+/// scene's environment takes the day over, the match starts in fair weather; an online match keeps the usual start and
+/// switches the effects off again.
 void StartEnvironment()
 {
-    if (!match::BuildGameWeather(0))
+    pending::WeatherEffectsSwitch(true);
+    int32_t forcedWeather = 0;
+    if (pending::SceneEnvironmentTest()) {
+        if (franchise::IsOnlineMatchMode())
+            pending::WeatherEffectsSwitch(false);
+        else
+            forcedWeather = kSceneEnvironmentWeather;
+    }
+    if (!match::BuildGameWeather(forcedWeather))
         LogNote("the game day's weather could not be kept ('envm') or written back to the game row");
     // The balls grip and bounce by the weather, whichever of the two modules started first.
     match::BallsApplyWeather();
@@ -114,6 +133,8 @@ void StartKickMeter()
 {
     if (!match::KickMeterRegister())
         NoteUnregistered("'kmtr'");
+    if (!match::KickLaunchRegister())
+        NoteUnregistered("'klch'");
 }
 
 void StartCoinToss()
@@ -246,10 +267,12 @@ void StartGameSkill()
         NoteUnregistered("'gskl'");
 }
 
+/// The injuries' block, then the screens' presentation of an injury.
 void StartInjuries()
 {
     if (match::InjuryRegister() == nullptr)
         NoteUnregistered("'injr'");
+    pending::InjuryPresentationStart();
 }
 
 void StartMotivation()
@@ -313,6 +336,8 @@ void StartGamePlay()
     match::RegisterPlayerPlayStates();
     if (!match::RegisterPlayEngineRecords())
         NoteUnregistered("of the play engine's reactions, pass zones or coverage matchups");
+    if (!match::RegisterMatchMemories())
+        NoteUnregistered("'scen' or 'msrv'");
     match::ResetMatchMemories();
     match::CreateVisionCone();
     match::CreatePassLead();
@@ -371,6 +396,20 @@ void StartPlayers()
     if (!match::StartFieldPlayers())
         NoteUnregistered("'plyr'");
     pending::UniformDirtRegister();
+}
+
+/// The players leave the scene, then the match lets go of their records.
+void StopPlayers()
+{
+    pending::MatchSceneModuleWork(NameOf(M::Plyr), false);
+    match::ForgetPlayers();
+}
+
+/// The officials' records go first, then their figures leave the scene.
+void StopReferees()
+{
+    match::ForgetReferees();
+    pending::MatchSceneModuleWork(NameOf(M::Ref), false);
 }
 
 /// The generic character models take the game day's weather word from the game-info row.
@@ -459,7 +498,6 @@ void StartPlayTracking()
 
 void StopPlayTracking()
 {
-    pending::GamePlanModuleWork(NameOf(M::PlayTrack), false);
     match::PlayHistory::Destroy();
 }
 
@@ -496,7 +534,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::Fatigue, StartFatigue, Nothing},
     {M::Feel, StartFeel, match::FeelShutdown},
     {M::GameSkill, StartGameSkill, Nothing},
-    {M::Injury, StartInjuries, Nothing},
+    {M::Injury, StartInjuries, pending::InjuryPresentationStop},
     {M::Motivation, StartMotivation, Nothing},
     {M::OwnerModeIGState, StartOwnerModeState, franchise::OwnerModeStateShutdown},
     {M::Penalty, StartPenalties, match::PenaltyRelease},
@@ -518,8 +556,8 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},
-    {M::Plyr, StartPlayers, StopScene<M::Plyr>},
-    {M::Ref, StartPopulation<M::Ref, match::StartReferees, kRefereesTag>, StopScene<M::Ref>},
+    {M::Plyr, StartPlayers, StopPlayers},
+    {M::Ref, StartPopulation<M::Ref, match::StartReferees, kRefereesTag>, StopReferees},
     {M::ChainGang, StartPopulation<M::ChainGang, match::StartChainGang, kChainGangTag>, StopScene<M::ChainGang>},
     {M::BBoy, StartPopulation<M::BBoy, match::StartBallBoys, kBallBoysTag>, StopScene<M::BBoy>},
     {M::IGSkivor, StartSidelineSkivors, StopSidelineSkivors},
@@ -540,8 +578,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
      StopPending<pending::MatchControlModuleWork, M::PlyrMsg>},
     {M::ScoreboardUI, StartPending<pending::MatchHudModuleWork, M::ScoreboardUI>,
      StopPending<pending::MatchHudModuleWork, M::ScoreboardUI>},
-    {M::GameClass, StartPending<pending::MatchObjectModuleWork, M::GameClass>,
-     StopPending<pending::MatchObjectModuleWork, M::GameClass>},
+    {M::GameClass, match::GameClassModuleStart, match::GameClassModuleStop},
     {M::CamScript, StartPending<pending::MatchObjectModuleWork, M::CamScript>,
      StopPending<pending::MatchObjectModuleWork, M::CamScript>},
     {M::PlayArtMem, StartPending<pending::MatchObjectModuleWork, M::PlayArtMem>,

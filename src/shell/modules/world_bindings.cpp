@@ -1,5 +1,6 @@
 #include "shell/modules/world_bindings.h"
 
+#include "core/memory/diagnostics.h"
 #include "core/resource/resource_loading.h"
 #include "core/state/record_log.h"
 #include "franchise/data/game_state.h"
@@ -157,6 +158,15 @@ void StartManInMotion()
         Unregistered("the state block 'mmot'");
 }
 
+/// The crowd's animation record is made inside a pushed allocation group of every heap, so that the heaps' reports
+/// keep it apart from the match's other blocks.
+void StartCrowdAnimation()
+{
+    core::MemPushGroup(core::MemHeapId::All);
+    match::CrowdAnimStart();
+    core::MemPopGroup(core::MemHeapId::All);
+}
+
 void StartCustomAi()
 {
     (void)match::CustomAiStart();  // it has no failing path: the sliders are copied into a buffer of its own
@@ -176,7 +186,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::Cld, StartCollisions, match::CldKindsUnregister},
     {M::CompRoutes, match::RouteMemoryReset, match::RouteMemoryReset},
     {M::CriticalMoments, StartCriticalMoments, Nothing},
-    {M::CrowdAnim, match::CrowdAnimStart, match::CrowdAnimStop},
+    {M::CrowdAnim, StartCrowdAnimation, match::CrowdAnimStop},
     {M::CustomAI, StartCustomAi, match::CustomAiStop},
     {M::HotRt, StartHotRoutes, match::HotRtModuleStop},
     {M::MiM, StartManInMotion, Nothing},

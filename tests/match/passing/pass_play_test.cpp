@@ -280,6 +280,30 @@ TEST_F(PassPlay, UnderPressureTheWorstAndTheEscapeOctantsAreTakenAndHeavyPressur
     EXPECT_EQ(state.worstPressure, 1.0f);
 }
 
+TEST_F(PassPlay, ThePasserWeighsHisEscapeWithTheBiasHisPocketWasReadWith)
+{
+    // Pressed, he would escape back and to the left (octant 5); the choice beside it is straight left (octant 4),
+    // where a rusher presses lightly. The normal table rates the escape worse and sends him left; the scrambler's
+    // read-now table rates the left octant worse still, and he keeps his escape.
+    const auto octant = [](int32_t n) { return static_cast<int32_t>(n * (core::kFullTurn / 8)); };
+    const OctantValues pressures = {0, 0, 0, 0, 1.5f, 0, 0, 0};
+    const std::array<uint8_t, 5> receivers = {1, 2, 3, 4, 5};
+    struct Case {
+        PocketBiasKind bias;
+        int32_t heading;
+    };
+    for (const Case c : {Case{PocketBiasKind::Normal, octant(4)}, Case{PocketBiasKind::ReadNowScrambler, octant(5)}}) {
+        PassPlayState& state = passer_->work.passPlay;
+        state.underPressure = 1;
+        state.worstPressure = 4.5f;  // enough to pick a heading, too little for an escape throw
+        state.escapeHeading = octant(5);
+        state.scrambleHeading = 0;
+        state.style = 0;
+        EXPECT_FALSE(LateOptions(*passer_, state, c.bias, pressures, receivers));
+        EXPECT_EQ(state.scrambleHeading, c.heading) << static_cast<int>(c.bias);
+    }
+}
+
 TEST_F(PassPlay, APasserSwarmedDeepInHisPocketReadsEveryManAsOpenButOneStillAtTheLineDoesNot)
 {
     ASSERT_TRUE(BallArrayRegister(1));

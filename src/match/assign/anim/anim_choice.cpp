@@ -1195,9 +1195,9 @@ void RefereeRandomVariant(anim::BlendSourceList& sources, uint16_t animId, anim:
     if (person == nullptr || !Starting(code) || sources.count == 0)
         return;
     MarkLayer(*person, list, animId);
-    // A cosmetic choice, as the other random variants: the scene's stream, so that it never moves a draw of the game's.
+    // The commands of the people who play it wait for its end, so its length is part of the match: a game draw.
     const auto variant =
-        static_cast<uint8_t>(core::RandomInRange(core::RandomStream::Scene, static_cast<int32_t>(sources.count)));
+        static_cast<uint8_t>(core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(sources.count)));
     const int32_t track = StartVariant(sources, variant, animId, list, tracks, person);
     if (track >= 0 && static_cast<size_t>(track) < tracks.size())
         anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(track)].cursor, kVariantSpeed);

@@ -289,8 +289,8 @@ int32_t ReactionPick(const anim::BlendSourceList& list, FieldEntity& person, int
     }
     if (sum <= 0)
         return -1;
-    // Which reaction plays is for the eye only: the scene's stream, so that no draw of the game's moves.
-    int32_t draw = core::RandomInRange(core::RandomStream::Scene, sum);
+    // The reaction starts a track on the main layer whose length, end and events the rules read: a game draw.
+    int32_t draw = core::RandomInRange(core::RandomStream::Game, sum);
     uint16_t chosen = 0;
     while (chosen + 1 < list.count && draw >= weights[chosen]) {
         draw -= weights[chosen];
@@ -309,7 +309,7 @@ int32_t ReactionPick(const anim::BlendSourceList& list, FieldEntity& person, int
         anim::RampLinear(tracks[static_cast<size_t>(state.track)].ramp, anim::kRampKeep, 0.0f, kReactionFadeOutTicks);
     anim::AnimTrack& started = tracks[static_cast<size_t>(track)];
     anim::RampLinear(started.ramp, 0.0f, 1.0f, kReactionFadeInTicks);
-    if (event == kReactionMirrorEvent && core::RandomInRange(core::RandomStream::Scene, 2) != 0)
+    if (event == kReactionMirrorEvent && core::RandomInRange(core::RandomStream::Game, 2) != 0)
         anim::AnimTrackSetEnabled(started, true);
     state.track = static_cast<int16_t>(track);
     return chosen;

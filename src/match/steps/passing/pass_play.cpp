@@ -129,8 +129,9 @@ uint8_t FollowBall(FieldPlayer& passer)
     return 0;
 }
 
-/// The pressure around the passer and the bias of where he stands; the score of the read.
-float AssessPressure(FieldPlayer& passer, PassPlayState& state, OctantValues& pressures)
+/// The pressure around the passer and the bias of where he stands, which the late options weigh the escape with; the
+/// score of the read.
+float AssessPressure(FieldPlayer& passer, PassPlayState& state, OctantValues& pressures, PocketBiasKind& bias)
 {
     state.decisionCountdown =
         static_cast<int8_t>(core::RandomInRange(core::RandomStream::Game, DecisionInterval(passer)));
@@ -139,7 +140,7 @@ float AssessPressure(FieldPlayer& passer, PassPlayState& state, OctantValues& pr
     state.underPressure = 0;
     SectorWeights(pressures, SectorKind::Near, passer);
     float score = kAtTheLineScore;
-    PocketBiasKind bias = PocketBiasKind::AtTheLine;
+    bias = PocketBiasKind::AtTheLine;
     const float depth = Spot().y - passer.position.y;
     if (depth > kBehindTheSpot) {
         // Only a passer still at the line starts from the at-the-line score; in the pocket each octant pressed past 3
@@ -332,7 +333,8 @@ uint8_t ThrowAtTarget(FieldPlayer& passer, PassPlayState& state, FieldPlayer& ta
 }
 
 /// The read of a decision; nullopt when it reached no decision and the play goes on to the pocket movement.
-std::optional<uint8_t> Read(FieldPlayer& passer, PassPlayState& state, const OctantValues& pressures, float& score)
+std::optional<uint8_t> Read(FieldPlayer& passer, PassPlayState& state, PocketBiasKind bias,
+                            const OctantValues& pressures, float& score)
 {
     if (SpecialPassKind() != 0 && state.aggressive == 0)
         SpecialPlayReceiverFilter(state, passer);
@@ -369,7 +371,7 @@ std::optional<uint8_t> Read(FieldPlayer& passer, PassPlayState& state, const Oct
         Scramble(passer);
         return 1;
     }
-    if (LateOptions(passer, state, pressures, receivers))
+    if (LateOptions(passer, state, bias, pressures, receivers))
         return 0;
     return std::nullopt;
 }
@@ -574,7 +576,8 @@ uint8_t PassPlayUpdate(AssignEntity& entity)
     }
     if (state.decisionCountdown < 1) {
         OctantValues pressures{};
-        float score = AssessPressure(*passer, state, pressures);
+        PocketBiasKind bias = PocketBiasKind::Normal;
+        float score = AssessPressure(*passer, state, pressures, bias);
         if (state.pumpCount < 0 && state.noPump == 0) {
             passer->script[0].bytes[1] = static_cast<uint8_t>(passer->script[0].bytes[1] | kPumpDoneBit);
             const auto slot = static_cast<size_t>(core::RandomBetween(core::RandomStream::Game, 0, 4));
@@ -582,7 +585,7 @@ uint8_t PassPlayUpdate(AssignEntity& entity)
             return 0;
         }
         if (state.readState < 0 && state.noPump != 0) {
-            if (const std::optional<uint8_t> answer = Read(*passer, state, pressures, score))
+            if (const std::optional<uint8_t> answer = Read(*passer, state, bias, pressures, score))
                 return *answer;
         } else if (state.pumpCount < 0) {
             state.readState = static_cast<int8_t>(state.readState - kStepTicks);

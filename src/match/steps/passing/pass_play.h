@@ -88,9 +88,9 @@ void SpecialPlayReceiverFilter(PassPlayState& state, const FieldPlayer& passer);
 [[nodiscard]] bool ReceiverNearTarget(int32_t receiverIndex, const FieldPlayer& passer, float targetY);
 [[nodiscard]] bool ReceiverUncovered(int32_t receiverIndex, float targetY);
 [[nodiscard]] bool ThrowAwayCheck(const FieldPlayer& passer);
-/// The late choices of a decision with no target: the escape heading, an escape throw or a pump fake; true when a
-/// pass action was queued.
-bool LateOptions(FieldPlayer& passer, PassPlayState& state, const OctantValues& pressures,
+/// The late choices of a decision with no target: the escape heading, weighed with the bias the pocket was read
+/// with, an escape throw or a pump fake; true when a pass action was queued.
+bool LateOptions(FieldPlayer& passer, PassPlayState& state, PocketBiasKind bias, const OctantValues& pressures,
                  const std::array<uint8_t, 5>& receivers);
 /// The hurried throw at a random receiver slot; a slot without a target passes to the next, none throws away.
 void SackAvoidThrow(FieldPlayer& passer);

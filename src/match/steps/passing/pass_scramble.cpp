@@ -133,7 +133,7 @@ bool ThrowAwayCheck(const FieldPlayer& passer)
     return SpecialPassKind() == 0 && !Has(passer, kFocusSideline);
 }
 
-bool LateOptions(FieldPlayer& passer, PassPlayState& state, const OctantValues& pressures,
+bool LateOptions(FieldPlayer& passer, PassPlayState& state, PocketBiasKind bias, const OctantValues& pressures,
                  const std::array<uint8_t, 5>& receivers)
 {
     (void)receivers;
@@ -156,10 +156,10 @@ bool LateOptions(FieldPlayer& passer, PassPlayState& state, const OctantValues& 
         } else {
             choice = passer.position.x > Spot().x ? Degrees(330.0f) : Degrees(240.0f);
         }
-        const OctantValues& bias = kPocketBias[static_cast<size_t>(PocketBiasKind::Normal)];
+        const OctantValues& table = kPocketBias[static_cast<size_t>(bias)];
         auto valueAt = [&](core::Angle heading) {
             const auto octant = static_cast<size_t>(SectorOf(static_cast<int32_t>(heading)));
-            return bias[octant] + pressures[octant];
+            return table[octant] + pressures[octant];
         };
         state.scrambleHeading = static_cast<int32_t>(valueAt(escape) <= valueAt(choice) ? escape : choice);
     }

@@ -16,13 +16,8 @@ bool IsOnRoute(const FieldPlayer* player)
     if (head == kOpKnockDown || head == kOpGetUp || head == kOpTackled || head == kOpPassBlock || head == kOpRunBlock ||
         head == kOpBlock)
         return false;
-    for (const AssignmentCommand& command : player->script) {
-        if (command.Opcode() == kOpRouteLeg)
-            return true;
-        if (command.Opcode() == kOpPassBlock)
-            return false;
-    }
-    return true;
+    // A man who blocks before he releases is not on his route yet, by the same test the blocking uses.
+    return !ScriptHasCommand31Before19(player);
 }
 
 uint8_t ChoosePassStyle(const FieldPlayer& passer, const FieldPlayer& receiver, bool random)

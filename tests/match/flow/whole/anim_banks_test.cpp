@@ -10,6 +10,7 @@
 #include "anim/skeleton.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
+#include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "match/assign/anim/anim_banks.h"
 #include "match/assign/anim/anim_choice.h"
@@ -711,6 +712,42 @@ TEST_F(ClipEvents, AnOfficialsTurnIsSpreadOverItsClipAndStopsAtItsHeading)
     }
 }
 
+TEST_F(ClipEvents, AnOfficialsRandomVariantIsAGameDrawOverAllItsVariants)
+{
+    // The sideline people's commands wait for the end of this clip, so which variant plays and how long it lasts is
+    // part of the match: one counted draw of the game's stream a start, every variant reachable, and what the scene's
+    // stream drew before it no part of the choice.
+    constexpr uint16_t kRandomVariant = 50;
+    constexpr int kStarts = 400;
+    anim::BlendSourceList variants;
+    anim::AnimResolveEntry(kOfficialAnimSet, kRandomVariant, variants);
+    ASSERT_GE(variants.count, 1);
+    RefereeRecord referee;
+    referee.kind = EntityKind::Referee;
+    anim::AnimTrackListSet(referee.trackList, 0, kOfficialAnimSet, kOfficialTracks);
+    referee.parts.layers = EntityPartOffset(referee, &referee.layers);
+    referee.parts.trackList = EntityPartOffset(referee, &referee.trackList);
+    referee.parts.tracks = EntityPartOffset(referee, referee.tracks.data());
+    std::vector<int> started(variants.count, 0);
+    const uint32_t drawsBefore = core::RandomDrawCountAndSeed();
+    for (int n = 0; n < kStarts; ++n) {
+        (void)core::RandomInRange(core::RandomStream::Scene, 5);
+        anim::AnimLayersInit(referee.layers);
+        anim::AnimTrackListInit(referee.trackList, referee.tracks);
+        RefereeRandomVariant(variants, kRandomVariant, referee.trackList, referee.Tracks(), &referee,
+                             anim::HandlerCode::Queued);
+        const auto playing = std::ranges::find_if(referee.Tracks(), [](const anim::AnimTrack& track) {
+            return track.state != anim::TrackState::Free && track.animId == kRandomVariant;
+        });
+        ASSERT_NE(playing, referee.Tracks().end()) << "a variant starts";
+        for (uint16_t v = 0; v < variants.count; ++v)
+            started[v] += playing->bankSlot == variants.entries[v].slot && playing->entry == variants.entries[v].entry;
+    }
+    EXPECT_EQ(core::RandomDrawCountAndSeed() - drawsBefore, static_cast<uint32_t>(kStarts)) << "one game draw a start";
+    for (uint16_t v = 0; v < variants.count; ++v)
+        EXPECT_GT(started[v], 0) << "variant " << v << " never started";
+}
+
 /// The player's head and upper-body layers, dispatched through the second-layer table of the players' handlers.
 class SecondLayerClips : public ClipEvents {
 protected:
@@ -1312,7 +1349,11 @@ TEST_F(ClipEvents, AnIdleReactionIsDrawnByItsWeightsAndNeverOneItsConditionOrCla
     EXPECT_EQ(ReactionWeight(reactions, 0, player_, 0xFFFFFFFE), 0) << "its condition's bit is not allowed";
     std::array<int, 5> drawn{};
     std::array<uint8_t, 5> codes{};
+    // The reaction starts a track on the main layer, whose end the commands wait on: each pick is one counted draw
+    // of the game's stream, and the scene's stream, drawn between the picks, takes no part in them.
+    const uint32_t drawsBefore = core::RandomDrawCountAndSeed();
     for (int n = 0; n < kDraws; ++n) {
+        (void)core::RandomInRange(core::RandomStream::Scene, 7);
         anim::AnimTrackListInit(player_.trackList, player_.tracks);
         ReactionState state;
         const int32_t chosen =
@@ -1324,6 +1365,7 @@ TEST_F(ClipEvents, AnIdleReactionIsDrawnByItsWeightsAndNeverOneItsConditionOrCla
         ASSERT_GE(state.track, 0);
         EXPECT_EQ(player_.Tracks()[static_cast<size_t>(state.track)].ramp.value, 0.0f) << "it fades in";
     }
+    EXPECT_EQ(core::RandomDrawCountAndSeed() - drawsBefore, static_cast<uint32_t>(kDraws)) << "one game draw a pick";
     EXPECT_NEAR(static_cast<float>(drawn[0]) / kDraws, 2.0f / 3.0f, 0.04f);
     EXPECT_NEAR(static_cast<float>(drawn[1]) / kDraws, 1.0f / 3.0f, 0.04f);
     EXPECT_EQ(drawn[2] + drawn[3] + drawn[4], 0);
