@@ -266,7 +266,9 @@ void PlayHistory::Reset()
 
 void PlayHistory::Destroy()
 {
+    // The match's block goes with its group; the module only lets go of it here, as the people's modules do theirs.
     info.history.reset();
+    info.historyBlock = nullptr;
 }
 
 uint32_t PlayHistory::Classify(PlayClass playClass, float ballX, float ballY, float targetX, float targetY,
