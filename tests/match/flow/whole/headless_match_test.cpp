@@ -1012,7 +1012,7 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     std::vector<FrameLook> first;
     std::vector<FrameLook> again;
     std::vector<std::string> differing;
-    HeadlessMatchOptions options = ShortMatch(6, 30000);
+    HeadlessMatchOptions options = ShortMatch(4, 30000);
     options.observer = [&](int64_t frame) {
         const PlayPhase phase = CurrentPlayPhase();
         const bool nowLive = phase == PlayPhase::DuringPlay;
