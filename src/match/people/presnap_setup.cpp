@@ -154,6 +154,27 @@ const PlayerPlayEntry& HandedOutEntry(const FormationRecord& set, const PlayReco
     return play.players[slot < kPlayerSlots ? slot : index];
 }
 
+/// A set defender whom the match flow has marked, and whose audible drops him into a zone (command 38), takes the
+/// zone with bit 0 of its byte 3 set.
+void MarkAudibleZoneDrop(FieldPlayer& defender)
+{
+    constexpr uint8_t kDefensiveSet = 42;
+    constexpr uint8_t kAudibleZoneDrop = 38;
+    if (defender.script[0].Empty() || !OpcodeIn(defender.script[0], kDefensiveSet) || defender.work.align.mark == 0)
+        return;
+    StoredScript* audible = DefenseHotRouteScriptOf(defender);
+    if (audible == nullptr)
+        return;
+    for (CommandBytes& command : *audible) {
+        if (command[0] == 0)
+            return;
+        if ((command[0] & kAssignOpcodeMask) == kAudibleZoneDrop) {
+            command[3] |= 1;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 EntryRole EntryPositionAndDepth(const AlignmentEntry& entry)
@@ -512,6 +533,8 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
         if (player == nullptr)
             return;
+        if (side == ScrimDefenseSide())
+            MarkAudibleZoneDrop(*player);
         const PlayerPlayEntry& entry = HandedOutEntry(set, play, i, mirrored);
         const std::span<const AssignmentCommand> commands = StoredCommands(entry.commands);
         if (commands.empty())
