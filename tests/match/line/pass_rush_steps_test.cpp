@@ -226,11 +226,13 @@ TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
     }
 }
 
-TEST_F(PassRushSteps, TheRushBendsRoundABlockerMovingPastButMeetsTheOneComingToBlockHim)
+TEST_F(PassRushSteps, TheRushBendsRoundABlockerMovingPastOrTrailingButMeetsTheOneComingToBlockHim)
 {
-    // The rusher's blocker runs four yards in front of him, out of the traffic reach, on the run cycle. Coming at him
-    // (a pass blocker within 45 degrees of the line between them, any other within 90) he is met, and the rusher
-    // keeps his heading for the blocking start to decide; moving across or away he is bent round.
+    // The rusher's blocker runs four yards in front of him, out of the traffic reach, on the run cycle. They meet when
+    // the blocker comes at him (a pass blocker within 45 degrees of the line between them, any other within 90) and
+    // the rusher heads into him within the same cone, or is still slow off the ball: then the rusher keeps his heading
+    // for the blocking start to decide. A blocker moving across or away is bent round, and so is one the rusher
+    // slants away from, who could only trail him.
     constexpr uint16_t kRunCycle = 74;
     FieldPlayer& blocker = *PlayerRecordAt(0, 5);
     blocker.position = {-4.0f, -3.0f, 0};
@@ -243,12 +245,16 @@ TEST_F(PassRushSteps, TheRushBendsRoundABlockerMovingPastButMeetsTheOneComingToB
     struct Case {
         float heading;  ///< of the blocker; 90 degrees is straight at the rusher
         BlockMode mode;
+        float rusherHeading;  ///< 270 degrees is straight at the blocker
+        float rusherSpeed;
         bool bent;
     };
     const std::vector<Case> cases = {
-        {90.0f, BlockMode::RunBlock, false},  {150.0f, BlockMode::RunBlock, false},
-        {150.0f, BlockMode::PassBlock, true}, {90.0f, BlockMode::PassBlock, false},
-        {0.0f, BlockMode::RunBlock, true},    {210.0f, BlockMode::PassBlock, true},
+        {90.0f, BlockMode::RunBlock, 270.0f, 1.0f, false},  {150.0f, BlockMode::RunBlock, 270.0f, 1.0f, false},
+        {150.0f, BlockMode::PassBlock, 270.0f, 1.0f, true}, {90.0f, BlockMode::PassBlock, 270.0f, 1.0f, false},
+        {0.0f, BlockMode::RunBlock, 270.0f, 1.0f, true},    {210.0f, BlockMode::PassBlock, 270.0f, 1.0f, true},
+        {90.0f, BlockMode::RunBlock, 350.0f, 1.0f, false},  {90.0f, BlockMode::RunBlock, 20.0f, 1.0f, true},
+        {90.0f, BlockMode::PassBlock, 330.0f, 1.0f, true},  {90.0f, BlockMode::RunBlock, 20.0f, 0.3f, false},
     };
     RushWork& rush = rusher_->work.rush;
     for (const Case& c : cases) {
@@ -256,12 +262,13 @@ TEST_F(PassRushSteps, TheRushBendsRoundABlockerMovingPastButMeetsTheOneComingToB
         blocker.request.direction = Degrees(c.heading);
         blocker.previous.direction = blocker.request.direction;
         blocker.request.speed = 1.0f;
-        rush.rushHeading = static_cast<int32_t>(Degrees(270.0f));
+        rush.rushHeading = static_cast<int32_t>(Degrees(c.rusherHeading));
         rush.rushFacing = rush.rushHeading;
-        rush.rushSpeed = 1.0f;
+        rush.rushSpeed = c.rusherSpeed;
         RushPlainStep(*rusher_, rush, 7.0f, nullptr);
-        const bool bent = core::AngleDistance(rusher_->request.direction, Degrees(270.0f)) > Degrees(1.0f);
-        EXPECT_EQ(bent, c.bent) << "blocker heading " << c.heading << ", mode " << static_cast<int>(c.mode);
+        const bool bent = core::AngleDistance(rusher_->request.direction, Degrees(c.rusherHeading)) > Degrees(1.0f);
+        EXPECT_EQ(bent, c.bent) << "blocker heading " << c.heading << ", mode " << static_cast<int>(c.mode)
+                                << ", rusher heading " << c.rusherHeading << " at " << c.rusherSpeed;
     }
 }
 

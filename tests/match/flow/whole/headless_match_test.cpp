@@ -22,6 +22,7 @@
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_state.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -923,20 +924,25 @@ TEST_F(HeadlessMatchTest, WhatTheSceneStreamDrawsForTheEyeAndEarNeverChangesTheM
 /// What a snapshot of the match's blocks leaves out and a restore by the tests must put back with it. The replay
 /// recorder and the challenge record stay outside the blocks because the replays and the review restore the blocks
 /// under them; the scenes of a play read the recorder's events, the snap starts its recording, and the challenge
-/// detectors of the play's end read whether a challenge is pending.
+/// detectors of the play's end read whether a challenge is pending. The play history stays outside them too, and a
+/// restore leaves it with what the plays since have taught the computer: the end of a play writes its entry, and the
+/// next run of the play reads the tendencies.
 struct OutsideTheBlocks {
     ReplayRecorder recorder{};
     ChallengeStateCopy challenge;
+    PlayHistory history;
 
     void Take()
     {
         recorder = *CurrentReplayRecorder();
         challenge = CopyChallengeState();
+        history = *GetPlayHistory();
     }
     void PutBack() const
     {
         *CurrentReplayRecorder() = recorder;
         PutBackChallengeState(*challenge);
+        *GetPlayHistory() = history;
     }
 };
 
@@ -967,6 +973,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
         liveSince = nowLive ? (liveSince < 0 ? frame : liveSince) : -1;
         if (!taken) {
             if (snaps >= kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
+                ASSERT_NE(GetPlayHistory(), nullptr);
                 ASSERT_TRUE(MatchSnapshotTake());
                 outside.Take();
                 taken = true;
@@ -1047,7 +1054,8 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed, SnapshotPoint point = {}
         if (stage == Stage::Waiting) {
             inPhaseSince = nowInPhase ? (inPhase ? inPhaseSince : frame) : -1;
             inPhase = nowInPhase;
-            if (nowInPhase && frame - inPhaseSince == point.intoThePhase && MatchSnapshotTake()) {
+            if (nowInPhase && frame - inPhaseSince == point.intoThePhase && GetPlayHistory() != nullptr &&
+                MatchSnapshotTake()) {
                 outside.Take();
                 first.clear();
                 stage = Stage::Recording;
@@ -1083,9 +1091,9 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
 {
     // Every play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
     // the same frames again: each frame must show the same checksum, ball and players, or something that the play
-    // changes lives outside the match's blocks. The replay recorder and the challenge record stay outside them, as
-    // the replays and the review need; both are put back with the snapshot. What lies outside shows only on the plays
-    // that read it, so several matches are played.
+    // changes lives outside the match's blocks. What stays outside them by design (the replay recorder, the challenge
+    // record, the play history) is put back with the snapshot. What lies outside shows only on the plays that read
+    // it, so several matches are played.
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u, 10u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
