@@ -4,9 +4,11 @@
 // given him at the snap or engaged him, and on which side of the hole he lined up, so that a run front that leaves a
 // man free shows in the table. STRANDEL_SOAK_SEEDS (40), STRANDEL_SOAK_FIRST_SEED (1), STRANDEL_SOAK_CALL (a run
 // called on every down) and STRANDEL_SOAK_TRACE (one line a caught play; 2 adds the tackler's frames and his
-// blocker's) change the run. Over the forty seeds some seven hundred hand-offs are run; when a lineman who won his
-// contest could not start his block, one in ten ended with the quarterback down, against one in two hundred since.
+// blocker's; 3 the quarterback's and the halfback's frames until the exchange) change the run. Over the forty seeds
+// some seven hundred hand-offs are run; when a lineman who won his contest could not start his block, one in ten ended
+// with the quarterback down, against one in two hundred since.
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/rush/pocket.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
@@ -93,6 +95,7 @@ private:
         seen_ = 0;
         exchanged_ = false;
         qbHolds_ = false;
+        qbTrace_.clear();
         line_ = ScrimBallSpot().y;
         holeX_ = PlayInfoRunHoleX();
         lineX_ = ScrimBallSpot().x;
@@ -146,6 +149,23 @@ private:
         }
         const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
         qbHolds_ = holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::QB);
+        if (std::getenv("STRANDEL_SOAK_TRACE") != nullptr && std::atoi(std::getenv("STRANDEL_SOAK_TRACE")) > 2 &&
+            !exchanged_) {
+            const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+                FieldPlayer* p = PlayerRecordAt(offence, i);
+                if (p == nullptr || (p->playingPosition != 0 && p->playingPosition != 1))
+                    continue;
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "    f%3d clk%3u %s op%u (%5.2f,%5.2f) hd%5.1f mv%5.1f spd%.3f anim%u pocket%d\n",
+                              frames_, BlockClock(), PositionName(p->playingPosition), p->script[0].Opcode(),
+                              p->position.x - lineX_, p->position.y - line_, p->heading * 360.0 / 16777216.0,
+                              p->movementDirection * 360.0 / 16777216.0, p->speed, p->CurrentAnimId(),
+                              BallHolderInPocket(*p) ? 1 : 0);
+                qbTrace_ += line;
+            }
+        }
         if (qbHolds_)
             qbY_ = holder->position.y;
     }
@@ -179,6 +199,7 @@ private:
         if (std::getenv("STRANDEL_SOAK_TRACE") != nullptr)
             std::printf("  caught: %s, %.1f yd back, %s (frame %d)\n", play_.c_str(), line_ - qbY_, key.c_str(),
                         frames_);
+        std::printf("%s", qbTrace_.c_str());
         if (t != nullptr && t->index < kPlayersPerSide && !trace_[t->index].empty())
             std::printf("%s", trace_[t->index].c_str());
     }
@@ -195,6 +216,7 @@ private:
     float holeX_ = 0;
     float qbY_ = 0;
     std::string play_;
+    std::string qbTrace_;
     std::array<int32_t, kPlayersPerSide> snapPartner_{};
     std::array<bool, kPlayersPerSide> everEngaged_{};
     std::array<float, kPlayersPerSide> startX_{};
