@@ -52,7 +52,7 @@ struct RunFigures {
     int32_t handOffRuns = 0;
     int32_t caught = 0;
     float caughtDepth = 0;
-    std::map<std::string, std::array<int32_t, 2>> byPlay;  ///< runs, caught
+    std::map<std::string, std::array<int32_t, 4>> byPlay;  ///< runs, caught, exchanges, their frames summed
     std::map<std::string, int32_t> byTackler;              ///< "DT unpaired never engaged playside", ...
 };
 
@@ -115,7 +115,10 @@ private:
     {
         ++frames_;
         for (const int32_t count = IGStateEventCount(); seen_ < count; ++seen_)
-            exchanged_ |= IGStateEventAt(seen_)->code == static_cast<uint16_t>(EventCode::HandOffTaken);
+            if (IGStateEventAt(seen_)->code == static_cast<uint16_t>(EventCode::HandOffTaken) && !exchanged_) {
+                exchanged_ = true;
+                exchangeFrame_ = frames_;
+            }
         const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
         for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
             const FieldPlayer* d = PlayerRecordAt(defence, i);
@@ -176,6 +179,10 @@ private:
         ++figures_.handOffRuns;
         auto& row = figures_.byPlay[play_];
         ++row[0];
+        if (exchanged_) {
+            ++row[2];
+            row[3] += exchangeFrame_;
+        }
         if (exchanged_ || !qbHolds_)
             return;
         ++figures_.caught;
@@ -210,6 +217,7 @@ private:
     bool exchanged_ = false;
     bool qbHolds_ = false;
     int32_t frames_ = 0;
+    int32_t exchangeFrame_ = 0;
     int32_t seen_ = 0;
     float line_ = 0;
     float lineX_ = 0;
@@ -252,8 +260,9 @@ TEST_F(HandOffSoak, FewHandOffRunsEndWithTheQuarterbackDownBeforeTheExchange)
                 seeds, figures.handOffRuns, figures.caught, share,
                 figures.caughtDepth / static_cast<float>(std::max(figures.caught, 1)));
     for (const auto& [name, row] : figures.byPlay)
-        std::printf("  %-22s %4d runs %4d caught (%.0f %%)\n", name.c_str(), row[0], row[1],
-                    100.0f * static_cast<float>(row[1]) / static_cast<float>(std::max(row[0], 1)));
+        std::printf("  %-22s %4d runs %4d caught (%.0f %%), hand-off at frame %.1f\n", name.c_str(), row[0], row[1],
+                    100.0f * static_cast<float>(row[1]) / static_cast<float>(std::max(row[0], 1)),
+                    static_cast<float>(row[3]) / static_cast<float>(std::max(row[2], 1)));
     std::printf("tacklers:\n");
     for (const auto& [key, count] : figures.byTackler)
         std::printf("  %4d  %s\n", count, key.c_str());
