@@ -3,6 +3,7 @@
 // in, and the angle techniques turn him the way their lane says.
 #include "match/steps/line/pass_rush.h"
 
+#include "anim/layers.h"
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
@@ -222,6 +223,52 @@ TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
         const int32_t heading = RushTechniqueHeading(*rusher_, rush, passer_, passer_->position, intercept, distance);
         const int32_t turn = static_cast<int32_t>(static_cast<uint32_t>(heading - intercept) << 8) >> 8;
         EXPECT_EQ(turn > 0 ? 1 : (turn < 0 ? -1 : 0), c.sign) << static_cast<int>(c.technique);
+    }
+}
+
+TEST_F(PassRushSteps, TheRushBendsRoundABlockerMovingPastOrTrailingButMeetsTheOneComingToBlockHim)
+{
+    // The rusher's blocker runs four yards in front of him, out of the traffic reach, on the run cycle. They meet when
+    // the blocker comes at him (a pass blocker within 45 degrees of the line between them, any other within 90) and
+    // the rusher heads into him within the same cone, or is still slow off the ball: then the rusher keeps his heading
+    // for the blocking start to decide. A blocker moving across or away is bent round, and so is one the rusher
+    // slants away from, who could only trail him.
+    constexpr uint16_t kRunCycle = 74;
+    FieldPlayer& blocker = *PlayerRecordAt(0, 5);
+    blocker.position = {-4.0f, -3.0f, 0};
+    anim::AnimLayersInit(blocker.layers);
+    blocker.parts.layers = EntityPartOffset(blocker, &blocker.layers);
+    blocker.layers.layers[0].animId = kRunCycle;
+    blocker.layers.layers[0].state = anim::LayerState::Pending;
+    ASSERT_EQ(blocker.CurrentAnimId(), kRunCycle);
+    EngagePlayer(*rusher_, blocker, EngagementState::HasBlocker);
+    struct Case {
+        float heading;  ///< of the blocker; 90 degrees is straight at the rusher
+        BlockMode mode;
+        float rusherHeading;  ///< 270 degrees is straight at the blocker
+        float rusherSpeed;
+        bool bent;
+    };
+    const std::vector<Case> cases = {
+        {90.0f, BlockMode::RunBlock, 270.0f, 1.0f, false},  {150.0f, BlockMode::RunBlock, 270.0f, 1.0f, false},
+        {150.0f, BlockMode::PassBlock, 270.0f, 1.0f, true}, {90.0f, BlockMode::PassBlock, 270.0f, 1.0f, false},
+        {0.0f, BlockMode::RunBlock, 270.0f, 1.0f, true},    {210.0f, BlockMode::PassBlock, 270.0f, 1.0f, true},
+        {90.0f, BlockMode::RunBlock, 350.0f, 1.0f, false},  {90.0f, BlockMode::RunBlock, 20.0f, 1.0f, true},
+        {90.0f, BlockMode::PassBlock, 330.0f, 1.0f, true},  {90.0f, BlockMode::RunBlock, 20.0f, 0.3f, false},
+    };
+    RushWork& rush = rusher_->work.rush;
+    for (const Case& c : cases) {
+        SetPlayerBlockMode(blocker, c.mode);
+        blocker.request.direction = Degrees(c.heading);
+        blocker.previous.direction = blocker.request.direction;
+        blocker.request.speed = 1.0f;
+        rush.rushHeading = static_cast<int32_t>(Degrees(c.rusherHeading));
+        rush.rushFacing = rush.rushHeading;
+        rush.rushSpeed = c.rusherSpeed;
+        RushPlainStep(*rusher_, rush, 7.0f, nullptr);
+        const bool bent = core::AngleDistance(rusher_->request.direction, Degrees(c.rusherHeading)) > Degrees(1.0f);
+        EXPECT_EQ(bent, c.bent) << "blocker heading " << c.heading << ", mode " << static_cast<int>(c.mode)
+                                << ", rusher heading " << c.rusherHeading << " at " << c.rusherSpeed;
     }
 }
 

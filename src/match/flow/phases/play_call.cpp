@@ -167,6 +167,11 @@ void LineUpSide(int32_t side)
     const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
     if (selection == nullptr)
         return;
+    // The defence lines up in its new set with no call of the last play standing: a shift, blitz or coverage name
+    // left over would pick its men's spots in this set too, and a blitz look, which leads the list, would keep the
+    // linebackers on it through every shift call they are given.
+    if (side == ScrimDefenseSide())
+        ResetAudibleNames();
     ReplaceSide(side, true);
     std::array<int32_t, kPlayersPerSide> ids{};
     std::unique_ptr<SidePlayerRows> rows;

@@ -925,6 +925,8 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
     // the same frames played again must come to the same states, or some of the play lives outside its blocks. The
     // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks. A play
     // that ends before enough of its frames were seen is let go, and the snapshot is taken again in the next one.
+    // The replay recorder stays outside the blocks, as its own restores need it to; its events, which the scenes of
+    // the play read, are put back with the snapshot.
     constexpr int32_t kSnapAt = 4;  ///< the first play whose live frames may be snapshotted
     constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 150;
@@ -936,6 +938,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
     bool restored = false;
     std::vector<uint32_t> first;
     std::vector<uint32_t> again;
+    std::array<ReplayEvent, kReplayEventSlots> events{};
     HeadlessMatchOptions options = ShortMatch(2, 9000);
     options.observer = [&](int64_t frame) {
         const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
@@ -945,6 +948,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
         if (!taken) {
             if (snaps >= kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
                 ASSERT_TRUE(MatchSnapshotTake());
+                events = CurrentReplayRecorder()->events;
                 taken = true;
             }
         } else if (!restored) {
@@ -958,6 +962,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
                 return;
             }
             MatchSnapshotRestore();
+            CurrentReplayRecorder()->events = events;
             restored = true;
         } else if (again.size() < first.size()) {
             again.push_back(MatchStateChecksum());
