@@ -21,6 +21,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_state.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -1011,6 +1012,7 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
     int64_t liveSince = -1;
     RestoredPlays plays;
     std::array<ReplayEvent, kReplayEventSlots> events{};
+    PlayHistory history;
     std::vector<FrameLook> first;
     std::vector<FrameLook> again;
     HeadlessMatchOptions options = ShortMatch(seed, 30000);
@@ -1020,8 +1022,9 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
         if (stage == Stage::Waiting) {
             liveSince = nowLive ? (live ? liveSince : frame) : -1;
             live = nowLive;
-            if (nowLive && frame - liveSince == kIntoThePlay && MatchSnapshotTake()) {
+            if (nowLive && frame - liveSince == kIntoThePlay && GetPlayHistory() != nullptr && MatchSnapshotTake()) {
                 events = CurrentReplayRecorder()->events;
+                history = *GetPlayHistory();
                 first.clear();
                 stage = Stage::Recording;
             }
@@ -1032,6 +1035,7 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
             }
             MatchSnapshotRestore();
             CurrentReplayRecorder()->events = events;
+            *GetPlayHistory() = history;
             again.clear();
             stage = Stage::Replaying;
         } else {
@@ -1055,8 +1059,10 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
 {
     // Every play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
     // the same frames again: each frame must show the same checksum, ball and players, or something that the play
-    // changes lives outside the match's blocks. The replay recorder is the one thing that stays outside them, as its
-    // own restores need it to; its events, which the scenes after the play read, are put back with the snapshot.
+    // changes lives outside the match's blocks. Two things stay outside them and are put back with the snapshot: the
+    // replay recorder, as its own restores need it to (its events are read by the scenes after the play), and the
+    // play history, which a restore leaves with what the plays since have taught the computer (the end of the play
+    // writes its entry, and the next run of the play reads the tendencies).
     // What lies outside shows only on the plays that read it, so several matches are played.
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u}) {
