@@ -1022,9 +1022,11 @@ FrameLook LookAtFrame()
 }
 
 /// Every play of one match, each snapshotted early in its live play, run to the end of its post-play, restored and
-/// run again: the plays whose frames came out otherwise the second time, and how many plays were compared.
+/// run again: the plays whose frames came out otherwise the second time, how many plays were compared, and how many
+/// the match ran.
 struct RestoredPlays {
     int32_t compared = 0;
+    int32_t played = 0;
     std::vector<std::string> differing;
 };
 
@@ -1084,6 +1086,7 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed, SnapshotPoint point = {}
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    plays.played = outcome.plays;
     return plays;
 }
 
@@ -1094,11 +1097,15 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     // changes lives outside the match's blocks. What stays outside them by design (the replay recorder, the challenge
     // record, the play history) is put back with the snapshot. What lies outside shows only on the plays that read
     // it, so several matches are played.
+    // A play whose live frames end before the snapshot is due (a kneel, a spike) is not compared, so the floor is
+    // three in four of the plays: a match of one-minute quarters may end after two dozen, some of them kneels.
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u, 10u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const RestoredPlays plays = SnapshotAndRestoreEachPlay(seed);
-        EXPECT_GE(plays.compared, kFewestPlays) << "too few plays were snapshotted";
+        EXPECT_GE(plays.played, kFewestPlays) << "the match ran too few plays";
+        EXPECT_GE(plays.compared * 4, plays.played * 3)
+            << plays.compared << " of " << plays.played << " plays were snapshotted";
         EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
     }
 }
