@@ -3,6 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/flow/standalone/front_end_db.h"
 #include "pending/render.h"
 #include "render/figures/skivor_pairs.h"
@@ -13,6 +14,7 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/loading.h"
+#include "shell/flow/match_hooks.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
@@ -336,12 +338,12 @@ void UpdateInGame(State state)
         Queue(Group::Loading, State::LoadingInactive);
         return;
     case State::IgDuringPlay: {
-        // There is no match engine yet: a match ends as soon as it starts, without a result.
-        FrontEndNoticeSet(kNoMatchNotice);
+        if (InGameFrameStep())
+            return;
         const GameModeType mode = flow.gameMode;
         if (const State loading = LoadingAfterMatch(mode); loading != State::LoadingInactive)
             Queue(Group::Loading, loading);
-        const int32_t quarter = kLastQuarter;
+        const int32_t quarter = match::ClockQuarter();
         Queue(Group::InGame,
               quarter == kLastQuarter || mode == GameModeType::OwnerMatch ? State::IgExitNormal : State::IgExitMainFe);
         return;
