@@ -95,5 +95,33 @@ TEST_F(PlaybookSets, ASetWithoutASnapperKeepsAnyOrder)
     EXPECT_EQ(Read(kickoff), "");
 }
 
+TEST_F(PlaybookSets, ADefendersShiftSpotsAreTheMatchsCallsOnHisOwnSideOfTheBall)
+{
+    const std::string head = "set 2 \"4-3\"\n";
+    std::string rest;
+    for (int i = 1; i < 11; ++i)
+        rest += "  D" + std::to_string(i) + " CB none " + std::to_string(i * 3 - 15) + " 6 1 facing 270\n";
+    struct Case {
+        const char* shifts;
+        const char* fault;  ///< a piece of the complaint, or "" when the set is taken
+    };
+    const Case cases[] = {
+        {"shift DL_P -3.3 1.3 shift DL_S -5.6 1.3 shift Blit -3 2", ""},
+        {"shift dl_p -3.3 1.3", "a shift is DL_P"},
+        {"shift M1ri -3.3 1.3", "a shift is DL_P"},
+        {"shift DL_L -3.3 -1.0", "on the offense's side of the ball"},
+        {"shift DL_L -30 1.3", "off the field"},
+        {"shift DL_L -3 1.3 shift DL_L -2 1.3", "two `DL_L` spots"},
+    };
+    for (const Case& c : cases) {
+        const std::string set = head + "  LE LE none -4.4 1.3 3 facing 270 " + c.shifts + "\n" + rest;
+        const std::string fault = Read(set);
+        if (std::string(c.fault).empty())
+            EXPECT_EQ(fault, "") << c.shifts;
+        else
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.shifts << ": " << fault;
+    }
+}
+
 }  // namespace
 }  // namespace content::playbooks

@@ -188,6 +188,7 @@ void CreatePlayers(void* data)
     auto* block = static_cast<PlayersBlock*>(data);
     std::memset(static_cast<void*>(block), 0, sizeof(PlayersBlock));
     block->count = kFieldPlayerCount;
+    block->shared = PlayersShared{};
     block->collision = PlayersCollisionWorld{};
     const CldWorld world = block->collision.View();
     for (uint8_t i = 0; i < kFieldPlayerCount; ++i) {
@@ -221,6 +222,27 @@ void FixUpPlayers(void* data)
     }
 }
 
+uint32_t SharedChecksum(const PlayersShared& shared, uint32_t crc)
+{
+    const ChosenStep& step = shared.step;
+    crc = core::Crc32(BytesOf(shared.injuryTicks), crc);
+    crc = core::Crc32(BytesOf(step.list), crc);
+    crc = core::Crc32(BytesOf(step.index), crc);
+    crc = core::Crc32(BytesOf(step.mirrored), crc);
+    crc = core::Crc32(BytesOf(step.leanOperand), crc);
+    crc = core::Crc32(BytesOf(step.spot), crc);
+    crc = core::Crc32(BytesOf(step.angle), crc);
+    crc = core::Crc32(BytesOf(step.rate), crc);
+    crc = core::Crc32(BytesOf(step.startValues), crc);
+    crc = core::Crc32(BytesOf(shared.nearbyTacklers), crc);
+    crc = core::Crc32(BytesOf(shared.huddled), crc);
+    for (const core::Vec2T& point : shared.rushPoints) {
+        crc = core::Crc32(BytesOf(point.x), crc);
+        crc = core::Crc32(BytesOf(point.y), crc);
+    }
+    return crc;
+}
+
 uint32_t CompareOrChecksumPlayers(const void* data, const void* other)
 {
     const auto* block = static_cast<const PlayersBlock*>(data);
@@ -234,7 +256,7 @@ uint32_t CompareOrChecksumPlayers(const void* data, const void* other)
             if (EntityHeaderCompare(a, b) != 0 || a.collisionObject != b.collisionObject || !SamePlayerBody(a, b))
                 return 1;
         }
-        return 0;
+        return SharedChecksum(block->shared, 0) != SharedChecksum(second->shared, 0) ? 1 : 0;
     }
     uint32_t crc = core::Crc32(BytesOf(block->count), 0);
     crc = core::Crc32(BytesOf(block->collisionGroup), crc);
@@ -244,7 +266,8 @@ uint32_t CompareOrChecksumPlayers(const void* data, const void* other)
         crc = ChecksumPlayerBody(player, crc);
         crc = EntityHeaderChecksum(player, crc);
     }
-    return core::Crc32(BytesOf(block->fatigue), crc);
+    crc = core::Crc32(BytesOf(block->fatigue), crc);
+    return SharedChecksum(block->shared, crc);
 }
 
 void SetupAnimationSets(FieldPlayer& player)
@@ -315,6 +338,11 @@ bool PlayersExist()
 PlayersBlock* Players()
 {
     return state.block;
+}
+
+PlayersShared* PlayersSharedState()
+{
+    return state.block != nullptr ? &state.block->shared : nullptr;
 }
 
 uint32_t PlayersChecksum()

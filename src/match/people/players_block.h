@@ -1,7 +1,7 @@
-// The players block 'plyr': the 22 FieldPlayer records (side 0's eleven first), their creation and snapshot rules,
-// their stages in the match frame (think, motion, IK, locomotion, animation, placement, collision), the pending
-// action a player carries out when he can, the per-play resets, the look-ups by side, index and role, and the
-// animation handler tables of players and officials.
+// The players block 'plyr': the 22 FieldPlayer records (side 0's eleven first) and what their commands share, their
+// creation and snapshot rules, their stages in the match frame (think, motion, IK, locomotion, animation, placement,
+// collision), the pending action a player carries out when he can, the per-play resets, the look-ups by side, index and
+// role, and the animation handler tables of players and officials.
 #pragma once
 
 #include "anim/layers.h"
@@ -9,6 +9,7 @@
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
 #include "match/world/contact/collision.h"
+#include "match/world/contact/tackle_contest.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,30 @@ namespace match {
 /// The players' bodies: one collision object a player, eleven capsules each.
 using PlayersCollisionWorld = CldWorldStorage<kFieldPlayerCount, kFieldPlayerCount * kBodyCapsules>;
 
+/// The step chosen for a player, kept from the choice to the start of its animation: the list and its entry, whether
+/// it plays mirrored, the spot and facing it takes him to, its time scale and lean, and what the starter handed over.
+struct ChosenStep {
+    uint16_t list = 0;
+    int32_t index = -1;
+    uint8_t mirrored = 0;
+    uint8_t leanOperand = 0;
+    std::array<float, 2> spot{};
+    int32_t angle = 0;
+    float rate = 1.0f;
+    std::array<int32_t, 4> startValues{};  ///< the line-up's shuffle
+};
+
+/// What the players' commands and their animation and contact services keep across all of them, with the players so
+/// that a snapshot holds it and a new match starts it empty.
+struct PlayersShared {
+    int32_t injuryTicks = 0;  ///< ticks the injured players' commands have run, shared by all of them
+    ChosenStep step{};
+    std::array<uint32_t, kNearbyTacklers> nearbyTacklers{};  ///< entity handles; 0 ends the list
+    std::array<uint8_t, 2> huddled{};                        ///< per side: sent to its huddle spots in this play
+    /// Per defender index: where he crosses the line, as the blockers' defender list last worked it out.
+    std::array<core::Vec2T, kPlayersPerSide> rushPoints{};
+};
+
 /// The players' state block.
 struct PlayersBlock {
     std::array<FieldPlayer, kFieldPlayerCount> records{};
@@ -26,6 +51,7 @@ struct PlayersBlock {
     uint16_t count = 0;
     /// The two fatigue words of the physical play engine, check-summed with the players.
     std::array<uint32_t, 2> fatigue{};
+    PlayersShared shared{};
 };
 
 /// The animation sets of the on-field people in the animation banks.
@@ -48,6 +74,8 @@ inline constexpr float kPrePlayDefenderGap = 1.25625f;
 void ForgetPlayers();
 [[nodiscard]] bool PlayersExist();
 [[nodiscard]] PlayersBlock* Players();
+/// The block's shared record; null without the block.
+[[nodiscard]] PlayersShared* PlayersSharedState();
 /// The block's checksum, field by field, as the match's checksum takes it; 0 without the block.
 [[nodiscard]] uint32_t PlayersChecksum();
 

@@ -175,14 +175,15 @@ PromotedEntry PlanPromoteToFirst(FormationRecord& set, uint8_t player, const Var
 {
     if (player >= kPlayerSlots)
         return {};
+    // The first name the player has a spot for decides, even when that spot is already his base entry: a blitz look
+    // he stands in is not undone by a later shift call that names only other men's spots.
     for (size_t i = 0; i < names.count && i < names.names.size(); ++i) {
         const int32_t variant = FindVariantByName(set, player, NameOf(names.names[i]));
-        if (variant > 0) {
+        if (variant < 0)
+            continue;
+        if (variant > 0)
             SwapVariantWithBase(set, player, variant);
-            return {&set.grid[0][player], true};
-        }
-        if (variant == 0 && SameName(NameOf(names.names[i]), kNormalVariant))
-            break;
+        return {&set.grid[0][player], variant > 0};
     }
     return {&set.grid[0][player], false};
 }
@@ -190,18 +191,18 @@ PromotedEntry PlanPromoteToFirst(FormationRecord& set, uint8_t player, const Var
 int32_t FindVariantByName(const FormationRecord& set, uint8_t player, std::string_view name)
 {
     if (player >= kPlayerSlots)
-        return 0;
+        return kNoVariantEntry;
     for (size_t v = 0; v < set.variantCount && v < set.variants.size(); ++v) {
         const FormationVariant& variant = set.variants[v];
         if (!SameName(std::string_view(variant.name.data(), strnlen(variant.name.data(), variant.name.size())), name))
             continue;
-        for (size_t k = 1; k < kAlignmentVariants; ++k) {
+        for (size_t k = 0; k < kAlignmentVariants; ++k) {
             if (set.grid[k][player].variantId == variant.id)
                 return static_cast<int32_t>(k);
         }
-        return 0;
+        return kNoVariantEntry;
     }
-    return 0;
+    return kNoVariantEntry;
 }
 
 void SwapVariantWithBase(FormationRecord& set, uint8_t player, int32_t variant)

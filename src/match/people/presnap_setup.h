@@ -56,9 +56,13 @@ struct EntryRole {
 [[nodiscard]] uint8_t EntrySpotByte(const AlignmentEntry& entry);
 [[nodiscard]] uint8_t EntryFlagByte(const AlignmentEntry& entry);
 
-/// The first listed name that names a variant of the player has that variant swapped with his base entry.
+/// The first listed name that names a variant of the player has that variant swapped with his base entry; when
+/// that variant already is his base entry, nothing changes.
 PromotedEntry PlanPromoteToFirst(FormationRecord& set, uint8_t player, const VariantNameList& names);
-/// The variant of that name (case ignored), its index among the player's variants 1-10; 0 when none.
+/// What `FindVariantByName` gives when the player has no variant of the name.
+inline constexpr int32_t kNoVariantEntry = -1;
+/// The variant of that name (case ignored), its index among the player's entries 0-10 (0 his base entry);
+/// `kNoVariantEntry` when he has none.
 [[nodiscard]] int32_t FindVariantByName(const FormationRecord& set, uint8_t player, std::string_view name);
 void SwapVariantWithBase(FormationRecord& set, uint8_t player, int32_t variant);
 void SwapPlayersInSet(FormationRecord& set, uint8_t a, uint8_t b);

@@ -24,9 +24,6 @@ using core::Angle;
 constexpr float kStaffSidelineX = 30.166666f;
 /// 70 degrees, which the first character faces in a drill.
 constexpr Angle kDrillLeadHeading = 3262236;
-constexpr size_t kDrillSpots = 16;
-/// Where each character of a drill was last put, by overall index.
-std::array<std::array<float, 3>, kDrillSpots> drillSpots{};
 
 constexpr float kArrivalDistance = 2.0f;
 constexpr float kFullSpeedDistance = 6.0f;
@@ -92,8 +89,7 @@ std::optional<std::array<float, 3>> StaffCharacter::StaffSidelineSpot()
     if (pending::PracticeDrillActive()) {
         const FieldPoint ball = ScrimBallSpot();
         const std::array<float, 3> spot{ball.x - 3.0f, ball.y - 9.0f, 0.0f};
-        if (overallIndex_ < kDrillSpots)
-            drillSpots[overallIndex_] = spot;
+        record_->drillSpot = spot;
         return spot;
     }
     uint8_t side = side_;

@@ -564,7 +564,7 @@ uint32_t CompareOrChecksumSideline(const void* data, const void* other)
         for (size_t i = 0; i < count; ++i) {
             const StaffSidelineRecord& a = block->records[i];
             const StaffSidelineRecord& b = second->records[i];
-            if (EntityHeaderCompare(a.entity, b.entity) != 0 || !SameScript(a, b))
+            if (EntityHeaderCompare(a.entity, b.entity) != 0 || !SameScript(a, b) || a.drillSpot != b.drillSpot)
                 return 1;
         }
         return 0;
@@ -575,6 +575,7 @@ uint32_t CompareOrChecksumSideline(const void* data, const void* other)
         crc = EntityHeaderChecksum(record.entity, crc);
         for (const AssignmentCommand& command : record.script)
             crc = core::Crc32(std::as_bytes(std::span(command.bytes)), crc);
+        crc = core::Crc32(std::as_bytes(std::span(record.drillSpot)), crc);
     }
     return crc;
 }

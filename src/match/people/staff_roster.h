@@ -84,6 +84,7 @@ class StaffBehaviour;
 struct StaffSidelineRecord {
     FieldEntity entity;
     std::array<AssignmentCommand, kOtherScriptSlots> script{};
+    std::array<float, 3> drillSpot{};  ///< where a drill last put the character
 };
 static_assert(std::is_trivially_copyable_v<StaffSidelineRecord>);
 

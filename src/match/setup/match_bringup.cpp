@@ -101,6 +101,11 @@ bool RegisterPlayEngineRecords()
     return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
 }
 
+bool RegisterMatchMemories()
+{
+    return SceneBlockRegister() && MatchServicesRegister();
+}
+
 void ResetMatchMemories()
 {
     MatchServicesReset();

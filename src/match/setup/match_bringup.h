@@ -28,9 +28,12 @@ void ReleaseMatchStaff();
 /// The play engine's per-play records beside the players' play states: the reaction counters, the pass zones and the
 /// coverage matchups. Without them its steps write to a scratch record that each read starts afresh.
 [[nodiscard]] bool RegisterPlayEngineRecords();
-/// What the play engine's modules keep from play to play outside the blocks, started afresh with each match: the
-/// first dive of a match draws its variant, and no momentum, scene or post-play action of a match before is carried
-/// into this one.
+/// The blocks of what the scenes and the match services change as the match runs: the scene history, keys, the
+/// ball-carrier scene and the recent rings ('scen'), the scene queues, taunt partners and the last dive ('msrv').
+/// False when the group has no room for them.
+[[nodiscard]] bool RegisterMatchMemories();
+/// What the play engine's modules keep from play to play, started afresh with each match: the first dive of a match
+/// draws its variant, and no momentum, scene or post-play action of a match before is carried into this one.
 void ResetMatchMemories();
 /// The logs that a match writes as it goes (challenges, drives, scoring, the game-info copy, statistics, the play
 /// history), emptied before its first play.

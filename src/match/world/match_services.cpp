@@ -2,6 +2,7 @@
 #include "match/world/match_services.h"
 
 #include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
 
 #include "anim/layers.h"
 
@@ -9,6 +10,7 @@
 #include "match/assign/crew/scene_selection.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/match_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
@@ -24,6 +26,9 @@
 namespace match {
 namespace {
 
+using namespace core::literals;
+
+constexpr core::FourCc kServicesTag = "msrv"_cc;
 constexpr int32_t kDiveVariants = 3;
 
 constexpr int32_t kSceneIndices = 81;
@@ -41,13 +46,36 @@ constexpr float kTauntChance = 0.3f;
 /// A queue of people waiting for a scene, by entity handle; 0 marks a free place.
 using SceneQueue = std::array<uint32_t, kSceneIndices>;
 
-struct ServicesState {
+/// The 'msrv' block: the services' state that a match changes as it runs, so that a snapshot holds it and one match
+/// leaves none of it to the next. Every field is a 32-bit word, so its bytes hold no padding.
+struct ServicesBlock {
     int32_t lastDive = 0;  ///< 0 before the first dive of the match
     SceneQueue queueA{};
     SceneQueue queueB{};
     std::array<uint32_t, kSceneIndices> tauntPartner{};
 };
-ServicesState services;
+
+struct ServicesState {
+    ServicesBlock* block = nullptr;
+    /// Where the services keep their state while no match's block is registered: the front end's and the office's.
+    ServicesBlock outside;
+};
+ServicesState state;
+
+ServicesBlock& Services()
+{
+    return state.block != nullptr ? *state.block : state.outside;
+}
+
+void ServicesBlockInit(void* data)
+{
+    *static_cast<ServicesBlock*>(data) = ServicesBlock{};
+}
+
+uint32_t ServicesSum(const ServicesBlock& b)
+{
+    return FieldChecksum{}.Add(b.lastDive).Add(b.queueA).Add(b.queueB).Add(b.tauntPartner).Value();
+}
 
 int32_t Place(const SceneQueue& queue, uint32_t handle)
 {
@@ -67,7 +95,7 @@ int32_t AddTo(SceneQueue& queue, uint32_t handle)
 
 void Leave(uint32_t handle)
 {
-    for (SceneQueue* queue : {&services.queueA, &services.queueB})
+    for (SceneQueue* queue : {&Services().queueA, &Services().queueB})
         for (uint32_t& entry : *queue)
             if (entry == handle)
                 entry = 0;
@@ -107,20 +135,33 @@ int32_t SceneIndexOf(const FieldEntity& person)
 int32_t SceneQueueAdd(const FieldEntity& person)
 {
     const uint32_t handle = person.Handle();
-    if (Place(services.queueB, handle) >= 0)
+    if (Place(Services().queueB, handle) >= 0)
         return -1;
-    const int32_t place = Place(services.queueA, handle);
-    return place >= 0 ? place : AddTo(services.queueA, handle);
+    const int32_t place = Place(Services().queueA, handle);
+    return place >= 0 ? place : AddTo(Services().queueA, handle);
 }
 
 int32_t SceneQueueAddB(const FieldEntity& person)
 {
-    return AddTo(services.queueB, person.Handle());
+    return AddTo(Services().queueB, person.Handle());
+}
+
+bool MatchServicesRegister()
+{
+    if (state.block != nullptr)
+        return true;
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, state.block, kServicesTag);
+    if (block == nullptr)
+        return false;
+    core::StateBlockSetCallbacks(
+        *block, {.init = ServicesBlockInit, .compareOrChecksum = ChecksumCallback<ServicesBlock, ServicesSum>});
+    core::CommitStateBlock(*block);
+    return true;
 }
 
 void MatchServicesReset()
 {
-    services = {};
+    Services() = ServicesBlock{};
 }
 
 void SceneQueueFillAll()
@@ -137,7 +178,7 @@ void SceneQueueFillAll()
 
 FieldEntity* SceneCandidateNext(int32_t& flag)
 {
-    for (const uint32_t handle : services.queueA) {
+    for (const uint32_t handle : Services().queueA) {
         FieldEntity* person = handle != 0 ? EntityFromHandle(handle) : nullptr;
         if (person == nullptr)
             continue;
@@ -151,7 +192,7 @@ FieldEntity* SceneCandidateNext(int32_t& flag)
     flag = 0;
     if (ScenesActive() > kMostRunningScenes)
         return nullptr;
-    for (const SceneQueue* queue : {&services.queueA, &services.queueB}) {
+    for (const SceneQueue* queue : {&Services().queueA, &Services().queueB}) {
         for (const uint32_t handle : *queue) {
             if (handle == 0)
                 continue;
@@ -190,12 +231,12 @@ bool TauntPairFind(const FieldEntity& person)
     if (person.kind != EntityKind::Player)
         return false;
     const auto self = static_cast<size_t>(SceneIndexOf(person));
-    if (const FieldEntity* partner = EntityFromHandle(services.tauntPartner[self]))
+    if (const FieldEntity* partner = EntityFromHandle(Services().tauntPartner[self]))
         if (TauntPairTest(person, *partner))
             return true;
-    if (const FieldEntity* partner = EntityFromHandle(services.tauntPartner[self]))
-        services.tauntPartner[static_cast<size_t>(SceneIndexOf(*partner))] = 0;
-    services.tauntPartner[self] = 0;
+    if (const FieldEntity* partner = EntityFromHandle(Services().tauntPartner[self]))
+        Services().tauntPartner[static_cast<size_t>(SceneIndexOf(*partner))] = 0;
+    Services().tauntPartner[self] = 0;
     if (person.CurrentAnimId() != kTauntAnim)
         return false;
     for (uint8_t side = 0; side < 2; ++side) {
@@ -203,8 +244,8 @@ bool TauntPairFind(const FieldEntity& person)
             const FieldPlayer* other = PlayerRecordAt(side, i);
             if (other == nullptr || other == &person || !TauntPairTest(person, *other))
                 continue;
-            services.tauntPartner[self] = other->Handle();
-            services.tauntPartner[static_cast<size_t>(SceneIndexOf(*other))] = person.Handle();
+            Services().tauntPartner[self] = other->Handle();
+            Services().tauntPartner[static_cast<size_t>(SceneIndexOf(*other))] = person.Handle();
             return true;
         }
     }
@@ -238,11 +279,11 @@ FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
 
 int32_t DiveVariantNext()
 {
-    if (services.lastDive == 0)
-        services.lastDive = core::RandomBetween(core::RandomStream::Game, 1, kDiveVariants);
+    if (Services().lastDive == 0)
+        Services().lastDive = core::RandomBetween(core::RandomStream::Game, 1, kDiveVariants);
     else
-        services.lastDive = services.lastDive % kDiveVariants + 1;
-    return services.lastDive;
+        Services().lastDive = Services().lastDive % kDiveVariants + 1;
+    return Services().lastDive;
 }
 
 float LineUpLean(const FieldPlayer& player, int32_t operand)

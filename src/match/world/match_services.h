@@ -33,6 +33,10 @@ void FeelClear(FieldEntity& person);
 int32_t SceneQueueAdd(const FieldEntity& person);
 int32_t SceneQueueAddB(const FieldEntity& person);
 void SceneQueueFillAll();
+/// Registers the 'msrv' block of the last dive variant, the scene queues and the taunt partners, which a match
+/// changes as it runs; without it (the front end and the office) they are kept outside any block. False when the
+/// group has no room.
+[[nodiscard]] bool MatchServicesRegister();
 /// Forgets the last dive variant, the scene queues and the taunt partners: a match starts with none of them.
 void MatchServicesReset();
 [[nodiscard]] FieldEntity* SceneCandidateNext(int32_t& flag);

@@ -21,6 +21,7 @@
 #include "match/engine/blocking/contest_factors.h"
 #include "match/engine/coverage/pursuit.h"
 #include "match/engine/environment.h"
+#include "match/engine/kicking/kick_launch.h"
 #include "match/engine/kicking/kick_meter.h"
 #include "match/engine/passing/catch_state.h"
 #include "match/engine/passing/pass_lead.h"
@@ -132,6 +133,8 @@ void StartKickMeter()
 {
     if (!match::KickMeterRegister())
         NoteUnregistered("'kmtr'");
+    if (!match::KickLaunchRegister())
+        NoteUnregistered("'klch'");
 }
 
 void StartCoinToss()
@@ -333,6 +336,8 @@ void StartGamePlay()
     match::RegisterPlayerPlayStates();
     if (!match::RegisterPlayEngineRecords())
         NoteUnregistered("of the play engine's reactions, pass zones or coverage matchups");
+    if (!match::RegisterMatchMemories())
+        NoteUnregistered("'scen' or 'msrv'");
     match::ResetMatchMemories();
     match::CreateVisionCone();
     match::CreatePassLead();

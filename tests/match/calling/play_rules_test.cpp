@@ -167,6 +167,18 @@ TEST(LineUp, AudibleNamesPromoteAVariantAndReceiversFollowTheirOrder)
     EXPECT_FLOAT_EQ(promoted.entry->x, 20.0f);
     EXPECT_FALSE(PlanPromoteToFirst(set, 4, wide).swapped) << "a player without the variant keeps his entry";
 
+    // Standing in his variant, he keeps it while it is the first name he has a spot for, though a name he has no
+    // spot for is listed after it, and goes home to his base entry when only "Norm" is left.
+    VariantNameList wideThenOther;
+    std::memcpy(wideThenOther.names[0].data(), "Wide", 4);
+    std::memcpy(wideThenOther.names[1].data(), "LB_L", 4);
+    std::memcpy(wideThenOther.names[2].data(), "Norm", 4);
+    wideThenOther.count = 3;
+    EXPECT_FALSE(PlanPromoteToFirst(set, 3, wideThenOther).swapped);
+    EXPECT_FLOAT_EQ(set.grid[0][3].x, 20.0f);
+    EXPECT_TRUE(PlanPromoteToFirst(set, 3, normal).swapped);
+    EXPECT_FLOAT_EQ(set.grid[0][3].x, 3.0f);
+
     EXPECT_EQ(PreviousReceiverInOrder(set, 0), 10) << "order 1's previous is order 11";
     EXPECT_EQ(NextReceiverInOrder(set, 10), 0) << "12 wraps to 1";
 }

@@ -7,6 +7,7 @@
 #include "core/math/angle.h"
 #include "match/assign/anim/anim_banks.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/engine/players/player_flags.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -226,6 +227,35 @@ TEST_F(HandOffs, ATossCatchTakesItsCatchPointAndTimeFromTheTossCatchTable)
     records.front().points.pop_back();
     EXPECT_FALSE(TossCatchVariantsRead(records)) << "a toss catch without its catch point is refused";
     EXPECT_TRUE(TossCatchVariants().empty());
+}
+
+TEST_F(HandOffs, ATakerWaitingForATossWhoGetsTheBallByHandCatchesItAsHandedOver)
+{
+    // The holder stands too far off at the start for a ball handed over, so the taker waits for a toss; the ball
+    // then reaches him by hand. No toss will come: he plays the handed-over catch and the step ends with its clip.
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    FieldPlayer& holder = *PlayerRecordAt(0, 5);
+    FieldPlayer& taker = *PlayerRecordAt(0, 0);
+    holder.position = {0, 0, 0};
+    taker.position = {0, -5, 0};
+    BallGiveTo(*CurrentBall(), holder);
+    taker.script = {};
+    taker.script[0].bytes = {56, 0, 0, 0};
+    AssignEntity entity{taker.script.data(), taker.team, taker.index, &taker};
+    EXPECT_EQ(CatchTossStart(entity), 0);
+    EXPECT_EQ(taker.work.toss.caught, 0) << "a holder 5 yards off tosses";
+    taker.flags &= ~kPlayerAnimDone;
+    EXPECT_EQ(CatchTossUpdate(entity), 0);
+    EXPECT_EQ(taker.work.toss.caught, 0) << "no ball in his hands and no toss yet: he waits";
+
+    BallGiveTo(*CurrentBall(), taker);
+    taker.flags |= kPlayerAnimDone;  // a clip before the catch had ended; the catch must not count it
+    EXPECT_EQ(CatchTossUpdate(entity), 0);
+    EXPECT_EQ(taker.work.toss.caught, 1);
+    EXPECT_EQ(taker.work.toss.variant, 1) << "the handed-over catch";
+    taker.flags |= kPlayerAnimDone;  // the catch's clip ends
+    EXPECT_EQ(CatchTossUpdate(entity), 1);
+    EXPECT_EQ(BallHeldBy(&taker), CurrentBall());
 }
 
 TEST_F(HandOffs, AShovelCoversItsDistanceInTheCatchTimeAtMostAtItsTopSpeed)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string_view>
 
 namespace content::playbooks {
 namespace {
@@ -27,6 +28,12 @@ constexpr int32_t kMaxDesignId = 4095;
 constexpr float kMostSetX = 26.0f;
 constexpr float kMostSetDepth = 40.0f;
 constexpr float kMostSetReach = 70.0f;
+/// The names of the defence's pre-snap adjustments that a set may give its defenders spots for.
+constexpr std::array<std::string_view, 11> kShiftNames = {"DL_P", "DL_S", "DL_L", "DL_R", "LB_P", "LB_S",
+                                                          "LB_L", "LB_R", "Blit", "Tigh", "Loos"};
+/// A set's variants besides its own spots ("Norm"), and a player's: the room the match's set record has for them.
+constexpr size_t kMostSetVariants = 12;
+constexpr size_t kMostPlayerVariants = 10;
 
 struct RoleName {
     const char* name;
@@ -498,34 +505,38 @@ private:
         AddMotionSpots(set, positionIds);
     }
 
-    /// Each motion spot name of the set is a variant of it, which holds the spots of the players who may go there.
+    /// Each motion spot name and each shift name of the set is a variant of it, which holds the spots of the players
+    /// who go there.
     void AddMotionSpots(const FormationSet& set, const std::array<int32_t, kSlots>& positionIds)
     {
         constexpr int32_t kPreferredSpot = 1;
         std::map<std::string, int32_t> variants;
-        for (size_t slot = 0; slot < kSlots; ++slot) {
+        const auto add = [&](size_t slot, const std::string& name, float x, float y, bool preferred) {
             const SetPosition& p = set.positions[slot];
-            for (const MotionSpot& spot : p.motions) {
-                auto [found, added] = variants.try_emplace(spot.name, 0);
-                if (added) {
-                    found->second = variants_.Next(set.file);
-                    db_.AddRow(
-                        match::kVariantTable,
-                        {{"SGF_"_cc, found->second}, {"SETL"_cc, set.id}, {"name"_cc, spot.name}, {"dflt"_cc, 0}});
-                }
-                db_.AddRow("SETG"_cc, {{"SETG"_cc, alignments_.Next(set.file)},
-                                       {"SETP"_cc, positionIds[slot]},
-                                       {"SGF_"_cc, found->second},
-                                       {"x___"_cc, spot.x},
-                                       {"y___"_cc, spot.y},
-                                       {"fx__"_cc, -spot.x},
-                                       {"fy__"_cc, spot.y},
-                                       {"dir_"_cc, FacingByte(p.facing)},
-                                       {"fdir"_cc, FacingByte(180 - p.facing)},
-                                       {"anm_"_cc, p.stance},
-                                       {"fanm"_cc, p.stance},
-                                       {"SF__"_cc, spot.preferred ? kPreferredSpot : 0}});
+            auto [found, added] = variants.try_emplace(name, 0);
+            if (added) {
+                found->second = variants_.Next(set.file);
+                db_.AddRow(match::kVariantTable,
+                           {{"SGF_"_cc, found->second}, {"SETL"_cc, set.id}, {"name"_cc, name}, {"dflt"_cc, 0}});
             }
+            db_.AddRow("SETG"_cc, {{"SETG"_cc, alignments_.Next(set.file)},
+                                   {"SETP"_cc, positionIds[slot]},
+                                   {"SGF_"_cc, found->second},
+                                   {"x___"_cc, x},
+                                   {"y___"_cc, y},
+                                   {"fx__"_cc, -x},
+                                   {"fy__"_cc, y},
+                                   {"dir_"_cc, FacingByte(p.facing)},
+                                   {"fdir"_cc, FacingByte(180 - p.facing)},
+                                   {"anm_"_cc, p.stance},
+                                   {"fanm"_cc, p.stance},
+                                   {"SF__"_cc, preferred ? kPreferredSpot : 0}});
+        };
+        for (size_t slot = 0; slot < kSlots; ++slot) {
+            for (const MotionSpot& spot : set.positions[slot].motions)
+                add(slot, spot.name, spot.x, spot.y, spot.preferred);
+            for (const ShiftSpot& spot : set.positions[slot].shifts)
+                add(slot, spot.name, spot.x, spot.y, false);
         }
     }
 
@@ -881,6 +892,33 @@ MotionSpot ReadMotionSpot(TextLine& line)
     return spot;
 }
 
+ShiftSpot ReadShiftSpot(TextLine& line)
+{
+    ShiftSpot spot;
+    spot.name = line.Word("the shift's name");
+    if (std::find(kShiftNames.begin(), kShiftNames.end(), spot.name) == kShiftNames.end())
+        line.Fail("a shift is DL_P, DL_S, DL_L, DL_R, LB_P, LB_S, LB_L, LB_R, Blit, Tigh or Loos, not `" + spot.name +
+                  "`");
+    spot.x = line.Real("the shift spot's x");
+    spot.y = line.Real("the shift spot's y");
+    if (std::fabs(spot.x) > kMostSetX || spot.y <= 0 || spot.y > kMostSetReach)
+        line.Fail("the shift spot lies off the field or on the offense's side of the ball");
+    return spot;
+}
+
+/// The set's variant names besides its own spots, each once.
+size_t VariantNameCount(const FormationSet& set)
+{
+    std::set<std::string> names;
+    for (const SetPosition& p : set.positions) {
+        for (const MotionSpot& spot : p.motions)
+            names.insert(spot.name);
+        for (const ShiftSpot& spot : p.shifts)
+            names.insert(spot.name);
+    }
+    return names.size();
+}
+
 }  // namespace
 
 std::map<int32_t, FormationSet> ReadSets(const std::filesystem::path& file)
@@ -899,6 +937,10 @@ std::map<int32_t, FormationSet> ReadSets(const std::filesystem::path& file)
             const std::string fault = SlotOrderFault(*current);
             if (!fault.empty())
                 throw Error(file, current->line, "set \"" + current->name + "\": " + fault);
+            if (VariantNameCount(*current) > kMostSetVariants)
+                throw Error(file, current->line,
+                            "set \"" + current->name + "\" names more than " + std::to_string(kMostSetVariants) +
+                                " motion spots and shifts");
         }
     };
     for (TextLine& line : ReadLines(file)) {
@@ -946,9 +988,20 @@ std::map<int32_t, FormationSet> ReadSets(const std::filesystem::path& file)
                 p.facing = line.Integer("the facing", 0, 359);
             else if (line.Accept("motion"))
                 p.motions.push_back(ReadMotionSpot(line));
+            else if (line.Accept("shift"))
+                p.shifts.push_back(ReadShiftSpot(line));
             else
                 line.Fail("unknown player option `" + line.Word("") + "`");
         }
+        std::set<std::string> named;
+        for (const MotionSpot& spot : p.motions)
+            if (!named.insert(spot.name).second)
+                line.Fail("the player has two `" + spot.name + "` spots");
+        for (const ShiftSpot& spot : p.shifts)
+            if (!named.insert(spot.name).second)
+                line.Fail("the player has two `" + spot.name + "` spots");
+        if (named.size() > kMostPlayerVariants)
+            line.Fail("a player has at most " + std::to_string(kMostPlayerVariants) + " motion spots and shifts");
         // Spots are taken from the ball; a kick-off's returners wait some 60 yards beyond the tee.
         if (std::fabs(p.x) > kMostSetX || p.y < -kMostSetDepth || p.y > kMostSetReach)
             line.Fail("the player stands off the field");

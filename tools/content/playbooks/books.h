@@ -28,6 +28,16 @@ struct MotionSpot {
     bool preferred = false;
 };
 
+/// A defender's spot under one of the defence's pre-snap adjustments, named as the match calls it: the line's
+/// "DL_P" (pinch), "DL_S" (spread), "DL_L" and "DL_R" (slide a gap to the left or right, as x runs); the linebackers'
+/// "LB_P", "LB_S", "LB_L" and "LB_R" alike; "Blit", a blitz look; "Tigh" and "Loos", tight and loose coverage. A
+/// defender without a spot for the called name keeps his own.
+struct ShiftSpot {
+    std::string name;
+    float x = 0;
+    float y = 0;
+};
+
 struct SetPosition {
     std::string label;
     uint8_t role = 0;         ///< the line-up role (the match's position codes)
@@ -38,6 +48,7 @@ struct SetPosition {
     int32_t stance = 1;
     int32_t order = 0;
     std::vector<MotionSpot> motions;
+    std::vector<ShiftSpot> shifts;
 };
 
 struct FormationSet {

@@ -1,5 +1,7 @@
 #include "match/assign/commands/assign_script.h"
 
+#include "match/flow/phases/play_phase.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -129,7 +131,7 @@ void AssignTablesCreate(size_t count)
     s.marks.fill(false);
     // A match left in a critical play's slow motion, as one quit or cut off before that play's snap is, would start
     // the next match at half speed, its breaks and walks twice as long.
-    s.timeStep = kNormalMatchTimeStep;
+    SetMatchTimeStep(kNormalMatchTimeStep);
 }
 
 void AssignTablesDestroy()
@@ -156,14 +158,20 @@ const AssignTable* AssignTableOf(AssignKind kind)
     return at < s.tables.size() ? s.tables[at] : nullptr;
 }
 
+// A match keeps its step in the play phases' block, so that a snapshot taken in a critical play's slow pre-play
+// brings the slow step back; without that block (before the phases start, and outside a match) it is kept here.
 float MatchTimeStep()
 {
-    return s.timeStep;
+    const float* kept = PlayPhaseTimeStep();
+    return kept != nullptr ? *kept : s.timeStep;
 }
 
 void SetMatchTimeStep(float step)
 {
-    s.timeStep = step;
+    if (float* kept = PlayPhaseTimeStep())
+        *kept = step;
+    else
+        s.timeStep = step;
 }
 
 void AssignStartHead(AssignKind kind, AssignmentCommand* script, AssignEntity& entity)

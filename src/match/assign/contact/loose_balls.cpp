@@ -333,9 +333,6 @@ bool PostPlayKeepBall(uint8_t choice, FieldPlayer& player, bool& becameHead)
 
 namespace {
 
-/// Ticks that the injured players' commands have run, shared by all of them.
-int32_t injuryTicks = 0;
-
 enum InjuredStage : uint8_t {
     kLieDown = 0,
     kOnGround = 1,
@@ -354,7 +351,8 @@ uint8_t InjuredStart(AssignEntity& entity)
         return 1;
     InjuredState& state = player->work.injured;
     state = InjuredState{};
-    injuryTicks = 0;
+    if (PlayersShared* shared = PlayersSharedState())
+        shared->injuryTicks = 0;
     std::optional<franchise::Injury> injury;
     // Nothing of the start depends on what the lookup finds.
     (void)franchise::InjInGameLookup(static_cast<franchise::PlayerId>(player->playerId), injury);
@@ -390,7 +388,10 @@ uint8_t InjuredUpdate(AssignEntity& entity)
     InjuredState& state = player->work.injured;
     AssignmentCommand& command = player->script[0];
     ReleaseDeadBall(*player);
-    if (++injuryTicks > kInjurySceneGiveUp) {
+    // The tick count that the injured players' commands share lives with the players; a player outside their block has
+    // none to wait on, and gives the scene up as one that ran out.
+    PlayersShared* shared = PlayersSharedState();
+    if (shared == nullptr || ++shared->injuryTicks > kInjurySceneGiveUp) {
         ActorSlotRelease(command.bytes[2]);
         command.bytes[2] = kNoSlot;
         state.timer = 1;

@@ -1,6 +1,7 @@
 #include "match/assign/crew/scene_events.h"
 
 #include "franchise/data/db.h"
+#include "match/assign/crew/scene_selection.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,21 +17,13 @@ constexpr uint32_t kMostRowShorts = 256;
 constexpr uint8_t kNoResource = 255;
 /// The sizes of the recent rings of casting groups 0..6.
 constexpr std::array<uint8_t, kCastingGroups> kRecentSizes = {3, 3, 1, 2, 2, 2, 3};
-constexpr uint8_t kMostRecent = 3;
 constexpr int32_t kNoStadium = 127;
-
-struct RecentEntry {
-    int32_t scene = -1;
-    int32_t row = -1;
-};
 
 struct SceneEventState {
     std::vector<SceneRow> rows;
     std::array<int32_t, kSceneGroups> first{};
     std::array<int32_t, kSceneGroups> count{};
     int32_t stadium = kNoStadium;
-    std::array<std::array<RecentEntry, kMostRecent>, kCastingGroups> recent{};
-    std::array<uint8_t, kCastingGroups> recentNext{};
 };
 SceneEventState events;
 
@@ -259,19 +252,19 @@ int32_t EventRowsMatch(int32_t group, const SceneConditions& values, std::span<i
     return found;
 }
 
+// The rings change as scenes play, so they are kept in the scenes' block with the history.
 void SceneRecentClear()
 {
-    for (auto& ring : events.recent)
-        ring.fill({});
-    events.recentNext.fill(0);
+    SceneRecent() = SceneRecentRings{};
 }
 
 void SceneRecentAdd(uint8_t group, int32_t scene, int32_t resourceRow)
 {
     if (group >= kCastingGroups || (resourceRow != 3 && resourceRow != 4))
         return;
-    uint8_t& next = events.recentNext[group];
-    events.recent[group][next] = {scene, resourceRow};
+    SceneRecentRings& rings = SceneRecent();
+    uint8_t& next = rings.next[group];
+    rings.entries[group][next] = {scene, resourceRow};
     next = static_cast<uint8_t>((next + 1) % kRecentSizes[group]);
 }
 
@@ -279,8 +272,9 @@ bool SceneRecentHas(uint8_t group, int32_t scene, int32_t resourceRow)
 {
     if (group >= kCastingGroups)
         return false;
+    const SceneRecentRings& rings = SceneRecent();
     for (size_t i = 0; i < kRecentSizes[group]; ++i)
-        if (events.recent[group][i].scene == scene && events.recent[group][i].row == resourceRow)
+        if (rings.entries[group][i].scene == scene && rings.entries[group][i].row == resourceRow)
             return true;
     return false;
 }

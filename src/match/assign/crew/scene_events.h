@@ -53,6 +53,17 @@ struct SceneRow {
 
 using SceneConditions = std::array<int32_t, kSceneConditions>;
 
+/// The rings of recently played scenes, one per casting group; a ring holds as many as its group's size (3 at most).
+inline constexpr size_t kSceneMostRecent = 3;
+struct SceneRecentEntry {
+    int32_t scene = -1;
+    int32_t row = -1;
+};
+struct SceneRecentRings {
+    std::array<std::array<SceneRecentEntry, kSceneMostRecent>, kCastingGroups> entries{};
+    std::array<uint8_t, kCastingGroups> next{};
+};
+
 /// Reads, checks, sorts and indexes the table from the data file's item; the GINF stadium value is read for the
 /// stadium condition, and the recent rings are cleared. False, with the reason and the table left empty, when the
 /// item is missing or damaged.

@@ -6,11 +6,13 @@
 #include "anim/tracks.h"
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "match/assign/commands/player_routines.h"
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/match_state.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
@@ -30,6 +32,8 @@ namespace match {
 namespace {
 
 using namespace core::literals;
+
+constexpr core::FourCc kSceneBlockTag = "scen"_cc;
 
 constexpr uint32_t Code(core::FourCc code)
 {
@@ -107,15 +111,52 @@ struct CarrierScene {
     bool started = false;
 };
 
-struct SceneState {
+/// The 'scen' block: what the scenes of a match change as it runs, so that a snapshot holds it and one match leaves
+/// none of it to the next.
+struct SceneBlock {
     uint32_t flags = 0;
     std::array<SceneHistoryEntry, kSceneHistorySlots> history{};
     std::array<uint8_t, kSceneKeys> keys{};
     SceneConditions conditions{};
     CarrierScene carrier;
+    SceneRecentRings recent;
+};
+
+struct SceneState {
+    SceneBlock* block = nullptr;
+    /// Where the scenes keep their state while no match's block is registered: the front end's and the office's.
+    SceneBlock outside;
     SceneHooks hooks;
 };
 SceneState s;
+
+SceneBlock& Scenes()
+{
+    return s.block != nullptr ? *s.block : s.outside;
+}
+
+void SceneBlockInit(void* data)
+{
+    *static_cast<SceneBlock*>(data) = SceneBlock{};
+}
+
+uint32_t SceneSum(const SceneBlock& b)
+{
+    FieldChecksum c;
+    c.Add(b.flags);
+    for (const SceneHistoryEntry& e : b.history) {
+        c.Add(e.active).Add(e.slot).Add(e.lead).Add(e.scene).Add(e.row).Add(e.situation).Add(e.hasBall);
+        c.Add(e.carrierScene).Add(e.preferredRow).Add(e.slotState).Add(e.flags).Add(e.animSpan);
+    }
+    c.Add(b.keys).Add(b.conditions);
+    const CarrierScene& carrier = b.carrier;
+    c.Add(carrier.state).Add(carrier.startedSlot).Add(carrier.scene).Add(carrier.resourceRow).Add(carrier.eventRow);
+    c.Add(carrier.slots).Add(carrier.frames).Add(carrier.conditions).Add(carrier.computed).Add(carrier.started);
+    for (const auto& ring : b.recent.entries)
+        for (const SceneRecentEntry& entry : ring)
+            c.Add(entry.scene).Add(entry.row);
+    return c.Add(b.recent.next).Value();
+}
 
 /// The matcher's context: the entity whose moment is matched, and whether a single row is tested.
 struct MatchContext {
@@ -216,13 +257,13 @@ uint8_t& KeyOf(const FieldEntity& entity)
         none = 0;
         return none;
     }
-    return s.keys[static_cast<size_t>(index)];
+    return Scenes().keys[static_cast<size_t>(index)];
 }
 
 SceneHistoryEntry* LedBy(const FieldEntity& entity)
 {
     const EntityHandle handle = entity.Handle();
-    for (SceneHistoryEntry& entry : s.history)
+    for (SceneHistoryEntry& entry : Scenes().history)
         if (entry.active != 0 && entry.lead == handle)
             return &entry;
     return nullptr;
@@ -288,6 +329,24 @@ bool CurrentBallFree()
 
 }  // namespace
 
+bool SceneBlockRegister()
+{
+    if (s.block != nullptr)
+        return true;
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, s.block, kSceneBlockTag);
+    if (block == nullptr)
+        return false;
+    core::StateBlockSetCallbacks(*block,
+                                 {.init = SceneBlockInit, .compareOrChecksum = ChecksumCallback<SceneBlock, SceneSum>});
+    core::CommitStateBlock(*block);
+    return true;
+}
+
+SceneRecentRings& SceneRecent()
+{
+    return Scenes().recent;
+}
+
 void SetSceneHooks(const SceneHooks& hooks)
 {
     s.hooks = hooks;
@@ -316,37 +375,38 @@ void ActorSlotsReleaseAll()
 
 void SceneFlagsSet(uint32_t bits)
 {
-    s.flags |= bits;
+    Scenes().flags |= bits;
 }
 
 void SceneFlagsClear(uint32_t bits)
 {
-    s.flags &= ~bits;
+    Scenes().flags &= ~bits;
 }
 
 uint32_t SceneFlags()
 {
-    return s.flags;
+    return Scenes().flags;
 }
 
 std::array<SceneHistoryEntry, kSceneHistorySlots>& SceneHistory()
 {
-    return s.history;
+    return Scenes().history;
 }
 
 void SceneHistoryReset()
 {
-    s.history = {};
-    s.keys = {};
+    Scenes().history = {};
+    Scenes().keys = {};
     // The huddle's bar on new scenes lasts until the next play begins.
-    s.flags &= ~(kSceneConditionsComputed | kSceneNoNewScenes);
+    Scenes().flags &= ~(kSceneConditionsComputed | kSceneNoNewScenes);
     CarrierSceneClear();
 }
 
 uint8_t SceneKeyOf(int32_t sceneIndex)
 {
-    return sceneIndex >= 0 && static_cast<size_t>(sceneIndex) < kSceneKeys ? s.keys[static_cast<size_t>(sceneIndex)]
-                                                                           : 0;
+    return sceneIndex >= 0 && static_cast<size_t>(sceneIndex) < kSceneKeys
+               ? Scenes().keys[static_cast<size_t>(sceneIndex)]
+               : 0;
 }
 
 int32_t ScenesActive()
@@ -416,7 +476,7 @@ bool SceneRowFilter(FieldEntity& entity, int32_t row)
             return false;
     } else {
         const uint8_t resource = SceneRowResource(*scene);
-        for (const SceneHistoryEntry& entry : s.history)
+        for (const SceneHistoryEntry& entry : Scenes().history)
             if (entry.active != 0 && entry.scene == scene->scene && entry.row == resource)
                 return false;
     }
@@ -692,16 +752,16 @@ bool SceneEntityEligible(FieldEntity& entity)
         return false;
     if (InjuryTakeOffPending() || PenaltyCount() != 0)
         return false;
-    return KeyOf(entity) == 0 && (s.flags & kSceneNoNewScenes) == 0;
+    return KeyOf(entity) == 0 && (Scenes().flags & kSceneNoNewScenes) == 0;
 }
 
 void SceneHistoryRecord(uint8_t slot, const SceneRequest& request, bool carrierScene)
 {
     SceneHistoryEntry* entry = nullptr;
-    for (SceneHistoryEntry& e : s.history)
+    for (SceneHistoryEntry& e : Scenes().history)
         if (e.active != 0 && e.slot == slot)
             entry = &e;
-    for (SceneHistoryEntry& e : s.history)
+    for (SceneHistoryEntry& e : Scenes().history)
         if (entry == nullptr && e.active == 0)
             entry = &e;
     if (entry == nullptr)
@@ -727,12 +787,12 @@ bool SceneTryEntity(FieldEntity& entity, bool celebration)
 {
     if (!SceneEntityEligible(entity))
         return false;
-    if ((s.flags & kSceneConditionsComputed) == 0) {
-        SceneConditionsCompute(s.conditions, false);
-        s.flags |= kSceneConditionsComputed;
+    if ((Scenes().flags & kSceneConditionsComputed) == 0) {
+        SceneConditionsCompute(Scenes().conditions, false);
+        Scenes().flags |= kSceneConditionsComputed;
     }
     std::array<int32_t, kSceneRowsMax> rows{};
-    const int32_t count = SceneChooseRows(s.conditions, rows, entity, -1);
+    const int32_t count = SceneChooseRows(Scenes().conditions, rows, entity, -1);
     if (count == 0) {
         if (CurrentPlayPhase() != PlayPhase::DuringPlay)
             KeyOf(entity) = kSceneKeyTried;
@@ -772,7 +832,7 @@ void SceneUpdate()
     if (FieldEntity* candidate = SceneCandidateNext(flag); candidate != nullptr)
         if (!SceneTryEntity(*candidate, flag == 1))
             (void)SceneQueueAddB(*candidate);
-    for (SceneHistoryEntry& entry : s.history) {
+    for (SceneHistoryEntry& entry : Scenes().history) {
         if (entry.active == 0)
             continue;
         const SceneSlotView view = ViewOf(entry.slot);
@@ -783,7 +843,7 @@ void SceneUpdate()
         }
         entry.slotState = view.state;
         entry.animSpan = view.animSpan;
-        if (view.state != kSlotPlaying && (s.flags & kSceneNoNewScenes) != 0)
+        if (view.state != kSlotPlaying && (Scenes().flags & kSceneNoNewScenes) != 0)
             continue;
         if (s.hooks.actorSlotStep == nullptr || !s.hooks.actorSlotStep(entry.slot)) {
             Release(entry.slot);
@@ -804,7 +864,7 @@ bool CarrierSlotPlays(uint8_t slot, int32_t scene, uint8_t resourceRow)
 
 void CarrierSceneChoose()
 {
-    CarrierScene& c = s.carrier;
+    CarrierScene& c = Scenes().carrier;
     FieldEntity* lead = CurrentBallHolder();
     if (lead == nullptr)
         return;
@@ -835,7 +895,7 @@ void CarrierSceneChoose()
 
 void CarrierSceneStart()
 {
-    CarrierScene& c = s.carrier;
+    CarrierScene& c = Scenes().carrier;
     const FieldEntity* lead = CurrentBallHolder();
     const SceneRow* row = SceneRowAt(c.eventRow);
     if (lead == nullptr || row == nullptr)
@@ -857,7 +917,7 @@ void CarrierSceneStart()
 
 void CarrierSceneKeep()
 {
-    CarrierScene& c = s.carrier;
+    CarrierScene& c = Scenes().carrier;
     if (c.state != 0)
         return;
     for (const uint8_t slot : c.slots)
@@ -888,20 +948,20 @@ void CarrierSceneUpdate()
     if (phase == PlayPhase::DuringPlay) {
         if (franchise::IsOnlineMatchMode() || pending::PracticeDrillActive())
             return;
-        if (s.carrier.frames++ % kCarrierChooseEvery == 0)
+        if (Scenes().carrier.frames++ % kCarrierChooseEvery == 0)
             CarrierSceneChoose();
         CarrierSceneKeep();
         return;
     }
     if (phase == PlayPhase::PostPlay || phase == PlayPhase::PlayCall)
         return;
-    if (s.carrier.state == 0)
+    if (Scenes().carrier.state == 0)
         CarrierSceneClear();
 }
 
 void CarrierScenePlayEnd()
 {
-    const CarrierScene selection = s.carrier;
+    const CarrierScene selection = Scenes().carrier;
     CarrierSceneClear();
     const uint8_t slot = selection.startedSlot;
     if (slot == kNoSceneSlot || !ViewOf(slot).inUse)
@@ -933,9 +993,9 @@ void CarrierScenePlayEnd()
 
 void CarrierSceneClear()
 {
-    const std::array<uint8_t, 2> slots = s.carrier.slots;
-    s.carrier = {};
-    s.carrier.slots = slots;
+    const std::array<uint8_t, 2> slots = Scenes().carrier.slots;
+    Scenes().carrier = {};
+    Scenes().carrier.slots = slots;
 }
 
 uint8_t CelebrationClassOfSituation(uint8_t situation)
@@ -978,7 +1038,7 @@ void SceneEntityEnd(FieldEntity& entity, bool keep)
 
 bool SceneCelebrationWorth()
 {
-    for (const SceneHistoryEntry& entry : s.history) {
+    for (const SceneHistoryEntry& entry : Scenes().history) {
         if (entry.active == 0 || (entry.flags & kSceneCelebration) == 0)
             continue;
         if (entry.slotState == kSlotPlaying && entry.animSpan < kShortSceneFrames)

@@ -103,6 +103,13 @@ struct SceneHooks {
 };
 void SetSceneHooks(const SceneHooks& hooks);
 
+/// Registers the 'scen' block, which holds what the scenes of a match change as it runs: the flags, the history and
+/// the keys, the play's condition values, the ball-carrier scene and the recent rings. Without it (the front end and
+/// the office) they are kept outside any block. False when the group has no room.
+[[nodiscard]] bool SceneBlockRegister();
+/// The recent rings of the scene block.
+[[nodiscard]] SceneRecentRings& SceneRecent();
+
 /// The actor slots as the match's commands reach them, through the hooks; unbound, no slot is in use, so a step
 /// answers that the scene is over and a release does nothing.
 [[nodiscard]] bool ActorSlotBankReady(uint8_t slot);

@@ -89,7 +89,6 @@ constexpr core::FourCc kShotgunSnapsStat{0x74737367};  // 'tssg'
 constexpr int32_t kBlitzPickupReaction = 11;
 
 struct SnapState {
-    std::array<bool, 2> huddled{};
     /// The play's snap went back through the air to a quarterback standing off the line: a snap from the shotgun,
     /// which the offense's team statistics count.
     bool shotgun = false;
@@ -345,16 +344,19 @@ void SnapHandOff()
 
 void TeamToHuddleReset()
 {
-    s.huddled = {};
+    if (PlayersShared* shared = PlayersSharedState())
+        shared->huddled = {};
 }
 
 void TeamToHuddle(int32_t side)
 {
     SceneFlagsSet(kSceneNoNewScenes);
     ClearQueuedReactions();
-    if (side < 0 || side > 1 || s.huddled[static_cast<size_t>(side)])
+    // The once-a-play mark of each side is kept with the players, whom the huddle moves.
+    PlayersShared* shared = PlayersSharedState();
+    if (side < 0 || side > 1 || shared == nullptr || shared->huddled[static_cast<size_t>(side)] != 0)
         return;
-    s.huddled[static_cast<size_t>(side)] = true;
+    shared->huddled[static_cast<size_t>(side)] = 1;
     ForEachPlayer(side, [](FieldPlayer& player) {
         // Not only the current ball: when the officials spotted a spare one, the man still holding the old ball
         // would take it into the huddle and the next play, and the official sent to carry it off would wait on him

@@ -54,7 +54,14 @@ constexpr uint16_t kAnimDownStanceAlt = 21;
 constexpr std::array<uint8_t, 10> kNotRushers = {16, 17, 32, 49, 50, 62, 72, 88, 91, 92};
 constexpr std::array<uint8_t, 7> kNeverTargets = {49, 50, 62, 72, 88, 91, 92};
 
-std::array<core::Vec2T, kPlayersPerSide> rushPoints{};
+/// The rush-point table lives with the players, so that a snapshot holds it; outside their block it is kept here.
+std::array<core::Vec2T, kPlayersPerSide> outsideRushPoints{};
+
+std::array<core::Vec2T, kPlayersPerSide>& RushPoints()
+{
+    PlayersShared* shared = PlayersSharedState();
+    return shared != nullptr ? shared->rushPoints : outsideRushPoints;
+}
 
 template <typename Container, typename Value>
 bool Contains(const Container& values, Value value)
@@ -212,7 +219,7 @@ core::Vec2T RushPointOf(int32_t defenderIndex)
 {
     if (defenderIndex < 0 || defenderIndex >= kPlayersPerSide)
         return {};
-    return rushPoints[static_cast<size_t>(defenderIndex)];
+    return RushPoints()[static_cast<size_t>(defenderIndex)];
 }
 
 void RushPoint(const FieldPlayer& defender, core::Vec2T& point)
@@ -345,8 +352,9 @@ void BuildRusherList(FreeBlockerList& list, float aimX, float aimY, bool wide)
             continue;
         FreeBlockerRecord& record = list[count++];
         record.player = d;
-        RushPoint(*d, rushPoints[index]);
-        const core::Vec2T v = {aimX - rushPoints[index].x, aimY - rushPoints[index].y};
+        core::Vec2T& rushPoint = RushPoints()[index];
+        RushPoint(*d, rushPoint);
+        const core::Vec2T v = {aimX - rushPoint.x, aimY - rushPoint.y};
         record.distance = snap ? std::fabs(v.x) : Length(v);
         record.direction = DirectionOf(v);
         record.runBlocker = 0;

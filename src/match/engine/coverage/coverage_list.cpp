@@ -2,6 +2,7 @@
 
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/coverage/zone_coverage.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
@@ -25,23 +26,7 @@ constexpr uint8_t kHookCommand = 38;
 constexpr uint8_t kSpyCommand = 84;
 constexpr uint8_t kHookOwnSpotBit = 0x10;
 constexpr float kDeepAlignment = 8.0f;
-constexpr size_t kRecordCommands = 10;
-
-/// A defender's zone assignment as the list keeps it, with where he aligned.
-struct CoverageRecord {
-    std::array<CommandBytes, kRecordCommands> script{};
-    int32_t length = 0;
-    float alignmentX = 0;
-    uint8_t deep = 0;
-    uint8_t taken = 0;
-};
-
-/// The list of the current play; rebuilt from the play's assignments before the snap.
-struct CoverageListState {
-    std::array<CoverageRecord, kPlayersPerSide> records{};
-    int32_t count = 0;
-};
-CoverageListState state;
+constexpr size_t kRecordCommands = kCoverageRecordCommands;
 
 bool Holds(std::span<const AssignmentCommand> script, uint8_t opcode)
 {
@@ -154,6 +139,11 @@ bool IsDeepCoverageDefender(const AssignmentCommand* script, const FieldPlayer& 
 
 int32_t BuildCoverageList()
 {
+    // The list lives in the play information of the current play, so that a snapshot holds it.
+    PlayInfoState* info = GetPlayInfo();
+    if (info == nullptr)
+        return 0;
+    PlayCoverageList& state = info->coverage;
     state = {};
     const bool flipped = Flipped();
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
@@ -213,6 +203,10 @@ void ReassignCoverage()
             }
         }
     }
+    PlayInfoState* info = GetPlayInfo();
+    if (info == nullptr)
+        return;
+    PlayCoverageList& state = info->coverage;
     for (CoverageRecord& record : state.records)
         record.taken = 0;
     for (int32_t i = 0; i < n; ++i) {

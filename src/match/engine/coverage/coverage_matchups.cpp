@@ -200,6 +200,10 @@ bool RegisterCoverageMatchups()
     if (block == nullptr)
         return false;
     core::CommitStateBlock(*block);
+    // The area is the head of the play information, whose registration opens the first man-target gate and shuts
+    // the second; each toggle of the coverage flags swaps them.
+    matchups->toggleA = 1;
+    matchups->toggleB = 0;
     ResetCoverageAssignments();
     return true;
 }

@@ -71,7 +71,8 @@ struct CoverageMatchups {
     uint8_t pad6[2];
 };
 
-/// Registers the area as the state block 'covm' with every assignment unset; false when the group has no room.
+/// Registers the area as the state block 'covm' with every assignment unset, the first man-target gate open and the
+/// second shut; false when the group has no room.
 bool RegisterCoverageMatchups();
 /// The area of the current play; null while none is registered.
 [[nodiscard]] CoverageMatchups* GetCoverageMatchups();

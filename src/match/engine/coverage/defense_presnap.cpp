@@ -45,13 +45,6 @@ constexpr uint8_t kPursuitPaceB = 44;
 constexpr uint8_t kTempoRun = 1;
 constexpr uint8_t kTempoPass = 2;
 
-struct DefenceRead {
-    bool dirty = true;
-    int32_t package = 0;
-    int32_t tendency = 0;
-};
-DefenceRead read;
-
 int32_t ComputePackage()
 {
     const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
@@ -106,32 +99,40 @@ int32_t ComputeTendency()
     return 2;
 }
 
-void Refresh()
+/// The cached read lives in the play information's pass-target record, so that a snapshot holds it; without that
+/// block each read is taken afresh.
+PassTargetInfo* CachedRead()
 {
-    if (!read.dirty)
-        return;
-    read.package = ComputePackage();
-    read.tendency = ComputeTendency();
-    read.dirty = false;
+    PlayInfoState* info = GetPlayInfo();
+    if (info == nullptr)
+        return nullptr;
+    PassTargetInfo& targets = info->passTargets;
+    if (targets.defenceReadCached == 0) {
+        targets.defencePackage = ComputePackage();
+        targets.defenceTendency = ComputeTendency();
+        targets.defenceReadCached = 1;
+    }
+    return &targets;
 }
 
 }  // namespace
 
 int32_t DefensivePackage()
 {
-    Refresh();
-    return read.package;
+    const PassTargetInfo* read = CachedRead();
+    return read != nullptr ? read->defencePackage : ComputePackage();
 }
 
 int32_t DefenseTendencyClass()
 {
-    Refresh();
-    return read.tendency;
+    const PassTargetInfo* read = CachedRead();
+    return read != nullptr ? read->defenceTendency : ComputeTendency();
 }
 
 void MarkDefenseReadDirty()
 {
-    read.dirty = true;
+    if (PlayInfoState* info = GetPlayInfo())
+        info->passTargets.defenceReadCached = 0;
 }
 
 bool UserDefenderHoldsCommand(const FieldPlayer& player)

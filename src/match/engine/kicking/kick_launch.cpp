@@ -2,6 +2,7 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/kick_meter.h"
@@ -9,6 +10,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/match_state.h"
 #include "match/flow/state/play_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -64,6 +66,8 @@ constexpr float kGravityTicks = 335.40372f;
 constexpr float kOnsideSideX = 27.666666f;
 constexpr float kOnsideLandingLimitY = 49.0f;
 constexpr float kOnsideSpread = 7.0f;
+using namespace core::literals;
+constexpr core::FourCc kKickLaunchTag = "klch"_cc;
 
 constexpr core::Angle Degrees(float degrees)
 {
@@ -126,16 +130,52 @@ bool KindHasReturner(PlayKind kind)
     return kind != PlayKind::PlaceKick;
 }
 
+/// The 'klch' block: the onside aim's stored offset, whose sign flips at random from one onside aim to the next, so
+/// that a snapshot holds it and a match starts it on its first side.
+struct KickLaunchBlock {
+    float onsideOffset = kOnsideSpread;
+};
+
 struct KickLaunchModule {
-    float onsideOffset = kOnsideSpread;  ///< its sign flips at random from one onside aim to the next
+    KickLaunchBlock* block = nullptr;
+    /// Where the offset is kept while no match's block is registered.
+    KickLaunchBlock outside;
 };
 KickLaunchModule module;
 
+KickLaunchBlock& Launch()
+{
+    return module.block != nullptr ? *module.block : module.outside;
+}
+
+void KickLaunchBlockInit(void* data)
+{
+    *static_cast<KickLaunchBlock*>(data) = KickLaunchBlock{};
+}
+
+uint32_t KickLaunchSum(const KickLaunchBlock& b)
+{
+    return FieldChecksum{}.Add(b.onsideOffset).Value();
+}
+
 }  // namespace
+
+bool KickLaunchRegister()
+{
+    if (module.block != nullptr)
+        return true;
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, module.block, kKickLaunchTag);
+    if (block == nullptr)
+        return false;
+    core::StateBlockSetCallbacks(
+        *block, {.init = KickLaunchBlockInit, .compareOrChecksum = ChecksumCallback<KickLaunchBlock, KickLaunchSum>});
+    core::CommitStateBlock(*block);
+    return true;
+}
 
 void KickLaunchReset()
 {
-    module = {};
+    Launch() = KickLaunchBlock{};
 }
 
 namespace {
@@ -597,9 +637,10 @@ void OnsideAim(bool isShort, std::array<int32_t, 2>& angles, float& power)
         side = -side;
     float targetX = side * kOnsideSideX;
     if (!isShort) {
+        float& offset = Launch().onsideOffset;
         if (core::RandomUnit(RandomStream::Game) < 0.75f)
-            module.onsideOffset = -module.onsideOffset;
-        targetX -= side * module.onsideOffset * core::RandomUnit(RandomStream::Game);
+            offset = -offset;
+        targetX -= side * offset * core::RandomUnit(RandomStream::Game);
     }
     const float across = targetX - spot.x;
     float down = reach * reach > across * across ? std::sqrt(reach * reach - across * across) : 0.0f;

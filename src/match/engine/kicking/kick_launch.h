@@ -21,6 +21,9 @@ void PlanKickInputs(PlayKind kind, const FieldPlayer& kicker);
 [[nodiscard]] float KickAccuracyError(const FieldPlayer& kicker, PlayKind kind);
 void ApplyKickError(PlayKind kind, const FieldPlayer& kicker, float& hook, float& aimX, float& aimY, float& spin);
 void KickPlaySetup();
+/// Registers the 'klch' block of the onside aim's alternating offset; without it (outside a match) the offset is kept
+/// outside any block. False when the group has no room.
+[[nodiscard]] bool KickLaunchRegister();
 /// Puts the onside aim's alternating offset back to its first side, as a match starts.
 void KickLaunchReset();
 

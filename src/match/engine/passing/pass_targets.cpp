@@ -34,8 +34,6 @@ constexpr uint8_t kNoIndex = 255;
 constexpr uint8_t kDepthOrder = 1;
 constexpr uint8_t kAcrossOrder = 2;
 
-bool setUpDone = false;
-
 core::Vec2T DropPoint(const FieldPlayer& defender)
 {
     return {defender.work.zone.dropPoint[0], defender.work.zone.dropPoint[1]};
@@ -116,7 +114,9 @@ void InitPassTargetsForPlay()
 {
     PassZoneState* state = GetPassZoneState();
     PassTargetInfo* info = GetPassTargetInfo();
-    if (setUpDone || state == nullptr || info == nullptr)
+    // The set-up flag is kept in the pass-zone block beside what the set-up draws, so that a snapshot taken before
+    // the set-up and restored after it sets the play up again, as it was the first time.
+    if (state == nullptr || info == nullptr || state->setUpDone != 0)
         return;
     MarkPlayClassCacheDirty();
     state->earlyRead = core::RandomInRange(core::RandomStream::Game, 100) < 75 ? 1 : 0;
@@ -131,7 +131,7 @@ void InitPassTargetsForPlay()
     info->coverageMode = 0;
     info->coverageLocked = 0;
     info->coverageManFlag = 0;
-    setUpDone = true;
+    state->setUpDone = 1;
 }
 
 int32_t CoverageMode()
@@ -154,7 +154,8 @@ bool PassInfoManFlag()
 
 void ClearPassTargetSetup()
 {
-    setUpDone = false;
+    if (PassZoneState* state = GetPassZoneState())
+        state->setUpDone = 0;
 }
 
 void ResetPassTargetsForPlay()

@@ -228,7 +228,7 @@ uint32_t PassZoneSum(const PassZoneState& z)
     FieldChecksum c;
     c.Add(z.zoneTimer).Add(z.receiversOrdered).Add(z.resultCount).Add(z.inConeCount).Add(z.resultOrder);
     c.Add(z.results).Add(z.reads).Add(z.readIndices);
-    c.Add(z.readHalf).Add(z.readAlternation).Add(z.strengthRight).Add(z.earlyRead);
+    c.Add(z.readHalf).Add(z.readAlternation).Add(z.strengthRight).Add(z.earlyRead).Add(z.setUpDone);
     return c.Add(z.techniqueCodes).Value();
 }
 

@@ -43,8 +43,9 @@ struct PassZoneState {
     std::array<uint8_t, kPassReceivers> readIndices;
     uint8_t readHalf;
     uint8_t readAlternation;
-    uint8_t strengthRight;                               ///< the offence's strong side is to the right
-    uint8_t earlyRead;                                   ///< drawn once a play: 1 three times in four
+    uint8_t strengthRight;  ///< the offence's strong side is to the right
+    uint8_t earlyRead;      ///< drawn once a play: 1 three times in four
+    uint8_t setUpDone;      ///< the play's pass targets are set up; cleared by the play's set-up
     std::array<int32_t, kPassReceivers> techniqueCodes;  ///< 0 tight, 2 loose, 1 unchanged, else normal
 };
 

@@ -17,6 +17,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/replay/replay_recorder.h"
+#include "match/world/ball/ball.h"
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/sound_hooks.h"
 
@@ -302,8 +303,18 @@ void BreakLeave()
 
 void BreakExit(int32_t)
 {
-    if (!TimeoutOrWarning())
-        ScrimChangeEnds(CameraRefresh::Yes, NegateSituation::No);
+    if (TimeoutOrWarning())
+        return;
+    ScrimChangeEnds(CameraRefresh::Yes, NegateSituation::No);
+    // The change of ends moves the balls with the world but leaves the spot where it was, so a ball spotted before it
+    // now lies off the spot. It is a dead ball again, for the fetch and the spot queued as the break ended to carry
+    // back: left spotted, the snap would not wait for them and would put it in play where the mirror left it. At a
+    // kick nobody fetches it, and the kick's own set-up places it.
+    BallRecord* ball = CurrentBall();
+    const FieldPoint spot = ScrimBallSpot();
+    if (ScrimDown() != kDownKickOff && ball != nullptr && ball->state == static_cast<int32_t>(BallState::Spotted) &&
+        (ball->position.x != spot.x || ball->position.y != spot.y))
+        BallSetState(*ball, static_cast<int32_t>(BallState::Dead), 0);
 }
 
 bool BreakPending()

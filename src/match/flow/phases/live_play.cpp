@@ -298,7 +298,12 @@ public:
         }
         PlayResultActionsStep(steps);
         SceneUpdate();
-        // The next play can be got ready once the play's result has been applied to the situation.
+        // The next play is ready, and the hurry-up decided, once the play's result has been applied, not as the
+        // live play ends: the readers of next play ready take the situation for the next play's. The quarter may
+        // end only when the next play is not a try, the hurry-up is cleared before a kick-off or a try, the
+        // timeout scripts weigh the next down, and the scenes take the previous down for the play just run; before
+        // the result is applied each of these would read the play just ended. The ball holder after the whistle
+        // still drops the ball: the result is applied while he gets up, before he walks.
         if (b.nextPlayReady == 0 && !PlayResultActionsPending()) {
             // The down and spot are the next play's now: the officials fetch the ball and spot it there.
             RefereesAfterPlay(nullptr);

@@ -1,5 +1,6 @@
 #include "match/flow/phases/play_phase.h"
 
+#include "match/assign/commands/assign_script.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/engine/environment.h"
@@ -129,6 +130,7 @@ uint32_t GamePlayChecksum(const void* data, const void* other)
             .Add(s.parity)
             .Add(s.pauseSteps)
             .Add(s.sidelineSteps)
+            .Add(s.timeStep)
             .Value();
     };
     const uint32_t mine = sum(*static_cast<const GamePlayState*>(data));
@@ -303,14 +305,22 @@ uint8_t UpdatePlayPhaseFrame(float steps)
     return phases.block->parity;
 }
 
+float* PlayPhaseTimeStep()
+{
+    return phases.block != nullptr ? &phases.block->timeStep : nullptr;
+}
+
 bool GamePlayPhasesStart()
 {
+    // The step the match was started with goes into the block, which holds it from now on.
+    const float timeStep = MatchTimeStep();
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, phases.block, kGamePlayTag);
     if (block == nullptr)
         return false;
     core::StateBlockSetCallbacks(*block, {.compareOrChecksum = GamePlayChecksum});
     core::CommitStateBlock(*block);
     std::memset(phases.block, 0, sizeof(*phases.block));
+    phases.block->timeStep = timeStep;
     phases.cached = PlayPhase::None;
     phases.drill = pending::PracticeDrillActive();
     for (const PhaseObjectSlot slot : {PhaseObjectSlot::PreGame, PhaseObjectSlot::PrePlay, PhaseObjectSlot::DuringPlay,

@@ -41,6 +41,7 @@ struct GamePlayState {
     std::array<uint8_t, 2> spare;
     float pauseSteps;     ///< clock steps left in the phase pause
     float sidelineSteps;  ///< the live play's steps that the sideline's second half has still to take
+    float timeStep;       ///< the match's simulation step (MatchTimeStep), kept here so that a snapshot holds it
 };
 
 /// One phase's behaviour. The defaults are the match's; a drill installs its own for its duration.
@@ -94,6 +95,8 @@ void MatchPhasesEnd();
 
 /// The frame parity byte.
 [[nodiscard]] uint8_t PlayPhaseFrameParity();
+/// The match's simulation step in the block; null while the block is not registered.
+[[nodiscard]] float* PlayPhaseTimeStep();
 /// Whether a practice drill was running as the phases started.
 [[nodiscard]] bool PlayPhasesInDrill();
 

@@ -909,7 +909,7 @@ void AlignPlayer(uint8_t index, std::string_view name)
     if (selection == nullptr || player == nullptr)
         return;
     const int32_t variant = FindVariantByName(selection->formation, index, name);
-    if (variant != 0)
+    if (variant > 0)
         SwapVariantWithBase(selection->formation, index, variant);
     ReplacePlayer(*player);
 }

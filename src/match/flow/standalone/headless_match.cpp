@@ -236,7 +236,7 @@ const StartStep kStartSteps[] = {
      }},
     // The kick meter's power and aim are the kicking play's; without its block a kick reads the meter that the last
     // kick of the match before left behind.
-    {"the kick meter", [] { return KickMeterRegister(); }},
+    {"the kick meter", [] { return KickMeterRegister() && KickLaunchRegister(); }},
     // The players' motivation, loaded from their rows, fades through the match and goes on their ratings each play.
     {"the motivation",
      [] {
@@ -283,6 +283,8 @@ const StartStep kStartSteps[] = {
     {"the game interface", [] { return GameIntfRegister() != nullptr; }},
     {"the play engine's match-long memories",
      [] {
+         if (!RegisterMatchMemories())
+             return false;
          ResetMatchMemories();
          return true;
      }},

@@ -61,7 +61,13 @@ uint32_t PlayInfoCompare(const void* data, const void* other)
         FieldChecksum c;
         c.Add(a.head).Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
         c.Add(a.passTargets.readFlag).Add(a.passTargets.readFlag2).Add(a.passTargets.passInfoValue);
-        c.Add(a.passTargets.zones).Add(a.extra).Add(a.runHoleX).Add(a.runHole).Add(a.updateFlag);
+        c.Add(a.passTargets.zones);
+        const PassTargetInfo& t = a.passTargets;
+        c.Add(t.lookAround).Add(t.slotFlags).Add(t.receiverX).Add(t.shiftState).Add(t.shiftCountdown);
+        c.Add(t.preSnapActive).Add(t.blitzPending).Add(t.autoCall).Add(t.flipRequest).Add(t.strengthFollow);
+        c.Add(t.callOutMade).Add(t.coverageLocked).Add(t.coverageManFlag).Add(t.coverageMode);
+        c.Add(t.defenceReadCached).Add(t.defencePackage).Add(t.defenceTendency);
+        c.Add(a.extra).Add(a.runHoleX).Add(a.runHole).Add(a.updateFlag);
         c.Add(a.ticksSinceSnap);
         const PassChoice& pass = a.passChoice;
         c.Add(pass.deviation).Add(pass.aimQuality).Add(pass.releaseQuality).Add(pass.underThrow).Add(pass.touch);
@@ -69,7 +75,9 @@ uint32_t PlayInfoCompare(const void* data, const void* other)
         for (const auto& side : a.sideHoles)
             for (const SideHoleItem& item : side)
                 c.Add(item.value).Add(item.limit);
-        return c.Value();
+        for (const CoverageRecord& record : a.coverage.records)
+            c.Add(record.script).Add(record.length).Add(record.alignmentX).Add(record.deep).Add(record.taken);
+        return c.Add(a.coverage.count).Value();
     }
     const auto& b = *static_cast<const PlayInfoState*>(other);
     const int head = std::memcmp(a.head.data(), b.head.data(), a.head.size());

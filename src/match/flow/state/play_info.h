@@ -64,6 +64,11 @@ struct PassTargetInfo {
     uint8_t coverageLocked;
     uint8_t coverageManFlag;
     int32_t coverageMode;
+    // The computer defence's cached read of the offence: its package and tendency class, taken again once the read
+    // is marked dirty (0 in the cached flag).
+    uint8_t defenceReadCached;
+    int32_t defencePackage;
+    int32_t defenceTendency;
 };
 
 /// The pass chosen for the play: what the pass action prepares and the release reads when the ball leaves the hand.
@@ -80,6 +85,22 @@ struct PassChoice {
     uint8_t pending;  ///< 1 while the throw waits for its release
 };
 
+/// A defender's zone assignment as the play's coverage list keeps it, with where he aligned.
+inline constexpr size_t kCoverageRecordCommands = 10;
+struct CoverageRecord {
+    std::array<std::array<uint8_t, 4>, kCoverageRecordCommands> script;
+    int32_t length;
+    float alignmentX;
+    uint8_t deep;
+    uint8_t taken;
+};
+
+/// The coverage list of the play: one record per defender who holds a zone command, ordered across the field.
+struct PlayCoverageList {
+    std::array<CoverageRecord, 11> records;
+    int32_t count;
+};
+
 /// The 'pinf' block.
 struct PlayInfoState {
     std::array<uint8_t, kPlayInfoHeadBytes> head;
@@ -92,6 +113,7 @@ struct PlayInfoState {
     uint8_t updateFlag;
     int16_t ticksSinceSnap;  ///< counts the live play's ticks from 0 at the snap; negative while no play is live
     PassChoice passChoice;
+    PlayCoverageList coverage;
 };
 
 [[nodiscard]] core::StateBlock* PlayInfoInit();

@@ -371,6 +371,17 @@ bool TossReachesCatchPoint(const BallRecord& ball, const TossWork& work)
     return speed > 0.0f ? distance / speed <= work.flightTime : distance <= 0.0f;
 }
 
+/// Plays the catch of a ball handed over at once. He stands for it: a turn that the command before asked for would
+/// replace the catch's clip, and nothing would end the command.
+void CatchHandedOverNow(FieldPlayer& player, TossWork& work)
+{
+    Play(player, kAnimTossCatch, work.variant, work.secondVariant);
+    player.flags &= ~kPlayerAnimDone;
+    work.caught = 1;
+    player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
+    player.request.speed = 0.0f;
+}
+
 }  // namespace
 
 uint8_t HandOffPlanStart(AssignEntity& entity)
@@ -1081,15 +1092,8 @@ uint8_t CatchTossStart(AssignEntity& entity)
     ChooseTossCatch(*player, work);
     // A holder this close hands the ball over rather than tossing it, and no flight will ever make this player the
     // ball's target: the catch plays at once.
-    if (close) {
-        Play(*player, kAnimTossCatch, work.variant, work.secondVariant);
-        player->flags &= ~kPlayerAnimDone;
-        work.caught = 1;
-        // He stands for the catch: a turn that the command before asked for would replace the catch's clip, and
-        // nothing would end the command.
-        player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
-        player->request.speed = 0.0f;
-    }
+    if (close)
+        CatchHandedOverNow(*player, work);
     return 0;
 }
 
@@ -1104,6 +1108,14 @@ uint8_t CatchTossUpdate(AssignEntity& entity)
         Play(*player, kAnimTossCatch, work.variant, work.secondVariant);
         player->flags &= ~kPlayerAnimDone;
         work.caught = 1;
+    }
+    // The ball can reach him by hand after all (a snapper who stood farther off at the start, or a hand-off): no toss
+    // will come, so he takes it as a ball handed over. Waiting for the toss would hold him in the command for the rest
+    // of the play.
+    if (work.caught == 0 && BallHeldBy(player) != nullptr) {
+        work.variant = kCatchHandedOver;
+        ChooseTossCatch(*player, work);
+        CatchHandedOverNow(*player, work);
     }
     if ((player->flags & kPlayerAnimDone) == 0)
         return 0;

@@ -59,11 +59,6 @@ constexpr std::array<int32_t, 3> kTacklerCodes = {53, 35, 59};
 constexpr std::array<int32_t, 4> kStopCodes = {52, 34, 58, 64};
 constexpr int32_t kCarrierCode = 30;
 
-struct ContestState {
-    std::array<uint32_t, kNearbyTacklers> nearby{};
-};
-ContestState contest;
-
 uint8_t HeadOpcode(const FieldPlayer& player)
 {
     return static_cast<uint8_t>(player.script[0].Opcode() & kAssignOpcodeMask);
@@ -342,7 +337,12 @@ bool MayJoinPile(const FieldPlayer& candidate, const FieldPlayer& carrier)
 
 void NearbyTacklersFill()
 {
-    contest.nearby = {};
+    // The list lives with the players, so that a snapshot holds it and a match starts with it empty.
+    PlayersShared* shared = PlayersSharedState();
+    if (shared == nullptr)
+        return;
+    std::array<uint32_t, kNearbyTacklers>& nearby = shared->nearbyTacklers;
+    nearby = {};
     FieldPlayer* holder = AsPlayer(CurrentBallHolder());
     if (holder == nullptr)
         return;
@@ -353,13 +353,15 @@ void NearbyTacklersFill()
         if (defender == nullptr || DistanceSq(*defender, *holder) >= kNearSq)
             continue;
         if (IsTackleAllowed(holder, *defender) && MayTackle(*defender, *holder) && !IsPlayerEngaged(defender))
-            contest.nearby[count++] = defender->Handle();
+            nearby[count++] = defender->Handle();
     }
 }
 
 const std::array<uint32_t, kNearbyTacklers>& NearbyTacklers()
 {
-    return contest.nearby;
+    static constexpr std::array<uint32_t, kNearbyTacklers> kNone{};
+    const PlayersShared* shared = PlayersSharedState();
+    return shared != nullptr ? shared->nearbyTacklers : kNone;
 }
 
 }  // namespace match

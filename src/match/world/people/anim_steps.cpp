@@ -63,18 +63,30 @@ constexpr float kQuarterbackDrop = 3.0f;
 constexpr float kSettleRateLive = 1.0f;
 constexpr float kSettleRateOther = 0.65f;
 
-/// The chosen step, kept from the choice to the start of its animation.
-struct StepSelection {
-    uint16_t list = 0;
-    int32_t index = -1;
-    bool mirrored = false;
-    std::array<float, 2> spot{};
-    int32_t angle = 0;
-    float rate = 1.0f;
-    uint8_t leanOperand = 0;
-    std::array<int32_t, 4> startValues{};  ///< what the starter handed over with the step (the line-up's shuffle)
-};
-StepSelection selection;
+/// The chosen step is kept with the players, from the choice to the start of its animation, so that a snapshot taken
+/// between the two holds it. Without the players' block (a person outside a match) it is kept here.
+ChosenStep outsideStep;
+
+ChosenStep& Kept()
+{
+    PlayersShared* shared = PlayersSharedState();
+    return shared != nullptr ? shared->step : outsideStep;
+}
+
+void KeepStep(const ChosenStep& step)
+{
+    Kept() = step;
+}
+
+const ChosenStep& KeptStep()
+{
+    return Kept();
+}
+
+uint8_t AsByte(bool mirrored)
+{
+    return mirrored ? 1 : 0;
+}
 
 static_assert(sizeof(StepRecord) <= anim::kLayerPayloadBytes, "a step's record lives in its layer's payload");
 
@@ -216,7 +228,7 @@ void StepSetupLean(StepRecord& record, FieldPlayer& player, anim::AnimTrack* tra
 
 void TurnStepListsInit()
 {
-    selection = {};
+    KeepStep({});
     // The lists are resolved again at each choice from the loaded banks (the bank table keeps their look-up).
     (void)ListOf(kTurnList);
 }
@@ -241,7 +253,11 @@ bool ChooseTurnStep(const FieldPlayer& player, int32_t& index, const float spot[
             continue;
         const bool entryLeft = (data.ownTurn & core::kAngleMask) <= core::kHalfTurn;
         const bool neededLeft = (needed & core::kAngleMask) <= core::kHalfTurn;
-        selection = {kTurnList, i, entryLeft != neededLeft, {spot[0], spot[1]}, angle};
+        KeepStep({.list = kTurnList,
+                  .index = i,
+                  .mirrored = AsByte(entryLeft != neededLeft),
+                  .spot = {spot[0], spot[1]},
+                  .angle = angle});
         index = i;
         return true;
     }
@@ -277,7 +293,12 @@ bool ChooseLineUpStep(const FieldPlayer& player, int32_t& index, const float spo
         if (!StepTypeApplies(player, data, mirrored) || std::fabs(StepLength(data) - distance) >= kLengthSlack)
             continue;
         const uint8_t leanOperand = type == kLineUpListV ? kListByteV : kListByteU;
-        selection = {type, i, mirrored, {spot[0], spot[1]}, angle, 1.0f, leanOperand};
+        KeepStep({.list = type,
+                  .index = i,
+                  .mirrored = AsByte(mirrored),
+                  .leanOperand = leanOperand,
+                  .spot = {spot[0], spot[1]},
+                  .angle = angle});
         index = i;
         return true;
     }
@@ -315,22 +336,36 @@ bool LineUpSettleAnim(FieldPlayer& player, int32_t& entry, const float spot[2], 
         if (mode == 1) {
             const PlayPhase phase = CurrentPlayPhase();
             const bool live = phase == PlayPhase::PostPlay || phase == PlayPhase::PlayCall;
-            selection = {
-                kSettleList, 0, mirrored, {spot[0], spot[1]}, facing, live ? kSettleRateLive : kSettleRateOther,
-                operand};
+            KeepStep({.list = kSettleList,
+                      .index = 0,
+                      .mirrored = AsByte(mirrored),
+                      .leanOperand = operand,
+                      .spot = {spot[0], spot[1]},
+                      .angle = facing,
+                      .rate = live ? kSettleRateLive : kSettleRateOther});
             entry = 0;
             return true;
         }
         if (mode == 2) {
-            selection = {kSettleList,    i,    mirrored, {player.position.x, player.position.y},
-                         player.heading, 1.0f, operand};
+            KeepStep({.list = kSettleList,
+                      .index = i,
+                      .mirrored = AsByte(mirrored),
+                      .leanOperand = operand,
+                      .spot = {player.position.x, player.position.y},
+                      .angle = player.heading});
             entry = i;
             return true;
         }
         StepFit stepFit;
         if (!StepTargetFits(facing, data, player, {spot[0], spot[1]}, kSettleReach, mirrored, stepFit))
             continue;
-        selection = {kSettleList, i, mirrored, {spot[0], spot[1]}, facing, stepFit.ratio, operand};
+        KeepStep({.list = kSettleList,
+                  .index = i,
+                  .mirrored = AsByte(mirrored),
+                  .leanOperand = operand,
+                  .spot = {spot[0], spot[1]},
+                  .angle = facing,
+                  .rate = stepFit.ratio});
         entry = i;
         return true;
     }
@@ -339,16 +374,17 @@ bool LineUpSettleAnim(FieldPlayer& player, int32_t& entry, const float spot[2], 
 
 void StartStepAnim(FieldPlayer& player, int32_t index, const std::array<int32_t, 4>& startValues)
 {
-    if (selection.index != index || selection.list == 0)
+    const ChosenStep& chosen = KeptStep();
+    if (chosen.index != index || chosen.list == 0)
         return;
-    selection.startValues = startValues;
+    Kept().startValues = startValues;
     RequestSteerMode(player, 0);
-    const anim::BlendSourceList& list = ListOf(selection.list);
+    const anim::BlendSourceList& list = ListOf(chosen.list);
     if (index >= 0 && index < list.count)
         player.stepClip = {list.entries[index].slot, list.entries[index].entry};
     player.flags &= ~kPlayerAnimDone;
     player.stepStarted = 1;
-    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), selection.list, 1.0f, &player);
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), chosen.list, 1.0f, &player);
 }
 
 void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -363,6 +399,7 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
         return;
     if (code == anim::HandlerCode::Queued) {
         anim::AnimLayersSetFlags(player->layers, animId, anim::kLayerTickHandler);
+        const ChosenStep& selection = KeptStep();
         const bool chosen = selection.list == animId && selection.index >= 0 && selection.index < sources.count;
         const auto variant = static_cast<uint16_t>(chosen ? selection.index : 0);
         const auto& entry = sources.entries[variant];
@@ -372,7 +409,7 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
                                            static_cast<int16_t>(entry.entry), weight, animId, owner);
         anim::AnimTrack* track =
             work->track >= 0 && static_cast<size_t>(work->track) < tracks.size() ? &tracks[work->track] : nullptr;
-        if (track != nullptr && chosen && selection.mirrored)
+        if (track != nullptr && chosen && selection.mirrored != 0)
             anim::AnimTrackSetEnabled(*track, true);
         const anim::ClipData& data = VariantData(entry.slot, entry.entry);
         const anim::AnimBank* bank = anim::AnimBankAt(entry.slot);
@@ -381,7 +418,8 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
         // chosen goes nowhere and keeps the facing.
         StepGoal goal{{player->position.x, player->position.y}, player->heading, false, 1.0f, 0.0f, 0};
         if (chosen)
-            goal = {selection.spot, selection.angle, selection.mirrored, selection.rate, 0.0f, selection.leanOperand};
+            goal = {selection.spot, selection.angle,      selection.mirrored != 0, selection.rate,
+                    0.0f,           selection.leanOperand};
         goal.ticks = script != nullptr ? anim::AnimEventTime(script, kEndEvent) : 0.0f;
         switch (animId) {
         case kTurnList:

@@ -268,7 +268,13 @@ TEST_F(PlayLifecycle, ATackleFromAnySideOfTheCarrierPlaysItsPairClipEndsThePlayA
         options.observer = [&watch](int64_t) { watch.Frame(); };
         const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
         ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-        watch.sector = -1;  // a tackle cut off by the frame limit is not followed into the next match
+        // A tackle cut off by the frame limit is neither counted nor followed into the next match.
+        if (watch.sector >= 0) {
+            const auto cut = static_cast<size_t>(watch.sector);
+            --watch.started[cut];
+            watch.ended[cut] -= watch.whistled ? 1 : 0;
+        }
+        watch.sector = -1;
     }
     for (size_t sector = 0; sector < TackleDirections::kSectors; ++sector) {
         EXPECT_GE(watch.started[sector], 1) << "no tackle from sector " << sector;

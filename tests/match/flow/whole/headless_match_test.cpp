@@ -970,6 +970,81 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
     EXPECT_EQ(again, first);
 }
 
+/// What a frame of the match shows: its checksum, and where the ball and every player stand.
+struct FrameLook {
+    uint32_t checksum = 0;
+    std::vector<float> places;
+    bool operator==(const FrameLook&) const = default;
+};
+
+FrameLook LookAtFrame()
+{
+    FrameLook look{MatchStateChecksum(), {}};
+    if (const BallRecord* ball = CurrentBall())
+        look.places.insert(look.places.end(), {ball->position.x, ball->position.y, ball->position.z});
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            if (const FieldPlayer* player = PlayerRecordAt(side, index))
+                look.places.insert(look.places.end(), {player->position.x, player->position.y});
+    return look;
+}
+
+TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPlayRunsTheSameFramesAgain)
+{
+    // Every play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
+    // the same frames again: each frame must show the same checksum, ball and players, or something that the play
+    // changes lives outside the match's blocks. The replay recorder is the one thing that stays outside them, as its
+    // own restores need it to; its events, which the scenes after the play read, are put back with the snapshot.
+    constexpr int64_t kIntoThePlay = 20;
+    constexpr size_t kMostFrames = 600;
+    constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
+    enum class Stage { Waiting, Recording, Replaying };
+    Stage stage = Stage::Waiting;
+    bool live = false;
+    int64_t liveSince = -1;
+    int32_t compared = 0;
+    std::array<ReplayEvent, kReplayEventSlots> events{};
+    std::vector<FrameLook> first;
+    std::vector<FrameLook> again;
+    std::vector<std::string> differing;
+    HeadlessMatchOptions options = ShortMatch(6, 30000);
+    options.observer = [&](int64_t frame) {
+        const PlayPhase phase = CurrentPlayPhase();
+        const bool nowLive = phase == PlayPhase::DuringPlay;
+        if (stage == Stage::Waiting) {
+            liveSince = nowLive ? (live ? liveSince : frame) : -1;
+            live = nowLive;
+            if (nowLive && frame - liveSince == kIntoThePlay && MatchSnapshotTake()) {
+                events = CurrentReplayRecorder()->events;
+                first.clear();
+                stage = Stage::Recording;
+            }
+        } else if (stage == Stage::Recording) {
+            if ((phase == PlayPhase::DuringPlay || phase == PlayPhase::PostPlay) && first.size() < kMostFrames) {
+                first.push_back(LookAtFrame());
+                return;
+            }
+            MatchSnapshotRestore();
+            CurrentReplayRecorder()->events = events;
+            again.clear();
+            stage = Stage::Replaying;
+        } else {
+            again.push_back(LookAtFrame());
+            if (again.size() < first.size())
+                return;
+            if (again != first)
+                differing.push_back("play " + std::to_string(compared) + " (frame " + std::to_string(frame) + ")");
+            ++compared;
+            live = true;
+            stage = Stage::Waiting;
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    EXPECT_GE(compared, kFewestPlays) << "too few plays were snapshotted";
+    EXPECT_TRUE(differing.empty()) << ::testing::PrintToString(differing);
+}
+
 /// A run of padding bytes in a block: from the end of one field to the start of the next.
 struct PaddingGap {
     core::FourCc tag;
@@ -984,7 +1059,7 @@ TEST_F(HeadlessMatchTest, TheMatchChecksumReadsTheFieldsOfItsBlocksAndNeverThePa
     // of a field is changed and it must.
     using namespace core::literals;
     const std::vector<PaddingGap> gaps = {
-        {"pzon"_cc, offsetof(PassZoneState, earlyRead) + 1, offsetof(PassZoneState, techniqueCodes)},
+        {"pzon"_cc, offsetof(PassZoneState, setUpDone) + 1, offsetof(PassZoneState, techniqueCodes)},
         {"pply"_cc, offsetof(PlayerPlayState, catchStarted) + 1, offsetof(PlayerPlayState, reactionSource)},
         {"pply"_cc, sizeof(PlayerPlayState) * 21 + offsetof(PlayerPlayState, catchStarted) + 1,
          sizeof(PlayerPlayState) * 21 + offsetof(PlayerPlayState, reactionSource)},

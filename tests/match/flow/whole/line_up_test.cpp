@@ -5,6 +5,7 @@
 #include "match/assign/presnap/defensive_set.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 
 namespace match {
@@ -94,12 +97,15 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     // motion leads a defender away from his; a corner pressing the man he reads as a receiver is already near him when
     // the offense sets, even on a run play. The snap does not wait for the defence: a defender who reached his spot
     // just before it starts his walk to his alignment spot only when his set's re-align countdown has run out, so
-    // until then he may stand on the spot he lined up on. The snap event is posted with the snap, and the snapper's
-    // ball goes to the quarterback, or to the punter of a punt set.
+    // until then he may stand on the spot he lined up on. That is where his line-up walk aimed: a man defender walks
+    // to his man's x two and a half yards off the ball. A defender already set when his side changes its play at the
+    // line is left out, as a man in motion is: he starts his walk to the new play's spot only then. The snap event is
+    // posted with the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
     constexpr float kSpotTolerance = 0.5f;
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
     constexpr uint8_t kSnapEvent = 3;
     constexpr uint8_t kDefensiveSetCommand = 42;
+    constexpr uint8_t kLineUpCommand = 7;
     constexpr uint8_t kCadenceCommand = 69;
     constexpr uint16_t kCadenceGesture = 83;
     HeadlessMatchOptions options;
@@ -121,6 +127,9 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     bool awaitingReceiver = false;
     bool motionThisPlay = false;
     std::string faults;
+    std::map<uint32_t, Vec2> lineUpWalks;   ///< per defender, where his last line-up walk of this down aimed
+    std::set<uint32_t> setWhenPlayChanged;  ///< defenders who held their set when the defence changed its play
+    int32_t defencePlay = -1;
     options.observer = [&](int64_t frame) {
         PlayersBlock* block = Players();
         const PlayPhase phase = CurrentPlayPhase();
@@ -129,7 +138,17 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
             const ManInMotion* motion = MotionManBlock();
             lastPrePlay.inMotion = motion != nullptr && motion->started != 0;
             motionThisPlay = motionThisPlay || lastPrePlay.inMotion;
+            if (const PlaybookSelection* defence = PlaybookSelectionOf(ScrimDefenseSide(), 0)) {
+                if (defencePlay != -1 && defence->play.playId != defencePlay) {
+                    for (const FieldPlayer& p : block->records)
+                        if (p.team != ScrimOffenseSide() && p.script[0].Opcode() == kDefensiveSetCommand)
+                            setWhenPlayChanged.insert(p.Handle());
+                }
+                defencePlay = defence->play.playId;
+            }
             for (FieldPlayer& p : block->records) {
+                if (p.team != ScrimOffenseSide() && p.script[0].Opcode() == kLineUpCommand)
+                    lineUpWalks[p.Handle()] = {p.work.walker.target[0], p.work.walker.target[1]};
                 const bool manInMotion = motion != nullptr && motion->man != 0 && p.Handle() == motion->man;
                 if (lastPrePlay.inMotion && manInMotion)
                     continue;
@@ -150,7 +169,7 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                     lastPrePlay.offenseWorst =
                         std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));
                     lastPrePlay.offenseUnready += ready ? 0 : 1;
-                } else if (ready && DefenseHotRouteScriptOf(p) == nullptr) {
+                } else if (ready && DefenseHotRouteScriptOf(p) == nullptr && !setWhenPlayChanged.contains(p.Handle())) {
                     // A defender holding his set lines up on its spot, or, while his walk there waits on the set's
                     // re-align countdown, on his formation's; one who has left his set, on his formation's. Each
                     // as far as his walk may go: a deep man's spot behind the end line is taken inside the field.
@@ -160,13 +179,22 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                     int32_t facing = 0;
                     ClampMoveTarget(p, lineUp, facing);
                     float off = std::hypot(p.position.x - lineUp.x, p.position.y - lineUp.y);
+                    const auto walked = lineUpWalks.find(p.Handle());
+                    const float offWalk = walked == lineUpWalks.end() ? off
+                                                                      : std::hypot(p.position.x - walked->second.x,
+                                                                                   p.position.y - walked->second.y);
                     if (p.script[0].Opcode() == kDefensiveSetCommand) {
                         Vec2 alignment{};
                         DefensiveSetSpot(p, alignment, facing);
                         const float offAlignment = std::hypot(p.position.x - alignment.x, p.position.y - alignment.y);
                         const AlignWork& set = p.work.align;
                         const bool walkPending = set.realignWanted != 0 && set.realignCountdown > 0;
-                        off = walkPending ? std::min(off, offAlignment) : offAlignment;
+                        off = walkPending ? std::min({off, offAlignment, offWalk}) : offAlignment;
+                    } else if (std::any_of(p.script.begin() + 1, p.script.end(), [&](const auto& command) {
+                                   return command.Opcode() == kDefensiveSetCommand;
+                               })) {
+                        // Still taking his stance at the end of his walk, with his set queued behind it.
+                        off = std::min(off, offWalk);
                     }
                     lastPrePlay.setDefenderWorst = std::max(lastPrePlay.setDefenderWorst, off);
                 }
@@ -188,6 +216,9 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                 faults += at + "no snap event\n";
             awaitingReceiver = true;
             motionThisPlay = false;
+            lineUpWalks.clear();
+            setWhenPlayChanged.clear();
+            defencePlay = -1;
         }
         if (awaitingReceiver) {
             const auto* holder = static_cast<const FieldPlayer*>(CurrentBallHolder());
