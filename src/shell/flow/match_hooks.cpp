@@ -25,6 +25,7 @@
 #include "render/screen/screen_transitions.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
+#include "shell/app/glue_services.h"
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/loading.h"
@@ -331,10 +332,7 @@ bool InGameFrameStep()
 
 float QuantiseToSevenths(float channel)
 {
-    float c = std::fabs(channel) < kSmallest ? 0.0f : channel;
-    if (c != 0.0f && std::fabs(c) < 1.0f / kSevenths)
-        c = c < 0.0f ? -1.0f / kSevenths : 1.0f / kSevenths;
-    const float v = std::trunc((c + kQuantiseBias) * kSevenths) / kSevenths - 1.0f;
+    const float v = std::trunc((StickDeadZone(channel) + kQuantiseBias) * kSevenths) / kSevenths - 1.0f;
     return std::fabs(v) < kSmallest ? 0.0f : v;
 }
 
