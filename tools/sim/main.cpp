@@ -745,7 +745,8 @@ void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& optio
         char clock[8];
         std::snprintf(clock, sizeof(clock), "%d:%02d", entry.clock / 60, entry.clock % 60);
         std::cout << "  Q" << static_cast<int>(entry.quarter) << " " << clock << " " << ScoreKindName(entry.kind)
-                  << ", " << entry.yards << " yards, " << MatchPlayerName(entry.player1);
+                  << ", " << entry.yards << (entry.yards == 1 ? " yard, " : " yards, ")
+                  << MatchPlayerName(entry.player1);
         if (entry.player2 != match::kNoLoggedPlayer)
             std::cout << " to " << MatchPlayerName(entry.player2);
         if (const std::string tryName = TryKindName(entry.tryKind); !tryName.empty())

@@ -226,10 +226,19 @@ void Fielded(Fold& f, const IGStateEvent& e)
     SetFielding(f.s, e);
 }
 
+void DownsHimself(Fold& f, const IGStateEvent& e);
+
 void Landed(Fold& f, const IGStateEvent& e)
 {
     if (!IsReturnKick(f.s))
         return;
+    // The returner who fields a kick and takes a knee ends his play with this code as well: the ball never landed,
+    // it is downed where he went down, and behind his goal line that is a touchback.
+    if (IsPlayer(e.subject) && e.subject == f.s.holder && f.s.KickByte(KickCatchByte::Fielded) != 0 &&
+        TeamOf(e.subject) != TeamOf(f.s.kicker)) {
+        DownsHimself(f, e);
+        return;
+    }
     SetKickByte(f.s, KickCatchByte::Landed, 1);
     f.s.kindWords[0] = Bits(e.x);
     f.s.kindWords[1] = Bits(e.y);

@@ -103,7 +103,7 @@ bool RegisterPlayEngineRecords()
 
 bool RegisterMatchMemories()
 {
-    return SceneBlockRegister() && MatchServicesRegister();
+    return SceneBlockRegister() && MatchServicesRegister() && PlayHistoryRegister();
 }
 
 void ResetMatchMemories()

@@ -337,7 +337,7 @@ void StartGamePlay()
     if (!match::RegisterPlayEngineRecords())
         NoteUnregistered("of the play engine's reactions, pass zones or coverage matchups");
     if (!match::RegisterMatchMemories())
-        NoteUnregistered("'scen' or 'msrv'");
+        NoteUnregistered("'scen', 'msrv' or 'phst'");
     match::ResetMatchMemories();
     match::CreateVisionCone();
     match::CreatePassLead();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/state/state_blocks.h"
+#include "match/flow/standalone/headless_match.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,18 @@ inline int32_t SettingOr(const char* name, int32_t fallback)
 {
     const char* value = std::getenv(name);
     return value != nullptr ? std::atoi(value) : fallback;
+}
+
+/// The two starter teams that seed `seed` sets against each other: every team in turn, each time with another
+/// opponent, so that a soak over many seeds meets the whole league.
+inline void PairTeamsForSeed(uint32_t seed, HeadlessMatchOptions& options)
+{
+    const uint32_t i = seed - 1;
+    options.homeTeam = static_cast<int32_t>(1 + (2 * i) % 32);
+    options.awayTeam = static_cast<int32_t>(1 + (2 * i + 1 + (i / 16) * 2) % 32);
+    if (options.awayTeam == options.homeTeam)
+        options.awayTeam = 1 + options.homeTeam % 32;
+    options.seed = seed;
 }
 
 /// A franchise whose matches hold their own random streams, with the state block registry that a match needs.

@@ -658,12 +658,12 @@ void ApplyAssignmentMessage(std::span<const std::byte> payload)
     case AssignmentChange::SetGroup:
         (void)StrategyAddGroup(f.side, f.three, f.first, c[0]);  // the table refuses what it holds already
         if (given(c[1]))
-            (void)StrategyAddGroup(f.side, f.three, f.second, c[1]);  // likewise
+            (void)StrategyAddGroup(f.side, f.three, f.second, c[1]);  // a group already held is refused, as is right
         break;
     case AssignmentChange::SetPlayer:
         (void)StrategyAddPlayer(f.side, f.first, f.value, c[0]);  // the table refuses what it holds already
         if (given(c[1]))
-            (void)StrategyAddPlayer(f.side, f.first, f.value, c[1]);  // likewise
+            (void)StrategyAddPlayer(f.side, f.first, f.value, c[1]);  // a player already held is refused, as is right
         break;
     case AssignmentChange::ResetPlayerBucket:
         // All four codes, as a drill's own clearing does: option 1's second code is the player's too, and keeping it

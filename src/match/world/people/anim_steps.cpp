@@ -384,6 +384,7 @@ void StartStepAnim(FieldPlayer& player, int32_t index, const std::array<int32_t,
         player.stepClip = {list.entries[index].slot, list.entries[index].entry};
     player.flags &= ~kPlayerAnimDone;
     player.stepStarted = 1;
+    // Queuing a clip cannot fail: the layers answer 0 always, and a missing clip is refused when the banks load.
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), chosen.list, 1.0f, &player);
 }
 

@@ -167,14 +167,33 @@ TEST_F(PlaySummaryFold, ASecondFumbleAfterARecoveryChangesNothing)
 TEST_F(PlaySummaryFold, AReturnDownedBehindTheGoalLineGainsWholeYardsAndIsATouchback)
 {
     ScrimSetOffenseSide(1);
-    const PlaySummary& s = Build({{EventCode::KickOffKicked, kKicker, 0.0f, -30.0f},
-                                  {EventCode::KickOffGained, kReturner, 0.0f, -55.4f},
-                                  {EventCode::CarrierDownsHimself, kReturner, 0.0f, -52.8f}});
-    EXPECT_EQ(s.kind, SummaryPlayKind::Kickoff);
-    EXPECT_EQ(s.playSide, 1) << "the kickoff's receivers";
-    EXPECT_FLOAT_EQ(s.gain, 3.0f);
-    EXPECT_NE(s.flags & kSummaryTouchback, 0u);
-    EXPECT_EQ(s.KickByte(KickCatchByte::Fielded), 1);
+    // A kneel posts the carrier's own down; a returner's knee on a fielded kick posts the kick's downed code.
+    for (const EventCode down : {EventCode::CarrierDownsHimself, EventCode::PuntDowned}) {
+        const PlaySummary& s = Build({{EventCode::KickOffKicked, kKicker, 0.0f, -30.0f},
+                                      {EventCode::KickOffGained, kReturner, 0.0f, -55.4f},
+                                      {down, kReturner, 0.3f, -52.8f}});
+        SCOPED_TRACE(static_cast<int>(down));
+        EXPECT_EQ(s.kind, SummaryPlayKind::Kickoff);
+        EXPECT_EQ(s.playSide, 1) << "the kickoff's receivers";
+        EXPECT_FLOAT_EQ(s.gain, 3.0f);
+        EXPECT_NE(s.flags & kSummaryTouchback, 0u);
+        EXPECT_EQ(s.KickByte(KickCatchByte::Fielded), 1);
+        EXPECT_TRUE(s.endSpotSet);
+        EXPECT_FLOAT_EQ(s.endY, -52.8f) << "the play ends where he went down";
+        EXPECT_EQ(s.KickByte(KickCatchByte::Landed), 0) << "a fielded ball never landed";
+    }
+}
+
+TEST_F(PlaySummaryFold, APuntDownedByTheKickersLandsAndEndsNowhere)
+{
+    ScrimSetOffenseSide(1);
+    const PlaySummary& s =
+        Build({{EventCode::PuntKicked, kKicker, 0.0f, -30.0f}, {EventCode::PuntDowned, kReceiver, 2.0f, 40.0f}});
+    EXPECT_EQ(s.kind, SummaryPlayKind::Punt);
+    EXPECT_EQ(s.KickByte(KickCatchByte::Landed), 1);
+    EXPECT_FLOAT_EQ(s.KickY(), 40.0f) << "the kick's spot moves to where it was downed";
+    EXPECT_FALSE(s.endSpotSet);
+    EXPECT_EQ(s.flags & kSummaryTouchback, 0u);
 }
 
 TEST_F(PlaySummaryFold, AMuffedPuntAsksTheStadiumForATrackForTheSideThatGetsTheBall)

@@ -989,25 +989,26 @@ FrameLook LookAtFrame()
     return look;
 }
 
-TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPlayRunsTheSameFramesAgain)
+/// Every play of one match, each snapshotted early in its live play, run to the end of its post-play, restored and
+/// run again: the plays whose frames came out otherwise the second time, and how many plays were compared.
+struct RestoredPlays {
+    int32_t compared = 0;
+    std::vector<std::string> differing;
+};
+
+RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
 {
-    // Every play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
-    // the same frames again: each frame must show the same checksum, ball and players, or something that the play
-    // changes lives outside the match's blocks. The replay recorder is the one thing that stays outside them, as its
-    // own restores need it to; its events, which the scenes after the play read, are put back with the snapshot.
     constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 600;
-    constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     enum class Stage { Waiting, Recording, Replaying };
     Stage stage = Stage::Waiting;
     bool live = false;
     int64_t liveSince = -1;
-    int32_t compared = 0;
+    RestoredPlays plays;
     std::array<ReplayEvent, kReplayEventSlots> events{};
     std::vector<FrameLook> first;
     std::vector<FrameLook> again;
-    std::vector<std::string> differing;
-    HeadlessMatchOptions options = ShortMatch(6, 30000);
+    HeadlessMatchOptions options = ShortMatch(seed, 30000);
     options.observer = [&](int64_t frame) {
         const PlayPhase phase = CurrentPlayPhase();
         const bool nowLive = phase == PlayPhase::DuringPlay;
@@ -1033,16 +1034,32 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
             if (again.size() < first.size())
                 return;
             if (again != first)
-                differing.push_back("play " + std::to_string(compared) + " (frame " + std::to_string(frame) + ")");
-            ++compared;
+                plays.differing.push_back("play " + std::to_string(plays.compared) + " (frame " +
+                                          std::to_string(frame) + ")");
+            ++plays.compared;
             live = true;
             stage = Stage::Waiting;
         }
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    EXPECT_GE(compared, kFewestPlays) << "too few plays were snapshotted";
-    EXPECT_TRUE(differing.empty()) << ::testing::PrintToString(differing);
+    EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    return plays;
+}
+
+TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPlayRunsTheSameFramesAgain)
+{
+    // Every play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
+    // the same frames again: each frame must show the same checksum, ball and players, or something that the play
+    // changes lives outside the match's blocks. The replay recorder is the one thing that stays outside them, as its
+    // own restores need it to; its events, which the scenes after the play read, are put back with the snapshot.
+    // What lies outside shows only on the plays that read it, so several matches are played.
+    constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
+    for (const uint32_t seed : {1u, 3u, 6u, 9u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const RestoredPlays plays = SnapshotAndRestoreEachPlay(seed);
+        EXPECT_GE(plays.compared, kFewestPlays) << "too few plays were snapshotted";
+        EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
+    }
 }
 
 /// A run of padding bytes in a block: from the end of one field to the start of the next.

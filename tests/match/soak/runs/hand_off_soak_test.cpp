@@ -211,12 +211,7 @@ TEST_F(HandOffSoak, FewHandOffRunsEndWithTheQuarterbackDownBeforeTheExchange)
     const char* call = std::getenv("STRANDEL_SOAK_CALL");
     for (uint32_t seed = first; seed < first + seeds; ++seed) {
         HeadlessMatchOptions options;
-        const uint32_t i = seed - 1;
-        options.homeTeam = static_cast<int32_t>(1 + (2 * i) % 32);
-        options.awayTeam = static_cast<int32_t>(1 + (2 * i + 1 + (i / 16) * 2) % 32);
-        if (options.awayTeam == options.homeTeam)
-            options.awayTeam = 1 + options.homeTeam % 32;
-        options.seed = seed;
+        soak::PairTeamsForSeed(seed, options);
         options.quarterOption = kQuarterOption;
         options.frameLimit = kFrameLimit;
         if (call != nullptr) {
