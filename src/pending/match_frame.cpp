@@ -35,6 +35,20 @@ void MatchAudioSceneStop() {}
 void ResourcePollRegister(int32_t, int32_t) {}
 void ResourcePoll() {}
 
+namespace {
+bool matchSceneAvailable = false;
+}  // namespace
+
+bool MatchSceneAvailable()
+{
+    return matchSceneAvailable;
+}
+
+void SetMatchSceneAvailable(bool available)
+{
+    matchSceneAvailable = available;
+}
+
 bool NetworkPadIsLocal(int32_t)
 {
     return true;

@@ -1,7 +1,8 @@
 // Stand-ins for the services that the watched match's frame step and its start and stop hooks call and that are
 // not written yet: the match UI's hooks, the scene layer's per-frame work, the renderer's cube-map capture and
 // texture sets, the match camera, the audio's stream poll and match stop, and the resource library's poll. Until
-// they exist each does nothing, and the match runs, steps and stops without them.
+// they exist each does nothing, and the match runs, steps and stops without them; and whether the match has a
+// scene at all, without which the window does not play it.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,12 @@ void AudioStreamPoll();
 void MatchAudioSceneStop();
 void ResourcePollRegister(int32_t period, int32_t timeout);
 void ResourcePoll();
+
+/// Whether the match has a scene to show in the window: its stadium, its people and the cameras that film them.
+/// The match's scene answers this once its modules start it; until it is written nothing is drawn during a match,
+/// so the window's match is not played and ends as it starts. A test sets it to play the match in the window.
+[[nodiscard]] bool MatchSceneAvailable();
+void SetMatchSceneAvailable(bool available);
 
 /// Whether the pad is played on this machine in a network game; every pad is, until the network game exists.
 [[nodiscard]] bool NetworkPadIsLocal(int32_t pad);

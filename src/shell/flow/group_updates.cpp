@@ -5,6 +5,7 @@
 #include "franchise/season/franchise_open.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/standalone/front_end_db.h"
+#include "pending/match_frame.h"
 #include "pending/render.h"
 #include "render/figures/skivor_pairs.h"
 #include "saves/save_client.h"
@@ -338,12 +339,17 @@ void UpdateInGame(State state)
         Queue(Group::Loading, State::LoadingInactive);
         return;
     case State::IgDuringPlay: {
-        if (InGameFrameStep())
+        // Without its scene the window would show nothing for the length of the match: the match ends as soon as
+        // it starts, without a result, and the user is told that it cannot be played yet.
+        const bool watched = pending::MatchSceneAvailable();
+        if (!watched)
+            FrontEndNoticeSet(kNoMatchNotice);
+        else if (InGameFrameStep())
             return;
         const GameModeType mode = flow.gameMode;
         if (const State loading = LoadingAfterMatch(mode); loading != State::LoadingInactive)
             Queue(Group::Loading, loading);
-        const int32_t quarter = match::ClockQuarter();
+        const int32_t quarter = watched ? match::ClockQuarter() : kLastQuarter;
         Queue(Group::InGame,
               quarter == kLastQuarter || mode == GameModeType::OwnerMatch ? State::IgExitNormal : State::IgExitMainFe);
         return;
