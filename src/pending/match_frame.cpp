@@ -26,9 +26,8 @@ bool CubeMapCaptureOnce()
 
 void MatchCameraStart() {}
 void MatchViewRenderCallbackInstall() {}
-void CentreSystemCursor() {}
 
-void FranchiseMatchHook() {}
+void FranchiseMatchStartHook() {}
 
 void AudioStreamPoll() {}
 void MatchAudioSceneStop() {}

@@ -42,10 +42,9 @@ bool CubeMapCaptureOnce();
 /// The match camera and the match view's render callback.
 void MatchCameraStart();
 void MatchViewRenderCallbackInstall();
-void CentreSystemCursor();
 
-// The franchise's match hook of a franchise game.
-void FranchiseMatchHook();
+// The franchise log's preparation at the start of a franchise game.
+void FranchiseMatchStartHook();
 
 // The audio and the resources.
 void AudioStreamPoll();

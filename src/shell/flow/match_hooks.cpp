@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace shell {
 namespace {
@@ -79,27 +80,6 @@ struct MatchHooks {
 };
 MatchHooks hooks;
 
-/// Opens the frame's scene on a cleared picture; false, with the frame given up, when the device refuses.
-bool BeginMatchScene(GameApp& app)
-{
-    if (app.device->BeginScene() != platform::gfx::Result::Ok)
-        return false;
-    render::SetClearColor(kClearColour);
-    if (render::DeviceClear() == platform::gfx::Result::Ok)
-        return true;
-    (void)app.device->EndScene();
-    return false;
-}
-
-/// Closes the scene and shows it; a frame that could not be shown has the device checked at once.
-bool PresentMatchScene(GameApp& app)
-{
-    if (app.device->EndScene() == platform::gfx::Result::Ok && app.device->Present() == platform::gfx::Result::Ok)
-        return true;
-    (void)render::D3DAppCheckDevice(app);
-    return false;
-}
-
 bool DeviceReady()
 {
     const GameApp& app = TheGameApp();
@@ -136,25 +116,31 @@ void RunOverlaySteps(uint32_t matchTick)
     MatchFrameRecord& frame = hooks.frame;
     const auto elapsed = static_cast<int64_t>(static_cast<int32_t>(matchTick - frame.lastMatchTick));
     frame.frameSteps = OverlaySteps(elapsed, frame.overlayAccumulator);
+    // The menus over the match hear the pads as the front end's do: sampled, then their bindings raise the events.
     (void)PadFireCallback(kAllPads);
+    (void)PadEvaluateBindings(kAllPads);
     for (int32_t step = 0; step < frame.frameSteps && MatchOverlayDepth() > 0; ++step) {
         pending::MatchUiOverlayStep();
         (void)DispatchUiInput();
     }
 }
 
-void DrawMatch()
+/// The match's picture: cleared, the views drawn (each view draws in a scene of its own), and the menus and the
+/// meters over them. False when the frame is given up: a device that refuses the clear or the scene is lost, and
+/// the views' own device check before the next frame waits for it or resets it.
+bool DrawMatch(GameApp& app)
 {
-    GameApp& app = TheGameApp();
     (void)pending::CubeMapCaptureOnce();
-    const render::LoadingScreenGuard device;
-    if (!BeginMatchScene(app))
-        return;
+    render::SetClearColor(kClearColour);
+    if (render::DeviceClear() != platform::gfx::Result::Ok)
+        return false;
     pending::TextureAnimationUpdate();
     render::ViewRenderAll();
+    if (app.device->BeginScene() != platform::gfx::Result::Ok)
+        return false;
     MenusDraw();
     DrawMeters();
-    (void)PresentMatchScene(app);
+    return app.device->EndScene() == platform::gfx::Result::Ok;
 }
 
 void StopEveryMotor()
@@ -217,9 +203,9 @@ void MatchStartHookB()
 {
     pending::MatchCameraStart();
     pending::MatchViewRenderCallbackInstall();
-    pending::CentreSystemCursor();
+    platform::CentreCursorInWindow();
     if (franchise::GetGameModeType() == franchise::GameModeType::Franchise)
-        pending::FranchiseMatchHook();
+        pending::FranchiseMatchStartHook();
     for (int32_t timer = 0; timer < match::kClockTimerCount; ++timer)
         match::ClockSetTimerTick(static_cast<match::ClockTimer>(timer), kClockRate);
     CustomMusicEnableSkip(false);
@@ -306,15 +292,23 @@ bool InGameFrameStep()
         for (int32_t step = 0; step < frame.frameSteps; ++step)
             render::ScreenTransitionTick();
     }
-    if (IsAppActive() && pace.due && !pace.skipDraw && !refused && frame.frameSteps > 0 && DeviceReady())
-        DrawMatch();
+    // The device stays held from the drawing to the flip, which comes after the frame's end-of-frame work.
+    std::optional<render::LoadingScreenGuard> device;
+    bool drawn = false;
+    if (IsAppActive() && pace.due && !pace.skipDraw && !refused && frame.frameSteps > 0 && DeviceReady()) {
+        device.emplace();
+        drawn = DrawMatch(TheGameApp());
+    }
     if (pace.due && !refused) {
         pending::SceneStepUpdates(pending::SceneUpdateStage::EndOfFrame);
         AudioDirectorFrame();
         MatchPresentationTick();
     }
     render::RenderMeterFrame();
-    if (pace.due && frame.frameSteps > 0)
+    if (drawn)
+        (void)render::GfxFlip();  // the frame parity it answers is not needed here
+    device.reset();
+    if (frame.frameSteps > 0)
         CustomMusicService(IsAppActive());
     PumpMessages(true);
     pending::ResourcePoll();

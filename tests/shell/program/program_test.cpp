@@ -22,6 +22,7 @@
 #include "office/tasks/career_start.h"
 #include "office/tasks/todo_tree.h"
 #include "pending/match_frame.h"
+#include "platform/graphics/recording_device.h"
 #include "platform/paths.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
@@ -644,6 +645,7 @@ TEST_F(ProgramRun, AQuickGameWithoutItsSceneIsNotPlayedAndWithItPlaysInTheWindow
     bool noticeSeen = false;
     bool noticeAfterWatched = false;
     uint32_t stepsSeen = 0;
+    size_t framesShown = 0;
     bool continuedWhileWatched = true;
     std::vector<std::vector<State>> matches;
     const auto start = std::chrono::steady_clock::now();
@@ -664,11 +666,17 @@ TEST_F(ProgramRun, AQuickGameWithoutItsSceneIsNotPlayedAndWithItPlaysInTheWindow
                     (matches.back().empty() || matches.back().back() != seen))
                     matches.back().push_back(seen);
             if (state == State::IgDuringPlay && pending::MatchSceneAvailable()) {
+                // The device of a run with no picture records its calls: the watched match's frames are shown.
+                auto* device = dynamic_cast<platform::gfx::RecordingDevice*>(shell::TheGameApp().device.get());
+                if (device != nullptr && stepsSeen == 0)
+                    device->ClearCalls();
                 stepsSeen = shell::MatchFrame().simulationSteps;
-                if (stepsSeen >= kWatchedSteps)
+                if (stepsSeen >= kWatchedSteps && shell::MatchContinues()) {
+                    framesShown = device != nullptr ? device->Count("Present") : 0;
                     shell::MatchContinuesClear();
-                else
+                } else if (stepsSeen < kWatchedSteps) {
                     continuedWhileWatched = continuedWhileWatched && shell::MatchContinues();
+                }
             }
         }
         if (shell::GetGroupState(Group::MainFE) != State::FeMainMenu || !shell::IsGroupActive(Group::MainFE)) {
@@ -703,6 +711,7 @@ TEST_F(ProgramRun, AQuickGameWithoutItsSceneIsNotPlayedAndWithItPlaysInTheWindow
                                                       {State::IgLoading, State::IgDuringPlay, State::IgExitMainFe}};
     EXPECT_EQ(matches, expected);
     EXPECT_GE(stepsSeen, kWatchedSteps);
+    EXPECT_GT(framesShown, 0u) << "the watched match draws and shows its frames";
     EXPECT_TRUE(continuedWhileWatched) << "the match goes on until it is ended";
     EXPECT_FALSE(shell::MatchContinues());
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
