@@ -346,6 +346,8 @@ void UpdateInGame(State state)
             FrontEndNoticeSet(kNoMatchNotice);
         else if (InGameFrameStep())
             return;
+        // The flow's own mode, not the database's: the front end's database names the franchise mode, and a quick
+        // game does not set a mode of its own up yet, so the database's would send a quick game to the office.
         const GameModeType mode = flow.gameMode;
         if (const State loading = LoadingAfterMatch(mode); loading != State::LoadingInactive)
             Queue(Group::Loading, loading);
