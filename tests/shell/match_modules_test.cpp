@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -213,6 +214,27 @@ TEST_F(MatchGroupModules, TheMatchStartsThroughItsHooksStepsByTheClockAndItsStop
     EXPECT_EQ(MatchFrame().simulationSteps, 3u);
     EXPECT_EQ(MatchFrame().frameSteps, 3);
     EXPECT_EQ(core::TickClockElapsed(), 3u);
+
+    // A menu open over the match hears the pads: the overlay frame samples them and raises their bindings' events
+    // (event 144 passes control 29 on every evaluation), and the match takes no step meanwhile.
+    static std::vector<uint32_t> heard;
+    heard.clear();
+    ASSERT_EQ(PadSetProperty(0, PadProperty::Bindings, {.bindings = DefaultBindings()}), PadStatus::Ok);
+    ASSERT_EQ(PadSetProperty(0, PadProperty::Sampler, {.sampler = MatchPadFilter}), PadStatus::Ok);
+    ASSERT_EQ(PadSetProperty(0, PadProperty::Callback,
+                             {.callback = [](int32_t, uint32_t type, float) { heard.push_back(type); }}),
+              PadStatus::Ok);
+    ASSERT_EQ(PadSetProperty(0, PadProperty::Enabled, {.number = 1}), PadStatus::Ok);
+    MatchOverlayEnter();
+    const uint32_t stepsBefore = MatchFrame().simulationSteps;
+    const uint32_t overlayStart = core::SysTicks60();
+    while (core::SysTicks60() - overlayStart < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (passes = 0; heard.empty() && passes < 10; ++passes)
+        EXPECT_TRUE(InGameFrameStep());
+    MatchOverlayLeave();
+    EXPECT_NE(std::ranges::find(heard, 144u), heard.end()) << "the overlay frame raised the pad's events";
+    EXPECT_EQ(MatchFrame().simulationSteps, stepsBefore) << "the match stands while the menu is open";
 
     SetSimSpeedFactor(4.0f);
     MatchEndHook();
