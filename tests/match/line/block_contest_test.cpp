@@ -1,13 +1,17 @@
 // The blocking contest between a blocker and a defender: the extra-blocker factor, that the stronger man wins most
-// contests either way round, that a zero bias gives no margin rather than a division by zero, and the outcome lists.
+// contests either way round, that a zero bias gives no margin rather than a division by zero, the outcome lists, and
+// the kinds a pass-protection start tries for each outcome of the power contest.
 #include "match/engine/blocking/block_contest.h"
 
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/engagements.h"
 #include "match/people/field_player.h"
+#include "match/world/contact/big_hit.h"
 
 #include "../engine_fixture.h"
 
 #include <cmath>
+#include <vector>
 
 namespace match {
 namespace {
@@ -119,6 +123,123 @@ TEST_F(BlockContest, TheOutcomeListFollowsTheWinnerAndTheFacings)
         const std::span<const EngagementMove> moves = BlockOutcomeMoves(blocker, defender);
         ASSERT_EQ(moves.size(), c.moves) << c.firstMove;
         EXPECT_EQ(moves[0].id, c.firstMove);
+    }
+}
+
+TEST_F(BlockContest, APassProtectionStartListsItsKindsByWhoWonThePowerContestAndWhetherTheDefenderFacesTheBlocker)
+{
+    // Early in the play (blocking clock 0) only the power contest decides. The blocker stands at the origin, the
+    // defender two yards up the field; a defender who faces the blocker has heading 270 degrees, one turned past him
+    // heading 90 degrees (along the line from the blocker to him).
+    constexpr int32_t kDegree = 46603;
+    struct Case {
+        const char* what;
+        BlockMode mode;
+        float blockerPower, defenderPower, advantage;
+        int32_t defenderFacing;
+        float blockerSpeed, defenderSpeed;
+        bool second;
+        std::vector<int32_t> kinds;
+    };
+    const Case cases[] = {
+        {"run blocker wins clearly: drives him (no run hole: 150)",
+         BlockMode::RunBlock,
+         500,
+         300,
+         0.4f,
+         270 * kDegree,
+         0.05f,
+         0.01f,
+         true,
+         {150}},
+        {"run blocker wins only just: the ordinary kinds, faster",
+         BlockMode::RunBlock,
+         500,
+         480,
+         0.04f,
+         270 * kDegree,
+         0.05f,
+         0.01f,
+         true,
+         {151}},
+        {"pass blocker wins clearly: the ordinary kinds, slower",
+         BlockMode::PassBlock,
+         500,
+         300,
+         0.4f,
+         270 * kDegree,
+         0.01f,
+         0.05f,
+         true,
+         {148}},
+        {"pass blocker wins, slower, the defender veers off",
+         BlockMode::PassBlock,
+         500,
+         300,
+         0.4f,
+         270 * kDegree,
+         0.01f,
+         0.05f,
+         false,
+         {}},
+        {"loser, the defender comes at him with a clear edge",
+         BlockMode::PassBlock,
+         300,
+         500,
+         0.4f,
+         270 * kDegree,
+         0.01f,
+         0.05f,
+         true,
+         {147}},
+        {"loser, clear edge, the defender veers off",
+         BlockMode::PassBlock,
+         300,
+         500,
+         0.4f,
+         270 * kDegree,
+         0.05f,
+         0.01f,
+         false,
+         {}},
+        {"loser, small edge, the defender comes at him",
+         BlockMode::PassBlock,
+         480,
+         500,
+         0.04f,
+         270 * kDegree,
+         0.05f,
+         0.01f,
+         true,
+         {151}},
+        {"loser, the defender has turned past him",
+         BlockMode::RunBlock,
+         300,
+         500,
+         0.04f,
+         90 * kDegree,
+         0.05f,
+         0.01f,
+         true,
+         {}},
+        {"equal power counts as lost", BlockMode::PassBlock, 400, 400, 0.0f, 90 * kDegree, 0.05f, 0.01f, true, {}},
+    };
+    for (const Case& c : cases) {
+        FieldPlayer blocker = MakePlayer(0, kGuard, 150, 300, c.mode);
+        FieldPlayer defender = MakePlayer(1, kTackle, 150, 300, BlockMode::None);
+        blocker.position = {0, 0, 0};
+        defender.position = {0, 2, 0};
+        blocker.heading = 90 * kDegree;
+        defender.heading = c.defenderFacing;
+        blocker.speed = c.blockerSpeed;
+        defender.speed = c.defenderSpeed;
+        EngagementOf(blocker).powerScore = c.blockerPower;
+        EngagementOf(defender).powerScore = c.defenderPower;
+        EngagementOf(blocker).advantage = c.advantage;
+        EngagementOf(defender).advantage = c.advantage;
+        const EngagementKinds list = PassProtectionKinds(blocker, defender, RamholdState::None, c.second);
+        const std::vector<int32_t> kinds(list.kinds.begin(), list.kinds.begin() + static_cast<ptrdiff_t>(list.count));
+        EXPECT_EQ(kinds, c.kinds) << c.what;
     }
 }
 

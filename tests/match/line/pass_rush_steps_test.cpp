@@ -3,6 +3,7 @@
 // in, and the angle techniques turn him the way their lane says.
 #include "match/steps/line/pass_rush.h"
 
+#include "anim/layers.h"
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
@@ -148,6 +149,32 @@ TEST_F(PassRushSteps, APursuerSprintsAfterACarrierPastTheLineButNotAtThePasser)
     EXPECT_EQ(RequestedStyle(*rusher_), 1) << "the plain style's cap of 0.8 would leave him behind the catch";
 }
 
+TEST_F(PassRushSteps, APursuerSprintsAfterAReturnerStillShortOfTheOtherSidesLine)
+{
+    // A kick-off returned from deep: the side that snapped (0) has lost the ball, and the returner runs up the field
+    // from far behind the spot, which lies upfield of him for most of his return.
+    ScrimNewPlay();
+    ScrimSetOffenseSide(1);
+    FieldPlayer& returner = *PlayerRecordAt(1, 8);
+    returner.position = {2.0f, -30.0f, 0};
+    returner.heading = core::kQuarterTurn;
+    returner.movementDirection = core::kQuarterTurn;
+    returner.speed = 0.15f;
+    BallGiveTo(*CurrentBall(), returner);
+    FieldPlayer& coverage = *PlayerRecordAt(0, 4);
+    coverage.playingPosition = static_cast<uint8_t>(PositionCode::KOS);
+    coverage.ratings.fill(120);
+    coverage.position = {-3.0f, -8.0f, 0};
+    coverage.heading = Degrees(270.0f);
+    coverage.speed = 0.1f;
+    coverage.script[0] = AssignmentCommand{{kPassRush, 0, 0, 0}};
+    AssignEntity entity{coverage.script.data(), coverage.team, coverage.index, &coverage};
+    ASSERT_EQ(RushStart(entity), 0);
+    ASSERT_EQ(RushUpdate(entity), 0);
+    ASSERT_EQ(coverage.script[0].Opcode(), kPassRush);
+    EXPECT_EQ(RequestedStyle(coverage), 1) << "capped at 0.8 of his top speed the coverage never closes on him";
+}
+
 TEST_F(PassRushSteps, ALockedRusherKeepsThePairedSteeringOfHisBlock)
 {
     // Locked with his blocker, the rusher must not run on round him toward the passer, nor straight into him: he
@@ -222,6 +249,52 @@ TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
         const int32_t heading = RushTechniqueHeading(*rusher_, rush, passer_, passer_->position, intercept, distance);
         const int32_t turn = static_cast<int32_t>(static_cast<uint32_t>(heading - intercept) << 8) >> 8;
         EXPECT_EQ(turn > 0 ? 1 : (turn < 0 ? -1 : 0), c.sign) << static_cast<int>(c.technique);
+    }
+}
+
+TEST_F(PassRushSteps, TheRushBendsRoundABlockerMovingPastOrTrailingButMeetsTheOneComingToBlockHim)
+{
+    // The rusher's blocker runs four yards in front of him, out of the traffic reach, on the run cycle. They meet when
+    // the blocker comes at him (a pass blocker within 45 degrees of the line between them, any other within 90) and
+    // the rusher heads into him within the same cone, or is still slow off the ball: then the rusher keeps his heading
+    // for the blocking start to decide. A blocker moving across or away is bent round, and so is one the rusher
+    // slants away from, who could only trail him.
+    constexpr uint16_t kRunCycle = 74;
+    FieldPlayer& blocker = *PlayerRecordAt(0, 5);
+    blocker.position = {-4.0f, -3.0f, 0};
+    anim::AnimLayersInit(blocker.layers);
+    blocker.parts.layers = EntityPartOffset(blocker, &blocker.layers);
+    blocker.layers.layers[0].animId = kRunCycle;
+    blocker.layers.layers[0].state = anim::LayerState::Pending;
+    ASSERT_EQ(blocker.CurrentAnimId(), kRunCycle);
+    EngagePlayer(*rusher_, blocker, EngagementState::HasBlocker);
+    struct Case {
+        float heading;  ///< of the blocker; 90 degrees is straight at the rusher
+        BlockMode mode;
+        float rusherHeading;  ///< 270 degrees is straight at the blocker
+        float rusherSpeed;
+        bool bent;
+    };
+    const std::vector<Case> cases = {
+        {90.0f, BlockMode::RunBlock, 270.0f, 1.0f, false},  {150.0f, BlockMode::RunBlock, 270.0f, 1.0f, false},
+        {150.0f, BlockMode::PassBlock, 270.0f, 1.0f, true}, {90.0f, BlockMode::PassBlock, 270.0f, 1.0f, false},
+        {0.0f, BlockMode::RunBlock, 270.0f, 1.0f, true},    {210.0f, BlockMode::PassBlock, 270.0f, 1.0f, true},
+        {90.0f, BlockMode::RunBlock, 350.0f, 1.0f, false},  {90.0f, BlockMode::RunBlock, 20.0f, 1.0f, true},
+        {90.0f, BlockMode::PassBlock, 330.0f, 1.0f, true},  {90.0f, BlockMode::RunBlock, 20.0f, 0.3f, false},
+    };
+    RushWork& rush = rusher_->work.rush;
+    for (const Case& c : cases) {
+        SetPlayerBlockMode(blocker, c.mode);
+        blocker.request.direction = Degrees(c.heading);
+        blocker.previous.direction = blocker.request.direction;
+        blocker.request.speed = 1.0f;
+        rush.rushHeading = static_cast<int32_t>(Degrees(c.rusherHeading));
+        rush.rushFacing = rush.rushHeading;
+        rush.rushSpeed = c.rusherSpeed;
+        RushPlainStep(*rusher_, rush, 7.0f, nullptr);
+        const bool bent = core::AngleDistance(rusher_->request.direction, Degrees(c.rusherHeading)) > Degrees(1.0f);
+        EXPECT_EQ(bent, c.bent) << "blocker heading " << c.heading << ", mode " << static_cast<int>(c.mode)
+                                << ", rusher heading " << c.rusherHeading << " at " << c.rusherSpeed;
     }
 }
 

@@ -50,6 +50,13 @@ constexpr uint8_t kCarryRight = 2;
 constexpr uint8_t kHolderInPocket = 2;
 /// The paired steering of two locked players: each faces the other and keeps their spacing.
 constexpr uint8_t kRequestLocked = 5;
+/// A blocker heading within this of the line to his man is coming to meet him. These are the cones in which the
+/// blocking start takes a man as coming to meet his blocker: the narrow one for a pass blocker, the wide one for any
+/// other.
+constexpr core::Angle kPassBlockMeetingCone = Degrees(45.0f);
+constexpr core::Angle kMeetingCone = Degrees(90.0f);
+/// Below this share of the top speed the blocking start takes a man as met whatever his heading.
+constexpr float kSlowOffTheBall = 0.46f;
 
 core::Angle Toward(const core::Vec3T& from, float x, float y)
 {
@@ -230,14 +237,34 @@ bool RushMoveChoice(FieldPlayer& player, RushWork& rush, core::Vec3T aim)
     return true;
 }
 
+/// Whether the blocker and the rusher are coming together: the blocker on his way to block the rusher, not moving
+/// across or past him, and the rusher heading into him as the blocking start wants (or still slow off the ball). A
+/// rusher who heads away from the blocker trailing him cannot be met by that start, so the two are not meeting.
+bool ComingToBlock(const FieldPlayer& blocker, const FieldPlayer& rusher, const RushSteering& steering)
+{
+    const core::Angle cone =
+        EngagementOf(blocker).blockMode == BlockMode::PassBlock ? kPassBlockMeetingCone : kMeetingCone;
+    const core::Angle toRusher = Toward(blocker.position, rusher.position.x, rusher.position.y);
+    if (core::AngleDistance(toRusher, blocker.request.direction) >= cone)
+        return false;
+    const core::Angle toBlocker = Toward(rusher.position, blocker.position.x, blocker.position.y);
+    const auto heading = static_cast<core::Angle>(steering.direction) & core::kAngleMask;
+    return steering.speed < kSlowOffTheBall || core::AngleDistance(toBlocker, heading) < cone;
+}
+
 void RushPlainStep(FieldPlayer& player, RushWork& rush, float distance, FieldPlayer* target)
 {
     // The step bends this update's request only: the rush heading is the technique's, kept until the next re-aim, so
     // that the turns round the traffic do not add up from one update to the next.
     RushSteering steering = SteeringOf(rush, rush.rushHeading);
     RushAvoidTraffic(player, steering);
+    // The rusher bends round his blocker while that blocker moves across or past him, or only trails him as he slants
+    // away. The one coming to block him, whom he heads into, he meets, and the blocking start decides whether they
+    // lock: bent away from him, he would slide off every block before it could begin. Unbent when slanting away, he
+    // would run free past the blocker given him, whom that start can never let take him.
     FieldPlayer* blocker = EngagementPartner(player);
-    if (blocker != nullptr && blocker->team != player.team && !IsPlayerEngaged(&player)) {
+    if (blocker != nullptr && blocker->team != player.team && !IsPlayerEngaged(&player) &&
+        !ComingToBlock(*blocker, player, steering)) {
         const core::Vec3T aim = target != nullptr ? target->position : player.position;
         const float apart =
             std::hypot(blocker->position.x - player.position.x, blocker->position.y - player.position.y);

@@ -223,17 +223,6 @@ bool IsHit(RamholdState state)
     return state == RamholdState::ShedWins || state == RamholdState::ShedFails;
 }
 
-/// The kinds the pass-protection start may try, in order.
-struct KindList {
-    std::array<int32_t, 3> kinds{};
-    size_t count = 0;
-    void Add(int32_t kind)
-    {
-        if (count < kinds.size())
-            kinds[count++] = kind;
-    }
-};
-
 int32_t RunHoleKind(const FieldPlayer& p)
 {
     switch (RunHoleSide(p)) {
@@ -246,8 +235,11 @@ int32_t RunHoleKind(const FieldPlayer& p)
     }
 }
 
-void AddPassProtectionKinds(KindList& list, FieldPlayer& p, FieldPlayer& d, RamholdState hit, bool second)
+}  // namespace
+
+EngagementKinds PassProtectionKinds(FieldPlayer& p, FieldPlayer& d, RamholdState hit, bool second)
 {
+    EngagementKinds list;
     const BlockEngagement& pw = EngagementOf(p);
     const BlockEngagement& dw = EngagementOf(d);
     const bool hitting = IsHit(hit);
@@ -271,25 +263,32 @@ void AddPassProtectionKinds(KindList& list, FieldPlayer& p, FieldPlayer& d, Ramh
                 list.Add(146);
         }
     }
-    // The power contest's loser meets his man on the ordinary kinds, or on 147 when the defender has turned away from
-    // him with a clear edge; its winner drives him, a run blocker with a clear edge to the side away from the hole.
-    // Every outcome of the contest starts a block: a blocker who wins it is not left standing beside his man.
-    if (pw.powerScore > dw.powerScore) {
-        list.Add(pw.advantage > kMinorAdvantage && pw.blockMode != BlockMode::PassBlock ? RunHoleKind(p) : 150);
-        return;
-    }
-    const core::Angle dFacing = (d.heading + PlayerLookValue(d, 0)) & core::kAngleMask;
-    const bool turnedAway = core::AngleDistance(EntityAngleTo(p, d), dFacing) > Degrees(120);
-    if (turnedAway && dw.advantage > kMinorAdvantage) {
-        if (second)
-            list.Add(147);
-        return;
+    // A blocker who loses the power contest meets only a defender who still faces him: on 147 when the defender's
+    // edge is clear, otherwise on the ordinary kinds below; one who has turned past him is not met. The winner with a
+    // clear edge on a run drives his man to the side away from the hole; any other winner meets him on the ordinary
+    // kinds.
+    if (!(pw.powerScore > dw.powerScore)) {
+        const core::Angle dFacing = (d.heading + PlayerLookValue(d, 0)) & core::kAngleMask;
+        const bool facesHim = core::AngleDistance(EntityAngleTo(p, d), dFacing) > Degrees(120);
+        if (!facesHim)
+            return list;
+        if (dw.advantage > kMinorAdvantage) {
+            if (second)
+                list.Add(147);
+            return list;
+        }
+    } else if (pw.advantage > kMinorAdvantage && pw.blockMode != BlockMode::PassBlock) {
+        list.Add(RunHoleKind(p));
+        return list;
     }
     if (p.speed > d.speed)
         list.Add(151);
     else if (second)
         list.Add(148);
+    return list;
 }
+
+namespace {
 
 bool SecondHolds(const FieldPlayer& p, const FieldPlayer& d, core::Angle h)
 {
@@ -316,8 +315,7 @@ void PassProtectionStart(FieldPlayer& p, FieldPlayer& d, core::Vec2T aim)
         !IsPathClear(p, d, nullptr))
         return;
     ResolveBlockContest(aim, CountPassRushers(), CountStayInPassBlockers(), p, d);
-    KindList list;
-    AddPassProtectionKinds(list, p, d, hit, second);
+    const EngagementKinds list = PassProtectionKinds(p, d, hit, second);
     for (size_t i = 0; i < list.count; ++i) {
         if (!TryKind(p, d, list.kinds[i], kOptionTolerance, kOptionReach, reach))
             continue;
@@ -425,7 +423,7 @@ bool DriveStart(FieldPlayer& p, FieldPlayer& d, core::Vec2T aim)
     ResolveBlockContest(aim, CountPassRushers(), CountStayInPassBlockers(), p, d);
     const BlockEngagement& pw = EngagementOf(p);
     const BlockEngagement& dw = EngagementOf(d);
-    KindList list;
+    EngagementKinds list;
     if (BlockClock() > 45) {
         if (pw.shedScore > dw.shedScore) {
             int32_t m = hit == RamholdState::ShedFails ? 150 : static_cast<int32_t>((pw.shedScore - dw.shedScore) / 2);

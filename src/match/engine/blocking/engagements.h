@@ -3,13 +3,33 @@
 // change their engagement.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace match {
 
 struct FieldPlayer;
+enum class RamholdState : int32_t;
+
+/// The interaction kinds an engagement start tries, in order.
+struct EngagementKinds {
+    std::array<int32_t, 3> kinds{};
+    size_t count = 0;
+    void Add(int32_t kind)
+    {
+        if (count < kinds.size())
+            kinds[count++] = kind;
+    }
+};
 
 void DecideBlockSheds();
 /// The pass-protection engagement starts.
 void StartBlockEngagements();
+/// The kinds a pass-protection start tries once the pair's contest has run (big-hit state of the pair, and whether
+/// the defender still comes straight at the blocker).
+[[nodiscard]] EngagementKinds PassProtectionKinds(FieldPlayer& blocker, FieldPlayer& defender, RamholdState hit,
+                                                  bool second);
 /// The drive engagement starts, for every offensive player (null) or one; true when an interaction started.
 bool StartDriveEngagements(FieldPlayer* player);
 void UpdateEngagedBlocks();

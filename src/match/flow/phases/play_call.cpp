@@ -5,6 +5,7 @@
 #include "match/camera/camera_block.h"
 #include "match/control/match_control_setup.h"
 #include "match/engine/blocking/interaction_update.h"
+#include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
 #include "match/engine/players/fatigue.h"
@@ -167,6 +168,11 @@ void LineUpSide(int32_t side)
     const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
     if (selection == nullptr)
         return;
+    // The defence lines up in its new set with no call of the last play standing: a shift, blitz or coverage name
+    // left over would pick its men's spots in this set too, and a blitz look, which leads the list, would keep the
+    // linebackers on it through every shift call they are given.
+    if (side == ScrimDefenseSide())
+        ResetAudibleNames();
     ReplaceSide(side, true);
     std::array<int32_t, kPlayersPerSide> ids{};
     std::unique_ptr<SidePlayerRows> rows;
@@ -249,8 +255,10 @@ public:
         ScrimNewPlay();
         if (PlayPhasesInDrill())
             LoadDefaultPlayLists();
-        // A new play: its pass targets are set up again, and the motivation of the last fades once.
+        // A new play: its pass targets are set up again, the defence's package and tendency are read afresh (a
+        // defence the user calls is read nowhere else), and the motivation of the last fades once.
         ClearPassTargetSetup();
+        MarkDefenseReadDirty();
         DecayMotivation(ScrimOffenseSide());
         // Both sides walk to their huddles (not before a kick-off), which also clears every block and link of the
         // last play.

@@ -1,9 +1,10 @@
 // Challenges and the replay review. While a play is live, detectors of the play's end may record one challengeable
 // event (a sideline catch, a spot, a goal-line call, a fumble). After the play the computer decides whether a side
 // would challenge; a person asks through the menu. The review (phase 10) replays the play and overturns the ruling
-// or lets it stand: an overturned ruling restores the snap's situation and applies the corrected result, and the
-// score of an overturned scoring play is taken back from the scoring log; a ruling that stands costs a timeout. In
-// the last two minutes of a half and in overtime the officials review every challengeable event themselves.
+// or lets it stand: an overturned ruling restores the snap's situation and applies the corrected result, the score
+// of an overturned scoring play is taken back from the scoring log, and a touchdown that the corrected result gives
+// is logged in its place; a ruling that stands costs a timeout. In the last two minutes of a half and in overtime
+// the officials review every challengeable event themselves.
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_state.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -925,6 +926,8 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
     // the same frames played again must come to the same states, or some of the play lives outside its blocks. The
     // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks. A play
     // that ends before enough of its frames were seen is let go, and the snapshot is taken again in the next one.
+    // The replay recorder stays outside the blocks, as its own restores need it to; its events, which the scenes of
+    // the play read, are put back with the snapshot.
     constexpr int32_t kSnapAt = 4;  ///< the first play whose live frames may be snapshotted
     constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 150;
@@ -936,6 +939,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
     bool restored = false;
     std::vector<uint32_t> first;
     std::vector<uint32_t> again;
+    std::array<ReplayEvent, kReplayEventSlots> events{};
     HeadlessMatchOptions options = ShortMatch(2, 9000);
     options.observer = [&](int64_t frame) {
         const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
@@ -945,6 +949,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
         if (!taken) {
             if (snaps >= kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
                 ASSERT_TRUE(MatchSnapshotTake());
+                events = CurrentReplayRecorder()->events;
                 taken = true;
             }
         } else if (!restored) {
@@ -958,6 +963,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
                 return;
             }
             MatchSnapshotRestore();
+            CurrentReplayRecorder()->events = events;
             restored = true;
         } else if (again.size() < first.size()) {
             again.push_back(MatchStateChecksum());
@@ -990,9 +996,11 @@ FrameLook LookAtFrame()
 }
 
 /// Every play of one match, each snapshotted early in its live play, run to the end of its post-play, restored and
-/// run again: the plays whose frames came out otherwise the second time, and how many plays were compared.
+/// run again: the plays whose frames came out otherwise the second time, how many plays were compared, and how many
+/// the match ran.
 struct RestoredPlays {
     int32_t compared = 0;
+    int32_t played = 0;
     std::vector<std::string> differing;
 };
 
@@ -1006,6 +1014,7 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
     int64_t liveSince = -1;
     RestoredPlays plays;
     std::array<ReplayEvent, kReplayEventSlots> events{};
+    PlayHistory history;
     std::vector<FrameLook> first;
     std::vector<FrameLook> again;
     HeadlessMatchOptions options = ShortMatch(seed, 30000);
@@ -1015,8 +1024,9 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
         if (stage == Stage::Waiting) {
             liveSince = nowLive ? (live ? liveSince : frame) : -1;
             live = nowLive;
-            if (nowLive && frame - liveSince == kIntoThePlay && MatchSnapshotTake()) {
+            if (nowLive && frame - liveSince == kIntoThePlay && GetPlayHistory() != nullptr && MatchSnapshotTake()) {
                 events = CurrentReplayRecorder()->events;
+                history = *GetPlayHistory();
                 first.clear();
                 stage = Stage::Recording;
             }
@@ -1027,6 +1037,7 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
             }
             MatchSnapshotRestore();
             CurrentReplayRecorder()->events = events;
+            *GetPlayHistory() = history;
             again.clear();
             stage = Stage::Replaying;
         } else {
@@ -1043,6 +1054,7 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    plays.played = outcome.plays;
     return plays;
 }
 
@@ -1050,14 +1062,20 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
 {
     // Every play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
     // the same frames again: each frame must show the same checksum, ball and players, or something that the play
-    // changes lives outside the match's blocks. The replay recorder is the one thing that stays outside them, as its
-    // own restores need it to; its events, which the scenes after the play read, are put back with the snapshot.
+    // changes lives outside the match's blocks. Two things stay outside them and are put back with the snapshot: the
+    // replay recorder, as its own restores need it to (its events are read by the scenes after the play), and the
+    // play history, which a restore leaves with what the plays since have taught the computer (the end of the play
+    // writes its entry, and the next run of the play reads the tendencies).
     // What lies outside shows only on the plays that read it, so several matches are played.
+    // A play whose live frames end before the snapshot is due (a kneel, a spike) is not compared, so the floor is
+    // three in four of the plays: a match of one-minute quarters may end after two dozen, some of them kneels.
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const RestoredPlays plays = SnapshotAndRestoreEachPlay(seed);
-        EXPECT_GE(plays.compared, kFewestPlays) << "too few plays were snapshotted";
+        EXPECT_GE(plays.played, kFewestPlays) << "the match ran too few plays";
+        EXPECT_GE(plays.compared * 4, plays.played * 3)
+            << plays.compared << " of " << plays.played << " plays were snapshotted";
         EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
     }
 }
