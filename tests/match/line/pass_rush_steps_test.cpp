@@ -149,6 +149,32 @@ TEST_F(PassRushSteps, APursuerSprintsAfterACarrierPastTheLineButNotAtThePasser)
     EXPECT_EQ(RequestedStyle(*rusher_), 1) << "the plain style's cap of 0.8 would leave him behind the catch";
 }
 
+TEST_F(PassRushSteps, APursuerSprintsAfterAReturnerStillShortOfTheOtherSidesLine)
+{
+    // A kick-off returned from deep: the side that snapped (0) has lost the ball, and the returner runs up the field
+    // from far behind the spot, which lies upfield of him for most of his return.
+    ScrimNewPlay();
+    ScrimSetOffenseSide(1);
+    FieldPlayer& returner = *PlayerRecordAt(1, 8);
+    returner.position = {2.0f, -30.0f, 0};
+    returner.heading = core::kQuarterTurn;
+    returner.movementDirection = core::kQuarterTurn;
+    returner.speed = 0.15f;
+    BallGiveTo(*CurrentBall(), returner);
+    FieldPlayer& coverage = *PlayerRecordAt(0, 4);
+    coverage.playingPosition = static_cast<uint8_t>(PositionCode::KOS);
+    coverage.ratings.fill(120);
+    coverage.position = {-3.0f, -8.0f, 0};
+    coverage.heading = Degrees(270.0f);
+    coverage.speed = 0.1f;
+    coverage.script[0] = AssignmentCommand{{kPassRush, 0, 0, 0}};
+    AssignEntity entity{coverage.script.data(), coverage.team, coverage.index, &coverage};
+    ASSERT_EQ(RushStart(entity), 0);
+    ASSERT_EQ(RushUpdate(entity), 0);
+    ASSERT_EQ(coverage.script[0].Opcode(), kPassRush);
+    EXPECT_EQ(RequestedStyle(coverage), 1) << "capped at 0.8 of his top speed the coverage never closes on him";
+}
+
 TEST_F(PassRushSteps, ALockedRusherKeepsThePairedSteeringOfHisBlock)
 {
     // Locked with his blocker, the rusher must not run on round him toward the passer, nor straight into him: he
