@@ -96,8 +96,7 @@ void PlayerClearPendingAction(FieldPlayer& player, uint8_t opcode);
 [[nodiscard]] const AssignmentCommand& PlayerPendingAction(const FieldPlayer& player);
 /// Whether the queued command has that opcode.
 [[nodiscard]] bool PlayerPendingActionIs(const FieldPlayer& player, uint8_t opcode);
-/// Clears the queued command unless the player's lock holds it: a locked command is one the player must still carry
-/// out, which only its own handler may take back.
+/// Clears the queued command unless the player's pending-action lock is set.
 void PlayerConditionalPendingReset(FieldPlayer& player);
 /// No player of either side is steered by a person any more (the user-steered flag of all 22 cleared).
 void ClearUserSteered();

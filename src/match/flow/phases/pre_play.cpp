@@ -340,7 +340,7 @@ bool OffenseAllLinedUp()
 }
 
 /// The kick-off set-up, once a down: the players start from a cut, nobody steers one, a drill's defence lines up
-/// afresh, and each side's snapper waits a random moment before he sets up the kick.
+/// afresh, and each side's men still lining up wait a random moment first.
 void KickOffSetUp()
 {
     constexpr int32_t kFadeTransition = 1;
