@@ -74,6 +74,8 @@ struct FieldPlayerIdentity {
 };
 using FieldPlayerIdentityTable = std::array<std::array<FieldPlayerIdentity, kPlayersPerSide>, 2>;
 
+}  // namespace
+
 /// The challenge state of the match, cleared as the challenge module starts.
 struct ChallengeState {
     uint32_t flags = 0;
@@ -121,6 +123,9 @@ struct ChallengeState {
     /// The players on the field at the snap, by side and index.
     FieldPlayerIdentityTable snapPlayers{};
 };
+
+namespace {
+
 ChallengeState challenge;
 ReviewHooks reviewHooks;
 
@@ -1198,6 +1203,21 @@ void ChallengeReviewExit(int32_t)
     ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), false);
     pending::MatchPauseLock(false);
     pending::ReplayViewReset();
+}
+
+void ChallengeStateFree::operator()(ChallengeState* state) const
+{
+    delete state;
+}
+
+ChallengeStateCopy CopyChallengeState()
+{
+    return ChallengeStateCopy(new ChallengeState(challenge));
+}
+
+void PutBackChallengeState(const ChallengeState& copy)
+{
+    challenge = copy;
 }
 
 void ChallengeStateClear()

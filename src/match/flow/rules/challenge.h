@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -113,5 +114,17 @@ void ChallengeReviewEnter(int32_t argument);
 void ChallengeReviewUpdate(float steps);
 void ChallengeReviewExit(int32_t argument);
 void ChallengeStateClear();
+
+/// The challenge record is the module's own and stays outside the match's state blocks: the review's replays restore
+/// the blocks under it, and the review goes on through them. Whoever takes the blocks back to an earlier frame in
+/// any other way takes a copy of the record with them and puts it back, or a challenge decided after that frame stays
+/// pending and closes the detectors when the frames are played again.
+struct ChallengeState;
+struct ChallengeStateFree {
+    void operator()(ChallengeState* state) const;
+};
+using ChallengeStateCopy = std::unique_ptr<ChallengeState, ChallengeStateFree>;
+[[nodiscard]] ChallengeStateCopy CopyChallengeState();
+void PutBackChallengeState(const ChallengeState& copy);
 
 }  // namespace match
