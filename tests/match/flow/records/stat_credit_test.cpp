@@ -766,10 +766,13 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
 
 TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAddsUpToTheScore)
 {
-    // The carrier is ruled out of bounds at the 49.5; the review finds him in, in the end zone at y 51.
+    // The carrier is ruled out of bounds at the 49.5; the review finds him in, in the end zone at y 51. The run's
+    // ruling is challenged by a person; the catch and run's is made by the officials' call at the sideline and
+    // challenged by the computer.
     struct Review {
         const char* play;
         bool passPlay;
+        bool byComputer;
         std::vector<Event> beforeRuling;
         Who runner;
         PlayKindCode kind;
@@ -782,6 +785,7 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
     const Review reviews[] = {
         {"a run",
          false,
+         false,
          {{EventCode::Snap, kNobody, 30.0f}, {EventCode::HandOff, kHalfback, 29.0f}},
          kHalfback,
          PlayKindCode::Run,
@@ -790,6 +794,7 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
          kNobody,
          {{kHalfback, "gutd"_cc, 1}, {kHalfback, "tsrt"_cc, 1, true}, {kQuarterback, "gatd"_cc, 0}}},
         {"a catch and run",
+         true,
          true,
          {{EventCode::Snap, kNobody, 30.0f},
           {EventCode::PassThrown, kQuarterback, 24.0f},
@@ -831,7 +836,16 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
         IGStateClearEvents();
         for (const Event& e : r.beforeRuling)
             Post(e.code, e.subject, e.y, e.second);
-        RecordChallengeableEvent(48, PlayerRecordAt(r.runner.side, r.runner.index), 3, 51, 0, 30);
+        FieldPlayer* runner = PlayerRecordAt(r.runner.side, r.runner.index);
+        if (r.byComputer) {
+            for (int32_t tries = 0; tries < 200 && ChallengeEventKind() == 0; ++tries) {
+                FieldPoint point{26.4f, 51};
+                (void)ChallengeRunnerJustIn(runner, point);
+            }
+            ASSERT_EQ(ChallengeEventKind(), 48) << "a quarter of such points are ruled out";
+        } else {
+            RecordChallengeableEvent(48, runner, 26.4f, 51, 0, 30);
+        }
         Post(EventCode::BallDead, r.runner, 49.5f);
         Post(EventCode::PlayOver, kNobody, 0.0f);
         SaveChallengeEvents();
@@ -844,8 +858,14 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
         (void)CreditPlay(ruled);
         ASSERT_EQ(ScoringLogCount(), 0) << "ruled out short of the goal line";
 
-        SetPlayPhase(0, PlayPhase::PlayCall);
-        ASSERT_TRUE(RequestChallenge(0, 0, false));
+        if (r.byComputer) {
+            SetPlayPhase(0, PlayPhase::PrePlay);
+            ASSERT_TRUE(ComputerChallengeDue()) << "the offense always challenges a touchdown ruled out";
+            SetPlayPhase(0, PlayPhase::ChallengeReview);
+        } else {
+            SetPlayPhase(0, PlayPhase::PlayCall);
+            ASSERT_TRUE(RequestChallenge(0, 0, false));
+        }
         for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
             (void)UpdatePlayPhaseFrame(2);
         ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
