@@ -252,6 +252,36 @@ TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
     }
 }
 
+TEST_F(PassRushSteps, ASpyHoldsHisSpotBeforeTheLineAndChasesACarrierPastIt)
+{
+    // The spy stands on his spot, four yards beyond the line, in the carrier's lane. While the carrier is behind the
+    // line the spy eases to a stop there; once the ball is carried past it he runs at the carrier.
+    PursuitBlock()->roles[rusher_->index] = static_cast<PursuitRole>(RushTechnique::Spy);
+    rusher_->position = {-4.0f, 4.0f, 0};
+    rusher_->heading = Degrees(90.0f);
+    rusher_->movementDirection = Degrees(90.0f);
+    struct Case {
+        float carrierY;
+        bool chases;
+    };
+    for (const Case c : {Case{-6.0f, false}, Case{9.0f, true}}) {
+        passer_->position = {-4.0f, c.carrierY, 0};
+        const core::Angle toCarrier =
+            core::AngleAtan2(passer_->position.y - rusher_->position.y, passer_->position.x - rusher_->position.x);
+        RushWork rush{};
+        rush.rushSpeed = 1.0f;
+        const float distance = std::fabs(c.carrierY - rusher_->position.y);
+        const auto heading = static_cast<core::Angle>(RushTechniqueHeading(*rusher_, rush, passer_, passer_->position,
+                                                                           static_cast<int32_t>(toCarrier), distance));
+        if (c.chases) {
+            EXPECT_GT(rush.rushSpeed, 0.5f) << "carrier at " << c.carrierY;
+            EXPECT_LE(core::AngleDistance(heading, toCarrier), Degrees(45.0f)) << "carrier at " << c.carrierY;
+        } else {
+            EXPECT_LT(rush.rushSpeed, 0.1f) << "carrier at " << c.carrierY;
+        }
+    }
+}
+
 TEST_F(PassRushSteps, TheRushBendsRoundABlockerMovingPastOrTrailingButMeetsTheOneComingToBlockHim)
 {
     // The rusher's blocker runs four yards in front of him, out of the traffic reach, on the run cycle. They meet when
