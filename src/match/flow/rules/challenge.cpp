@@ -332,17 +332,15 @@ void ApplyCorrectedResult(int32_t downBefore)
         ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::RestartAtReady));
     }
     bool touchdown = false;
+    float scoredAt = 0;
     if (challenge.eventKind == 48 && spot.y >= kGoalLineY && std::fabs(spot.x) < kSidelineX) {
-        const float scoredAt = spot.y;
+        scoredAt = spot.y;
         spot = {0, 48};
         touchdown = true;
         // The points are the scorer's: the side that had the ball at the event, which the possession below goes back
         // to when the play had handed it over.
         const int32_t offense = challenge.eventOffense;
         ScrimSetScore(offense, static_cast<uint16_t>(ScrimScore(offense) + kTouchdownPoints), ScoreNotify::GameInfo);
-        // The recrediting ended at the event, short of the score: the touchdown is credited and logged here, once
-        // its points count, so that the log's entry holds the score it made and the try has an entry to go to.
-        CreditReviewTouchdown(scoredAt);
     }
     if (ScrimOffenseSide() != challenge.eventOffense) {
         ChangeOfPossession(CameraRefresh::Yes, nullptr);
@@ -352,6 +350,11 @@ void ApplyCorrectedResult(int32_t downBefore)
             ScrimSetLineToGain(LineToGainFrom(spot.y));
         }
     }
+    // The recrediting ended at the event, short of the score: the touchdown is credited and logged here, once its
+    // points count, so that the log's entry holds the score it made and the try has an entry to go to; and once the
+    // scorer has the ball again, as on a play that stands, so that a return's points off a turnover are his side's.
+    if (touchdown)
+        CreditReviewTouchdown(scoredAt);
     if (ScrimLineToGain() < spot.y) {
         down = 1;
         ScrimSetLineToGain(LineToGainFrom(spot.y));
