@@ -116,6 +116,8 @@ struct Walk {
     bool puntCredited = false;
     bool sackCredited = false;
     bool muff = false;
+    /// The kicking side fell on a punt the receivers muffed: the ball is dead where he took it, and his side kept it.
+    bool kickersTookMuff = false;
     bool gainEndedPlay = false;
     bool kickOffByKickers = false;
     bool rushed = false;
@@ -308,12 +310,14 @@ void Fumble(Walk& w, const IGStateEvent& e)
     }
     w.startY = e.y;
     w.family = StatFamily::None;
+    w.kickersTookMuff = false;
 }
 
 void Recovery(Walk& w, const IGStateEvent& e)
 {
     const EntityRef recoverer = Ref(e.subject);
     bool lost = false;
+    w.kickersTookMuff = false;
     if (w.carrier.kind == EntityKind::Player) {
         if (w.blocked) {
             if (recoverer.team != w.kicker.team) {
@@ -349,9 +353,14 @@ void Recovery(Walk& w, const IGStateEvent& e)
         // The kicking side's man who falls on a muffed punt returns nothing: the ball is dead where he took it, and
         // crediting him the punt return would count the yards from the muff to the recovery as his.
         w.family = StatFamily::None;
+        w.kickersTookMuff = true;
     }
     w.carrier = recoverer;
     w.startY = e.y;
+    // A recovery that ends the play (the kicking side taking a kick the receivers touched) posts no dead-ball event of
+    // its own: the ball died where it was taken, in the end zone for a score. A return after the recovery ends with its
+    // own dead-ball event, which moves the end on.
+    w.endY = e.y;
     w.muff = false;
 }
 
@@ -692,6 +701,15 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
     return true;
 }
 
+/// A loose ball that the side in possession took and carried, or fell on, over the goal line: a touchdown of the
+/// recoverer.
+void KeptFumbleReturnScore(const Walk& w, int32_t gain)
+{
+    Player("gutd"_cc, w.carrier);
+    ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
+    DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, w.carrier, EntityRef{});
+}
+
 void Finish(Walk& w)
 {
     switch (w.family) {
@@ -727,12 +745,8 @@ void Finish(Walk& w)
     case StatFamily::FumbleReturn: {
         const int32_t gain = Truncated(w.endY - w.startY);
         if ((w.endsChanged & 1) == 0) {
-            if (Scored(w.endY)) {
-                Player("gutd"_cc, w.carrier);
-                ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
-                DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, w.carrier,
-                            EntityRef{});
-            }
+            if (Scored(w.endY))
+                KeptFumbleReturnScore(w, gain);
         } else {
             DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, EntityRef{},
                         EntityRef{});
@@ -753,6 +767,12 @@ void Finish(Walk& w)
     case StatFamily::KickOff:
         if (w.endY < -kGoal)
             Player("gktb"_cc, w.kicker);
+        break;
+    case StatFamily::None:
+        // The muff that the kicking side falls on returns no punt, but one taken in the end zone is its touchdown: the
+        // ball was loose and the side that snapped kept it, as on a fumble of its own.
+        if (w.kickersTookMuff && Scored(w.endY))
+            KeptFumbleReturnScore(w, Truncated(w.endY - w.startY));
         break;
     case StatFamily::Receiving: {
         PassingYardsCredit(w.passer, w.lineY, w.endY);

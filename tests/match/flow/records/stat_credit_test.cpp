@@ -419,6 +419,44 @@ TEST_F(StatCredit, AReturnIntoTheEndZoneIsLoggedAsAScoreOnlyWhenThePlayIsRuledAT
     EXPECT_EQ(Value({kReturner, "grkt"_cc, 0}), 1);
 }
 
+TEST_F(StatCredit, AMuffedPuntTheKickingSideFallsOnInTheEndZoneIsItsTouchdownAndTakesTheTry)
+{
+    // The punt is muffed at the receivers' 15 and the kicking side falls on the ball over their goal line: the play
+    // ends at the recovery, with no dead-ball event after it.
+    const auto muff = [](float recoveredAt) {
+        return Case{"a muffed punt recovered by the kicking side",
+                    false,
+                    {{EventCode::Snap, {255, 0}, -4.0f},
+                     {EventCode::PuntKicked, kKicker, -17.0f},
+                     {EventCode::EndsChanged, {255, 0}, 0.0f},
+                     {EventCode::PuntMuffed, kReturner, -35.0f},
+                     {EventCode::EndsChanged, {255, 0}, 0.0f},
+                     {EventCode::Recovery, kCoverMan, recoveredAt}},
+                    {}};
+    };
+    Play(muff(30.0f), 0);
+    EXPECT_EQ(ScoringLogCount(), 0) << "a recovery short of the goal line scores nothing";
+    Play(muff(51.5f), 6);
+    ASSERT_EQ(ScoringLogCount(), 1);
+    EXPECT_EQ(ScoringLogEntries()[0].kind, static_cast<uint8_t>(PlayKindCode::FumbleReturn));
+    EXPECT_EQ(ScoringLogEntries()[0].player1, Id(kCoverMan));
+    EXPECT_EQ(ScoringLogEntries()[0].yards, 0) << "the ball is dead where he fell on it";
+    EXPECT_EQ(Value({kCoverMan, "gutd"_cc, 0}), 1);
+    EXPECT_EQ(Value({kCoverMan, "grpa"_cc, 0}), 0) << "the kicking side returns no punt";
+    EXPECT_EQ(Value({kReturner, "tsfl"_cc, 0, true}), 2) << "both muffs were fumbles lost";
+
+    ScrimSetPreviousDown(kDownTry);
+    Play({"a kicked try",
+          false,
+          {{EventCode::Snap, {255, 0}, 48.0f},
+           {EventCode::PlaceKickAttempt, kKicker, 41.0f},
+           {EventCode::KickGood, kKicker, 55.0f}},
+          {}});
+    ASSERT_EQ(ScoringLogCount(), 1) << "the try makes no entry of its own";
+    EXPECT_EQ(ScoringLogEntries()[0].tryKind, static_cast<uint8_t>(TryKind::KickGood));
+    EXPECT_EQ(ScoringLogEntries()[0].tryPlayer1, Id(kKicker));
+}
+
 std::vector<std::string> PlayByPlayLines()
 {
     std::vector<std::string> lines;
