@@ -1,6 +1,7 @@
 #include "match/people/presnap_setup.h"
 
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/engine/kicking/play_kind.h"
@@ -152,6 +153,27 @@ const PlayerPlayEntry& HandedOutEntry(const FormationRecord& set, const PlayReco
 {
     const uint8_t slot = mirrored ? set.grid[0][index].mirroredSpot : index;
     return play.players[slot < kPlayerSlots ? slot : index];
+}
+
+/// A set defender whom the match flow has marked, and whose audible drops him into a zone (command 38), takes the
+/// zone with bit 0 of its byte 3 set.
+void MarkAudibleZoneDrop(FieldPlayer& defender)
+{
+    constexpr uint8_t kDefensiveSet = 42;
+    constexpr uint8_t kAudibleZoneDrop = 38;
+    if (defender.script[0].Empty() || !OpcodeIn(defender.script[0], kDefensiveSet) || defender.work.align.mark == 0)
+        return;
+    StoredScript* audible = DefenseHotRouteScriptOf(defender);
+    if (audible == nullptr)
+        return;
+    for (CommandBytes& command : *audible) {
+        if (command[0] == 0)
+            return;
+        if ((command[0] & kAssignOpcodeMask) == kAudibleZoneDrop) {
+            command[3] |= 1;
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -430,7 +452,13 @@ void AddCenterSnapDelay(int32_t side)
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
         if (player == nullptr)
             return;
-        if (player->pendingAction.Opcode() != static_cast<uint8_t>(LineupOp::Always))
+        const uint8_t queued = player->pendingAction.Opcode();
+        // A player with the carry of the ball to the tee queued gets no delay; the carry is dropped unless locked.
+        if (queued == static_cast<uint8_t>(LineupOp::CarryToTee)) {
+            PlayerConditionalPendingReset(*player);
+            continue;
+        }
+        if (queued != static_cast<uint8_t>(LineupOp::Always))
             continue;
         PlayerClearPendingAction(*player, 0);
         const float r = core::RandomUnit(core::RandomStream::Game);
@@ -512,6 +540,8 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
         if (player == nullptr)
             return;
+        if (side == ScrimDefenseSide())
+            MarkAudibleZoneDrop(*player);
         const PlayerPlayEntry& entry = HandedOutEntry(set, play, i, mirrored);
         const std::span<const AssignmentCommand> commands = StoredCommands(entry.commands);
         if (commands.empty())
@@ -747,19 +777,27 @@ std::array<uint16_t, kCaptains> LeadingPlayers(int32_t club)
     return leaders;
 }
 
-/// The stored captains of the club, each injured one replaced in order by the first leader who is not already one.
+/// The captains at the coin toss. In a franchise they are the club's stored captains: in the preseason the unset
+/// places take the club's leading players, in the all-star week the leading players take all three, and in any other
+/// week each injured captain is dropped and his place taken too. Each place so filled, in order, takes the first
+/// leading player who is not one of the other captains. In other game modes the leading players are the captains.
+/// Nothing is written back.
 std::array<uint16_t, kCaptains> CaptainsOf(int32_t club)
 {
+    const std::array<uint16_t, kCaptains> leaders = LeadingPlayers(club);
+    const franchise::WeekType week = franchise::GetSeasonWeekType();
+    if (franchise::GetGameModeType() != franchise::GameModeType::Franchise || week == franchise::WeekType::AllStar)
+        return leaders;
     std::array<uint16_t, kCaptains> captains{kNoCaptain, kNoCaptain, kNoCaptain};
     std::array<int32_t, kCaptains> stored{kNoCaptain, kNoCaptain, kNoCaptain};
     // A club without a captains row has none, and the field captains are chosen instead.
     (void)tdb::DbExec("select CPT1 into ?, CPT2 into ?, CPT3 into ? from TCPT where TGID = ?"_q, &stored[0], &stored[1],
                       &stored[2], club);
+    const bool dropInjured = week != franchise::WeekType::Preseason;
     for (size_t i = 0; i < kCaptains; ++i) {
-        const bool injured = tdb::DbExists("select * from INJY where PGID = ?"_q, stored[i]);
+        const bool injured = dropInjured && tdb::DbExists("select * from INJY where PGID = ?"_q, stored[i]);
         captains[i] = injured ? kNoCaptain : static_cast<uint16_t>(stored[i]);
     }
-    const std::array<uint16_t, kCaptains> leaders = LeadingPlayers(club);
     for (uint16_t& captain : captains) {
         if (captain != kNoCaptain)
             continue;

@@ -103,7 +103,7 @@ bool RegisterPlayEngineRecords()
 
 bool RegisterMatchMemories()
 {
-    return SceneBlockRegister() && MatchServicesRegister() && PlayHistoryRegister();
+    return SceneBlockRegister() && MatchServicesRegister();
 }
 
 void ResetMatchMemories()

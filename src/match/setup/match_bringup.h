@@ -29,8 +29,8 @@ void ReleaseMatchStaff();
 /// coverage matchups. Without them its steps write to a scratch record that each read starts afresh.
 [[nodiscard]] bool RegisterPlayEngineRecords();
 /// The blocks of what the scenes and the match services change as the match runs: the scene history, keys, the
-/// ball-carrier scene and the recent rings ('scen'), the scene queues, taunt partners and the last dive ('msrv'),
-/// and the play history that each play's end writes to ('phst'). False when the group has no room for them.
+/// ball-carrier scene and the recent rings ('scen'), the scene queues, taunt partners and the last dive ('msrv').
+/// False when the group has no room for them.
 [[nodiscard]] bool RegisterMatchMemories();
 /// What the play engine's modules keep from play to play, started afresh with each match: the first dive of a match
 /// draws its variant, and no momentum, scene or post-play action of a match before is carried into this one.

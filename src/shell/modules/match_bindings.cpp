@@ -337,7 +337,7 @@ void StartGamePlay()
     if (!match::RegisterPlayEngineRecords())
         NoteUnregistered("of the play engine's reactions, pass zones or coverage matchups");
     if (!match::RegisterMatchMemories())
-        NoteUnregistered("'scen', 'msrv' or 'phst'");
+        NoteUnregistered("'scen' or 'msrv'");
     match::ResetMatchMemories();
     match::CreateVisionCone();
     match::CreatePassLead();

@@ -16,13 +16,25 @@
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/events/event_list.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "../world_fixture.h"
 
 #include <cmath>
+#include <optional>
 
 namespace match {
 namespace {
+
+/// Where the kick's sound (event 2) was posted, if it was.
+std::optional<Vec3T> kickSoundAt;
+
+void KeepKickSound(uint16_t id, const Vec3T* position, EntityHandle, int32_t, int32_t, int32_t)
+{
+    constexpr uint16_t kKickSound = 2;
+    if (id == kKickSound && position != nullptr)
+        kickSoundAt = *position;
+}
 
 constexpr float kG = 1.0f / 335.4037f;
 constexpr float kDegree = 3.14159265f / 180.0f;
@@ -164,7 +176,17 @@ TEST_F(Kicking, EachKickReachesItsBallStateEventAndFlagAndOnlyReturnedKicksSendT
             EntityBonePosition(kicker, anim::kBoneRightBall, foot, nullptr);
             ball.position = foot;
         }
+        kickSoundAt.reset();
+        SoundHooks hooks;
+        hooks.postEvent = KeepKickSound;
+        SetSoundHooks(hooks);
         KickThrough(kicker, c.start);
+        SetSoundHooks({});
+        // The kick is heard where the ball leaves the foot, not where the kicker stood.
+        ASSERT_TRUE(kickSoundAt.has_value());
+        EXPECT_NEAR(kickSoundAt->x, ball.position.x, 1e-3f);
+        EXPECT_NEAR(kickSoundAt->y, ball.position.y, 1e-3f);
+        EXPECT_NEAR(kickSoundAt->z, ball.position.z, 1e-3f);
         EXPECT_EQ(ball.state, static_cast<int32_t>(c.state));
         EXPECT_GT(ball.velocity.y, 0.1f);
         EXPECT_EQ(IGStateCountCode(static_cast<int16_t>(c.event)), 1);

@@ -289,5 +289,65 @@ TEST_F(PlaySelectionTest, TheSituationCarriesTheAggressionOfEachSidesHeadSkivor)
     TeamDbClear();
 }
 
+TEST_F(PlaySelectionTest, TheCaptainsAtTheTossComeByGameModeAndWeek)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kHome = 3;
+    constexpr int32_t kAway = 4;
+    ASSERT_EQ(tdb::DbExec("update GINF set GHTG = ?, GATG = ?"_q, kHome, kAway), tdb::DbResult::Ok);
+    ASSERT_EQ(TeamDbLoad(), DbResult::Ok);
+    // Six of the home team's players: three stored captains (the second injured) and the three leading players.
+    // Each has his own depth in the match's depth chart, which the line-up keeps (plus 1) and so tells them apart.
+    std::vector<int32_t> players;
+    int32_t id = 0;
+    tdb::DbScan rows("select PGID into ? from PLAY where TGID = ? and PPOS != 19 and PPOS != 20"_q, &id, kHome);
+    while (players.size() < 6 && rows.Next())
+        players.push_back(id);
+    ASSERT_EQ(rows.Result(), DbResult::Ok);
+    ASSERT_EQ(players.size(), 6u);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PAWR = 1 where TGID = ?"_q, kHome), DbResult::Ok);
+    ASSERT_EQ(tdb::AllowNoRow(tdb::DbExec("delete from DCGA"_q)), DbResult::Ok);
+    for (int32_t k = 0; k < 6; ++k) {
+        const int32_t player = players[static_cast<size_t>(k)];
+        ASSERT_EQ(tdb::DbExec("update PLAY set PAWR = ? where PGID = ?"_q, k < 3 ? 10 : 102 - k, player), DbResult::Ok);
+        int32_t position = 0;
+        ASSERT_EQ(tdb::DbExec("select PPOS into ? from PLAY where PGID = ?"_q, &position, player), DbResult::Ok);
+        ASSERT_EQ(
+            tdb::DbExec("insert into DCGA set TGID = ?, PGID = ?, PPOS = ?, ddep = ?"_q, kHome, player, position, k),
+            DbResult::Ok);
+    }
+    ASSERT_EQ(tdb::AllowNoRow(tdb::DbExec("delete from TCPT where TGID = ?"_q, kHome)), DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into TCPT set TGID = ?, CPT1 = ?, CPT2 = ?, CPT3 = ?"_q, kHome, players[0],
+                          players[1], players[2]),
+              DbResult::Ok);
+    ASSERT_EQ(tdb::AllowNoRow(tdb::DbExec("delete from INJY where PGID = ?"_q, players[1])), DbResult::Ok);
+    ASSERT_EQ(
+        tdb::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = 1, INJL = 30, INIR = 0"_q, players[1], kHome),
+        DbResult::Ok);
+    struct Case {
+        const char* name;
+        int32_t mode;                   ///< MTYP
+        int32_t week;                   ///< SEWT
+        std::array<uint8_t, 3> depths;  ///< of the line-up's first three, as stored: depth + 1
+    };
+    constexpr Case kCases[] = {
+        {"a regular week drops the injured captain for the first leader", 1, 25, {1, 4, 3}},
+        {"the preseason keeps the stored captains", 1, 0, {1, 2, 3}},
+        {"the all-star week takes the leading players", 1, 150, {4, 5, 6}},
+        {"an exhibition takes the leading players", 0, 25, {4, 5, 6}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tdb::AllowNoRow(tdb::DbExec("update MOIN set MTYP = ?"_q, c.mode)), DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = ?"_q, c.week), DbResult::Ok);
+        CaptainsLineup();
+        const FormationRecord* set = TeamPlaybook(0);
+        ASSERT_NE(set, nullptr);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(set->grid[0][i].depth2, c.depths[i]) << "captain " << i;
+    }
+    TeamDbClear();
+}
+
 }  // namespace
 }  // namespace match

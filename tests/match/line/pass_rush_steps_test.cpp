@@ -149,6 +149,32 @@ TEST_F(PassRushSteps, APursuerSprintsAfterACarrierPastTheLineButNotAtThePasser)
     EXPECT_EQ(RequestedStyle(*rusher_), 1) << "the plain style's cap of 0.8 would leave him behind the catch";
 }
 
+TEST_F(PassRushSteps, APursuerSprintsAfterAReturnerStillShortOfTheOtherSidesLine)
+{
+    // A kick-off returned from deep: the side that snapped (0) has lost the ball, and the returner runs up the field
+    // from far behind the spot, which lies upfield of him for most of his return.
+    ScrimNewPlay();
+    ScrimSetOffenseSide(1);
+    FieldPlayer& returner = *PlayerRecordAt(1, 8);
+    returner.position = {2.0f, -30.0f, 0};
+    returner.heading = core::kQuarterTurn;
+    returner.movementDirection = core::kQuarterTurn;
+    returner.speed = 0.15f;
+    BallGiveTo(*CurrentBall(), returner);
+    FieldPlayer& coverage = *PlayerRecordAt(0, 4);
+    coverage.playingPosition = static_cast<uint8_t>(PositionCode::KOS);
+    coverage.ratings.fill(120);
+    coverage.position = {-3.0f, -8.0f, 0};
+    coverage.heading = Degrees(270.0f);
+    coverage.speed = 0.1f;
+    coverage.script[0] = AssignmentCommand{{kPassRush, 0, 0, 0}};
+    AssignEntity entity{coverage.script.data(), coverage.team, coverage.index, &coverage};
+    ASSERT_EQ(RushStart(entity), 0);
+    ASSERT_EQ(RushUpdate(entity), 0);
+    ASSERT_EQ(coverage.script[0].Opcode(), kPassRush);
+    EXPECT_EQ(RequestedStyle(coverage), 1) << "capped at 0.8 of his top speed the coverage never closes on him";
+}
+
 TEST_F(PassRushSteps, ALockedRusherKeepsThePairedSteeringOfHisBlock)
 {
     // Locked with his blocker, the rusher must not run on round him toward the passer, nor straight into him: he
@@ -223,6 +249,36 @@ TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
         const int32_t heading = RushTechniqueHeading(*rusher_, rush, passer_, passer_->position, intercept, distance);
         const int32_t turn = static_cast<int32_t>(static_cast<uint32_t>(heading - intercept) << 8) >> 8;
         EXPECT_EQ(turn > 0 ? 1 : (turn < 0 ? -1 : 0), c.sign) << static_cast<int>(c.technique);
+    }
+}
+
+TEST_F(PassRushSteps, ASpyHoldsHisSpotBeforeTheLineAndChasesACarrierPastIt)
+{
+    // The spy stands on his spot, four yards beyond the line, in the carrier's lane. While the carrier is behind the
+    // line the spy eases to a stop there; once the ball is carried past it he runs at the carrier.
+    PursuitBlock()->roles[rusher_->index] = static_cast<PursuitRole>(RushTechnique::Spy);
+    rusher_->position = {-4.0f, 4.0f, 0};
+    rusher_->heading = Degrees(90.0f);
+    rusher_->movementDirection = Degrees(90.0f);
+    struct Case {
+        float carrierY;
+        bool chases;
+    };
+    for (const Case c : {Case{-6.0f, false}, Case{9.0f, true}}) {
+        passer_->position = {-4.0f, c.carrierY, 0};
+        const core::Angle toCarrier =
+            core::AngleAtan2(passer_->position.y - rusher_->position.y, passer_->position.x - rusher_->position.x);
+        RushWork rush{};
+        rush.rushSpeed = 1.0f;
+        const float distance = std::fabs(c.carrierY - rusher_->position.y);
+        const auto heading = static_cast<core::Angle>(RushTechniqueHeading(*rusher_, rush, passer_, passer_->position,
+                                                                           static_cast<int32_t>(toCarrier), distance));
+        if (c.chases) {
+            EXPECT_GT(rush.rushSpeed, 0.5f) << "carrier at " << c.carrierY;
+            EXPECT_LE(core::AngleDistance(heading, toCarrier), Degrees(45.0f)) << "carrier at " << c.carrierY;
+        } else {
+            EXPECT_LT(rush.rushSpeed, 0.1f) << "carrier at " << c.carrierY;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "match/engine_fixture.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,27 @@ TEST_F(PassRush, CutBackGoesStraightWhenShortOfThePointAndBendsInTheWideLane)
     target.movementDirection = Degrees(270);  // a target coming back: then half-way again
     const core::Angle twice = RushCutBack(group, Degrees(0), rusher, &target, steering, {0.0f, 10.0f}, 8.0f);
     EXPECT_NEAR(static_cast<float>(twice), static_cast<float>(Degrees(56.25f)), 64.0f);
+}
+
+TEST_F(PassRush, APursuerWithoutALaneKeepsHisInterceptOnACarrierRunningUpTheSideline)
+{
+    // A receiver runs up the sideline at full speed nine yards outside a lone safety: no team mate marks a side, so
+    // no lane is chosen, and the safety keeps the heading that cuts the carrier off rather than running level.
+    rusher.position = {-10.0f, 20.0f, 0.0f};
+    rusher.heading = Degrees(180);
+    target.playingPosition = static_cast<uint8_t>(PositionCode::WR);
+    target.position = {-19.0f, 18.0f, 0.0f};
+    target.movementDirection = Degrees(90);
+    target.heading = Degrees(90);
+    target.speed = 0.17f;
+    RushGroup group{};
+    RushSteering steering{};
+    const int32_t intercept = Degrees(150);
+    const Vec2 point{target.position.x, target.position.y};
+    int32_t direction = intercept;
+    EXPECT_FALSE(RushPursuitLane(rusher, target, steering, group, direction, point));
+    EXPECT_EQ(direction, intercept);
+    EXPECT_EQ(RushLaneDirection(rusher, &target, steering, group, intercept, point, 9.2f), intercept);
 }
 
 }  // namespace

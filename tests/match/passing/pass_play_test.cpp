@@ -18,6 +18,8 @@
 
 #include "../engine_fixture.h"
 
+#include <vector>
+
 namespace match {
 namespace {
 
@@ -88,6 +90,35 @@ TEST_F(PassPlay, EightRushersPutThePasserInTheHotReadWhateverHeSees)
         if (c.hot) {
             EXPECT_EQ(state.worstPressure, 8.0f);
         }
+    }
+}
+
+TEST_F(PassPlay, TheDeepShellIsReadFromTheZonesTheDeepDefendersPlay)
+{
+    // The deep zone is the command's first operand: 0 and 1 the halves, 2 to 4 the thirds, 5 to 8 the quarters, 13
+    // the whole deep field. The second operand is not read, so a thirds coverage that leaves it 0 is still thirds.
+    constexpr uint8_t kOpDeepZone = 40;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> zones;
+        CoverageShellKind shell;
+    };
+    const Case cases[] = {
+        {"three deep thirds", {2, 3, 4}, CoverageShellKind::DeepThirds},
+        {"two deep halves", {0, 1}, CoverageShellKind::DeepHalves},
+        {"four deep quarters", {5, 6, 7, 8}, CoverageShellKind::None},
+        {"one man in the whole deep field", {13}, CoverageShellKind::None},
+        {"two of the thirds only", {2, 4}, CoverageShellKind::None},
+    };
+    for (const Case& c : cases) {
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const bool deep = index < c.zones.size();
+            PlayerRecordAt(1, index)->script[0].bytes = {static_cast<uint8_t>(deep ? kOpDeepZone : kOpRush),
+                                                         deep ? c.zones[index] : uint8_t{0}, 0, 0};
+        }
+        AssignEntity entity{passer_->script.data(), 0, 0, passer_};
+        (void)PassPlayStart(entity);
+        EXPECT_EQ(static_cast<CoverageShellKind>(passer_->work.passPlay.shell), c.shell) << c.what;
     }
 }
 

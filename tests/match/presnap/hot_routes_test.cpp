@@ -1,9 +1,12 @@
 // Audibles and hot routes: a stored audible keeps at most ten commands and ends after the one marked last, a hot
 // route set again only changes its kind, and a sixth user route of a play is ignored.
+#include "match/assign/presnap/defensive_set.h"
 #include "match/assign/presnap/presnap_motion.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/presnap/hot_routes.h"
 
 #include <vector>
@@ -188,6 +191,42 @@ TEST_F(HotRoutes, ASafetyShiftMovesTheDeepZoneOfAPlayWhoseLastCommandItIs)
     ASSERT_NE(shifted, nullptr);
     EXPECT_EQ((*shifted)[0], (CommandBytes{40, 1, 0, 0})) << "type 1 maps kind 3 to 1";
     PlaybookBlockRelease();
+    ForgetPlayers();
+}
+
+TEST_F(HotRoutes, AtTheSnapOnlyAMarkedSetDefenderTakesHisAudiblesZoneDropFlagged)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    constexpr uint8_t kSet = 42;
+    constexpr uint8_t kZoneDrop = 38;
+    struct Case {
+        uint8_t index;
+        uint8_t head;
+        bool marked;
+        uint8_t flagged;  ///< byte 3 of his audible's zone drop after the snap's hand-out
+    };
+    constexpr Case kCases[] = {
+        {2, kSet, true, 1 | 4},
+        {3, kSet, false, 4},
+        {4, 7, true, 4},  // marked on an earlier set, but walking to his spot now
+    };
+    const int32_t defense = ScrimDefenseSide();
+    const std::array<CommandBytes, 2> audible = {{{22, 1, 0, 0}, {kZoneDrop | 0x80, 2, 0, 4}}};
+    for (const Case& c : kCases) {
+        FieldPlayer& defender = *PlayerRecordAt(static_cast<uint8_t>(defense), c.index);
+        defender.script[0] = AssignmentCommand{{kSet, 0, 0, 0}};
+        if (c.marked)
+            DefensiveSetMark(defender);
+        defender.script[0] = AssignmentCommand{{c.head, 0, 0, 0}};
+        AudibleStore(defender, audible.data(), static_cast<int32_t>(audible.size()));
+    }
+    HandOutPlayScripts(FormationRecord{}, PlayRecord{}, defense);
+    for (const Case& c : kCases) {
+        const StoredScript* stored = DefenseHotRouteScriptOf(*PlayerRecordAt(static_cast<uint8_t>(defense), c.index));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ((*stored)[0][3], 0) << "defender " << int{c.index} << ": only the zone drop is flagged";
+        EXPECT_EQ((*stored)[1][3], c.flagged) << "defender " << int{c.index};
+    }
     ForgetPlayers();
 }
 

@@ -366,6 +366,10 @@ void MoveAnimPick(FieldEntity& person)
         return;
     }
     if (BallHeldBy(&person) != nullptr && BallHolderInPocket(person)) {
+        // The pocket choice picks only the clip: the holder moves by the steer request his command asked for. A
+        // command that wrote its request mode alone left the motion's copy at 0, and the stop spent the request: a
+        // passer walking to his runner for the draw's late exchange stood on his spot until the pocket closed.
+        RequestSteerMode(person, person.request.mode);
         int32_t wanted = kAnimRun;
         // Without a turn clip that fits, the run that wanted already holds is played.
         (void)LocoTurnChoice(wanted, SignedTurn(person.heading, person.request.direction), person);

@@ -10,6 +10,7 @@
 #include "match/flow/records/drive_log.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/match_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/staff_roster.h"
@@ -51,10 +52,18 @@ constexpr uint8_t kCelebrationStateRecorderIdle = 2;
 
 /// A queued post-play action with the two records it works on: the one it was given first and the other.
 struct PostPlayAction {
-    bool queued = false;
+    uint8_t queued = 0;
     float delay = 0;  ///< frames before the action may run
     PlayResult result{};
     PlayResult other{};
+};
+
+/// The post-play list: the two actions that apply the captured result, and whether it has been applied. The result
+/// lives here until the actions run, and the post-play waits on them, so a snapshot taken after a play's end must
+/// bring them back: in a match the list is the block 'ppac', registered with the celebrations.
+struct PostPlayList {
+    std::array<PostPlayAction, 2> actions{};
+    uint8_t applied = 0;
 };
 
 struct SequenceState {
@@ -62,11 +71,30 @@ struct SequenceState {
     bool enabled = true;
     CelebrationMode mode = CelebrationMode::Stop;
     bool replayStarted = false;
-    bool applied = false;
-    std::array<PostPlayAction, 2> actions{};
+    PostPlayList* list = nullptr;
+    /// The list while no match's block holds it (a fixture that ends a play without the celebrations).
+    PostPlayList outside;
     CelebrationHooks hooks;
 };
 SequenceState s;
+
+PostPlayList& List()
+{
+    return s.list != nullptr ? *s.list : s.outside;
+}
+
+void ListInit(void* data)
+{
+    *static_cast<PostPlayList*>(data) = PostPlayList{};
+}
+
+uint32_t ListSum(const PostPlayList& list)
+{
+    FieldChecksum c;
+    for (const PostPlayAction& action : list.actions)
+        c.Add(action.queued).Add(action.delay).Add(action.result).Add(action.other);
+    return c.Add(list.applied).Value();
+}
 
 bool PracticeDrill()
 {
@@ -147,6 +175,12 @@ void SetCelebrationHooks(const CelebrationHooks& hooks)
 
 core::StateBlock* CelebrationRegister()
 {
+    core::StateBlock* list = core::RegisterStateBlock(core::kMatchGroup, s.list, kPostPlayListTag);
+    if (list == nullptr)
+        return nullptr;
+    core::StateBlockSetCallbacks(*list,
+                                 {.init = ListInit, .compareOrChecksum = ChecksumCallback<PostPlayList, ListSum>});
+    core::CommitStateBlock(*list);
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, s.block, kCelebrationTag);
     if (block == nullptr)
         return nullptr;
@@ -285,7 +319,7 @@ namespace {
 
 void PlayResultInit(PlayResult& result, PlayResult& copy)
 {
-    s.applied = false;
+    List().applied = 0;
     result = PlayResult{};
     const FieldPoint spot = ScrimBallSpot();
     result.spotX = spot.x;
@@ -313,44 +347,46 @@ void PlayResultStart(PlayResult& result, PlayResult& copy)
 {
     PlayResultInit(result, copy);
     ScrimSetPreviousSpot(result.spotX, result.spotY);
-    s.actions[0] = {true, 0.0f, copy, result};
-    s.actions[1] = {true, kResultSoundDelay, copy, result};
+    PostPlayList& list = List();
+    list.actions[0] = {1, 0.0f, copy, result};
+    list.actions[1] = {1, kResultSoundDelay, copy, result};
     // The decision works on the records that the application reads: the foul is enforced into the second.
     if (PenaltyFlagged(result))
-        ShowPenaltyDecision(s.actions[0].result, s.actions[0].other);
+        ShowPenaltyDecision(list.actions[0].result, list.actions[0].other);
 }
 
 bool PlayResultApplied()
 {
-    return s.applied;
+    return List().applied != 0;
 }
 
 bool PlayResultActionsPending()
 {
-    return s.actions[0].queued || s.actions[1].queued;
+    const PostPlayList& list = List();
+    return list.actions[0].queued != 0 || list.actions[1].queued != 0;
 }
 
 void PlayResultActionsClear()
 {
-    s.actions = {};
+    List().actions = {};
 }
 
 void PlayResultActionsStep(float timeStep)
 {
-    PostPlayAction& apply = s.actions[0];
+    PostPlayAction& apply = List().actions[0];
     // An injury's presentation holds the result for its two steps; the injured player's walk-off does not, as the
     // next line-up leaves him out.
     const bool applyReady =
         PenaltyDecisionValue() == nullptr && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryPresentationStep();
     if (apply.queued && applyReady) {
-        apply.queued = false;
+        apply.queued = 0;
         PlayResultApply(apply.result, apply.other);
     }
-    PostPlayAction& sound = s.actions[1];
+    PostPlayAction& sound = List().actions[1];
     if (sound.queued) {
         sound.delay -= timeStep;
         if (sound.delay <= 0.0f) {
-            sound.queued = false;
+            sound.queued = 0;
             PlayResultSound(sound.result, sound.other);
         }
     }
@@ -444,7 +480,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     PlayByPlayForPlay(PracticeDrill() ? PlaySummaryBuild(record) : PlaySummaryGet());
     IGStateClearEvents();  // the play's events have been read into its result and statistics
     PenaltyClearFlags();   // the play's foul, when it had one, has been applied with it
-    s.applied = true;
+    List().applied = 1;
 }
 
 void PlayResultScore(const PlayResult& result, bool quiet)

@@ -5,7 +5,7 @@
 // The post-play actions are kept here, each with the two result records it works on: the first applies the result
 // once no penalty decision is pending, 50 post-play frames have passed and no injury is being shown; the second arms
 // the post-play table and queues the staff for scenes 30 frames after the capture. The post-play phase steps them
-// with PlayResultActionsStep once a frame.
+// with PlayResultActionsStep once a frame. In a match they live in the state block 'ppac', beside 'celb'.
 #pragma once
 
 #include "core/four_cc.h"
@@ -21,7 +21,8 @@ namespace match {
 
 struct PlayResult;
 
-inline constexpr core::FourCc kCelebrationTag{0x63656C62};  // 'celb'
+inline constexpr core::FourCc kCelebrationTag{0x63656C62};   // 'celb'
+inline constexpr core::FourCc kPostPlayListTag{0x70706163};  // 'ppac'
 inline constexpr int32_t kCelebrationFrameLimit = 900;
 inline constexpr int32_t kScoreCap = 255;
 inline constexpr int8_t kSafetyPoints = -2;
@@ -61,8 +62,9 @@ struct CelebrationHooks {
 };
 void SetCelebrationHooks(const CelebrationHooks& hooks);
 
-/// Registers 'celb' (entry -1, not running), starts the actor slots with preload and clears the carrier scene choice
-/// (module "Celebration" start in a match); null when the block cannot be had.
+/// Registers the post-play list 'ppac' (nothing queued) and 'celb' (entry -1, not running), starts the actor slots
+/// with preload and clears the carrier scene choice (module "Celebration" start in a match); null when a block cannot
+/// be had.
 [[nodiscard]] core::StateBlock* CelebrationRegister();
 /// Ends a running sequence, releases the slots' user and clears the replay situation mark (module stop).
 void CelebrationStop();

@@ -500,6 +500,11 @@ bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& ste
     }
     const FieldPoint spot = ScrimBallSpot();
     bool retreat = false;
+    // The way chosen here is the lane's: it stands only when a lane is chosen and the contain angle bends it. Given
+    // back without a lane, the target's own line of motion would send every pursuer who is the nearest, or more than
+    // 15 yards off, level with the carrier on a parallel course that never closes on him, in place of the cut-back's
+    // intercept.
+    int32_t wanted = direction;
     if (!nearer) {
         const core::Angle motion = target.movementDirection;
         if (core::AngleDistance(motion, Degrees(270)) < Degrees(15) &&
@@ -509,9 +514,9 @@ bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& ste
             core::AngleDistance(motion, Degrees(270)) < Degrees(45)) {
             core::Vec2T ahead{target.position.x, target.position.y};
             PredictPlayerPosition(*runner, ahead, 60.0f);
-            direction = Toward(player, ahead.x, ahead.y);
+            wanted = Toward(player, ahead.x, ahead.y);
         } else if (target.speed * kSpeedFraction >= 0.46f) {
-            direction = motion;
+            wanted = motion;
         }
     }
     if (retreat)
@@ -536,7 +541,7 @@ bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& ste
     if (player.index < group.lanes.size())
         group.lanes[player.index] = lane;
     const float distance = std::sqrt(Distance2(player, target.position.x, target.position.y));
-    direction = RushContainAngle(player, steering, target, direction, spot.y, distance, lane);
+    direction = RushContainAngle(player, steering, target, wanted, spot.y, distance, lane);
     return true;
 }
 

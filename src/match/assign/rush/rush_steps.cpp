@@ -133,6 +133,12 @@ std::optional<int32_t> ContainStep(FieldPlayer& player, RushWork& rush, FieldPla
     return direction;
 }
 
+/// Whether the target holds the ball beyond the line of scrimmage.
+bool CarriedPastTheLine(const FieldPlayer* target)
+{
+    return target != nullptr && BallHeldBy(target) != nullptr && target->position.y > ScrimBallSpot().y;
+}
+
 /// The spy step: he mirrors the target across the field a few yards beyond the ball spot, hurrying when the gap
 /// opens and easing into place as it closes.
 int32_t SpyStep(FieldPlayer& player, RushWork& rush, const FieldPlayer* target, int32_t heading)
@@ -186,6 +192,11 @@ int32_t RushTechniqueHeading(FieldPlayer& player, RushWork& rush, FieldPlayer* t
             return *heading;
         return GenericStep(player, rush, target, aim, intercept, distance);
     case RushTechnique::Spy:
+        // The spy's spot a few yards beyond the line keeps him in front of a target who is still behind it. Once the
+        // ball is carried past the line the spot lies level with the carrier or behind him, and a spy easing into it
+        // would stand while the carrier runs by: he joins the pursuit, as the role says, with the generic step.
+        if (CarriedPastTheLine(target))
+            return GenericStep(player, rush, target, aim, intercept, distance);
         return SpyStep(player, rush, target, intercept);
     case RushTechnique::AngleByField:
     case RushTechnique::AngleCutOff:

@@ -341,9 +341,9 @@ void PlanKickInputs(PlayKind kind, const FieldPlayer& kicker)
     float aimX = 0;
     float aimY = 0;
     PlanPowerAndAim(kind, kicker, power, aimX, aimY);
-    KickMeterSetPercent(power);
-    KickMeterSetAccuracy(accuracy);
-    KickMeterSetAim(aimX, aimY);
+    SetKickMeterPower(power);
+    SetKickMeterAccuracy(accuracy);
+    SetKickMeterAim(aimX, aimY);
 }
 
 float KickAccuracyError(const FieldPlayer& kicker, PlayKind kind)
@@ -353,7 +353,7 @@ float KickAccuracyError(const FieldPlayer& kicker, PlayKind kind)
     constexpr float kGoodKicker = 217.0f / 255.0f;
     constexpr float kBand = 38.0f / 255.0f;
     const float c = std::clamp(KickWeatherFactorCold(kind) * ka / kMaxRating - kGoodKicker, -kBand, kBand);
-    const float e = 1.0f / (KickMeterOverflow() + 1.0f);
+    const float e = 1.0f / (KickMeterOverpower() + 1.0f);
     const float f = std::exp2(c * 6.710526f) * e * 0.2f;
     if (std::fabs(a) <= f)
         return 0;
@@ -424,7 +424,7 @@ void LaunchKick(FieldPlayer& kicker, PlayKind kind)
     float aimX = 0;
     float aimY = 0;
     KickMeterAim(&aimX, &aimY);
-    const float power = KickMeterPercent();
+    const float power = KickMeterPower();
     ApplyKickError(kind, kicker, hook, aimX, aimY, spin);
     Vec3T velocity{};
     KickLaunchVelocity(&kicker, kind, power, velocity, aimX, aimY);
@@ -452,7 +452,7 @@ void LaunchKick(FieldPlayer& kicker, PlayKind kind)
     IGStatePostAt(static_cast<uint16_t>(settings.event), at, 0, 0, kicker.Handle());
     if (settings.returner && KindHasReturner(kind))
         HandToReturner(kind, *ball);
-    SoundEventPostPerson(kSoundKick, kicker);
+    SoundEventPostAt(kSoundKick, &ball->position, kNoEntity);
     if (kicker.controller != kNoController)
         pending::InputRumbleStart(kicker.controller, kRumbleLevel);
 }

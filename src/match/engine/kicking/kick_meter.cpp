@@ -81,7 +81,7 @@ void KickMeterTick()
     meter.countdown = kKickMeterCountdownOff;
 }
 
-void KickMeterSetPercent(float percent)
+void SetKickMeterPower(float percent)
 {
     const float power = percent < kFullPercent
                             ? percent * kPowerScale
@@ -89,7 +89,7 @@ void KickMeterSetPercent(float percent)
     KickMeter().power = std::min(power, kKickMeterFull);
 }
 
-float KickMeterPercent()
+float KickMeterPower()
 {
     const float power = KickMeter().power;
     const float minimum = CurrentPlayKind() == PlayKind::KickBehind ? kMinimumPercentBehind : kMinimumPercent;
@@ -100,13 +100,13 @@ float KickMeterPercent()
     return kFullPercent + (power - kKickMeterPowerTop) * kOverflowReadScale * kOverflowShare;
 }
 
-float KickMeterOverflow()
+float KickMeterOverpower()
 {
     const float power = KickMeter().power;
     return power > kKickMeterPowerTop ? (power - kKickMeterPowerTop) * kOverflowShare : 0.0f;
 }
 
-void KickMeterSetAccuracy(float accuracy)
+void SetKickMeterAccuracy(float accuracy)
 {
     KickMeter().accuracy = std::clamp(accuracy, -1.0f, 1.0f);
 }
@@ -116,7 +116,7 @@ float KickMeterAccuracy()
     return KickMeter().accuracy;
 }
 
-void KickMeterSetAim(float aimX, float aimY)
+void SetKickMeterAim(float aimX, float aimY)
 {
     KickMeter().aimX = aimX;
     KickMeter().aimY = aimY;

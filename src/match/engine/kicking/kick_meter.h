@@ -39,14 +39,14 @@ void KickMeterStartCountdown();
 void KickMeterTick();
 
 /// 0 to 100 percent fills the power range, above 100 the overflow; never past the meter's top.
-void KickMeterSetPercent(float percent);
+void SetKickMeterPower(float percent);
 /// The meter as a percent, never below the play's minimum (60 for a kick behind another command, else 50).
-[[nodiscard]] float KickMeterPercent();
+[[nodiscard]] float KickMeterPower();
 /// The share of the overflow range that is filled, 0 below the top of the power range.
-[[nodiscard]] float KickMeterOverflow();
-void KickMeterSetAccuracy(float accuracy);
+[[nodiscard]] float KickMeterOverpower();
+void SetKickMeterAccuracy(float accuracy);
 [[nodiscard]] float KickMeterAccuracy();
-void KickMeterSetAim(float aimX, float aimY);
+void SetKickMeterAim(float aimX, float aimY);
 /// Either output may be null.
 void KickMeterAim(float* aimX, float* aimY);
 

@@ -5,6 +5,7 @@
 #include "match/camera/camera_block.h"
 #include "match/control/match_control_setup.h"
 #include "match/engine/blocking/interaction_update.h"
+#include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
 #include "match/engine/players/fatigue.h"
@@ -254,8 +255,10 @@ public:
         ScrimNewPlay();
         if (PlayPhasesInDrill())
             LoadDefaultPlayLists();
-        // A new play: its pass targets are set up again, and the motivation of the last fades once.
+        // A new play: its pass targets are set up again, the defence's package and tendency are read afresh (a
+        // defence the user calls is read nowhere else), and the motivation of the last fades once.
         ClearPassTargetSetup();
+        MarkDefenseReadDirty();
         DecayMotivation(ScrimOffenseSide());
         // Both sides walk to their huddles (not before a kick-off), which also clears every block and link of the
         // last play.

@@ -82,17 +82,6 @@ constexpr float kPuntTouchbackSpot = -30.0f;
 /// The kind code of a defensive play that sends a blitz.
 constexpr int32_t kBlitzPlayKind = 31;
 
-struct StatCreditModule {
-    /// While the challenge review recredits an overturned play, its challengeable events stand for their rulings.
-    bool stopping = false;
-    /// Whether the play being credited was ruled a touchdown, or a field goal. A carrier can reach the end zone, and
-    /// a kick can pass the posts, on a play whose result is another (a foul is enforced), and only a ruled score may
-    /// be logged as one.
-    bool touchdownRuled = true;
-    bool fieldGoalRuled = true;
-};
-StatCreditModule credit;
-
 /// The walk over one play's events.
 struct Walk {
     EntityRef carrier{};
@@ -116,8 +105,6 @@ struct Walk {
     bool puntCredited = false;
     bool sackCredited = false;
     bool muff = false;
-    /// The kicking side fell on a punt the receivers muffed: the ball is dead where he took it, and his side kept it.
-    bool kickersTookMuff = false;
     bool gainEndedPlay = false;
     bool kickOffByKickers = false;
     bool rushed = false;
@@ -125,6 +112,22 @@ struct Walk {
     int32_t snapSide = -1;
     CreditedPlayType type = CreditedPlayType::Other;
 };
+
+struct StatCreditModule {
+    /// While the challenge review recredits an overturned play, its challengeable events stand for their rulings.
+    bool stopping = false;
+    /// Whether the play being credited was ruled a touchdown, or a field goal. A carrier can reach the end zone, and
+    /// a kick can pass the posts, on a play whose result is another (a foul is enforced), and only a ruled score may
+    /// be logged as one.
+    bool touchdownRuled = true;
+    bool fieldGoalRuled = true;
+    /// The walk as it stood at the ruled event where the review's recrediting stopped, with the man the event names
+    /// as its carrier: a touchdown that the review gives there is his. Used once.
+    std::optional<Walk> ruledStop;
+    /// The walk of the play being credited has credited a touchdown of a runner or a returner.
+    bool touchdownCredited = false;
+};
+StatCreditModule credit;
 
 EntityRef Ref(uint32_t handle)
 {
@@ -310,14 +313,12 @@ void Fumble(Walk& w, const IGStateEvent& e)
     }
     w.startY = e.y;
     w.family = StatFamily::None;
-    w.kickersTookMuff = false;
 }
 
 void Recovery(Walk& w, const IGStateEvent& e)
 {
     const EntityRef recoverer = Ref(e.subject);
     bool lost = false;
-    w.kickersTookMuff = false;
     if (w.carrier.kind == EntityKind::Player) {
         if (w.blocked) {
             if (recoverer.team != w.kicker.team) {
@@ -351,16 +352,16 @@ void Recovery(Walk& w, const IGStateEvent& e)
         w.family = StatFamily::FumbleReturn;
     } else if (recoverer.team == w.kicker.team) {
         // The kicking side's man who falls on a muffed punt returns nothing: the ball is dead where he took it, and
-        // crediting him the punt return would count the yards from the muff to the recovery as his.
-        w.family = StatFamily::None;
-        w.kickersTookMuff = true;
+        // crediting him the punt return would count the yards from the muff to the recovery as his. Taken in the
+        // end zone, it is his touchdown, which the end of the walk credits as a fumble return's.
+        w.family = e.y > kGoal ? StatFamily::FumbleReturn : StatFamily::None;
     }
     w.carrier = recoverer;
     w.startY = e.y;
-    // A recovery that ends the play (the kicking side taking a kick the receivers touched) posts no dead-ball event of
-    // its own: the ball died where it was taken, in the end zone for a score. A return after the recovery ends with its
-    // own dead-ball event, which moves the end on.
-    w.endY = e.y;
+    // A ball recovered beyond the goal line is dead there, a touchdown of the side that takes it, and no event of
+    // the ball's end follows to give the walk its end.
+    if (e.y > kGoal)
+        w.endY = e.y;
     w.muff = false;
 }
 
@@ -701,13 +702,47 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
     return true;
 }
 
-/// A loose ball that the side in possession took and carried, or fell on, over the goal line: a touchdown of the
-/// recoverer.
-void KeptFumbleReturnScore(const Walk& w, int32_t gain)
+/// The touchdown of a carrier who ran, caught or returned the ball into the end zone: his and his team's touchdown
+/// counts by the family he ran in, and the score's entry in the scoring log.
+void TouchdownCredit(const Walk& w)
 {
-    Player("gutd"_cc, w.carrier);
-    ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
-    DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, w.carrier, EntityRef{});
+    credit.touchdownCredited = true;
+    const int32_t gain = Truncated(w.endY - w.startY);
+    switch (w.family) {
+    case StatFamily::InterceptionReturn:
+        Team(w.carrier, "tsdd"_cc);
+        Player("gsit"_cc, w.carrier);
+        TeamOfSide(ScrimOffenseSide(), "tspo"_cc);
+        ScoringLogAdd(PlayKindCode::InterceptionReturn, gain, w.carrier, EntityRef{});
+        break;
+    case StatFamily::FumbleReturn:
+        if ((w.endsChanged & 1) == 0) {
+            Player("gutd"_cc, w.carrier);
+            ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
+            DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, w.carrier,
+                        EntityRef{});
+        } else {
+            Player("glft"_cc, w.carrier);
+            Team(w.carrier, "tsdd"_cc);
+            TeamOfSide(ScrimOffenseSide(), "tspo"_cc);
+            ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
+        }
+        break;
+    case StatFamily::Receiving:
+        Player("gatd"_cc, w.passer);
+        Player("gctd"_cc, w.receiver);
+        Team(w.passer, "tsPt"_cc);
+        ScoringLogAdd(PlayKindCode::Pass, Truncated(kGoal - w.lineY), w.passer, w.receiver);
+        break;
+    case StatFamily::Rushing:
+        Player("gutd"_cc, w.carrier);
+        Team(w.carrier, "tsrt"_cc);
+        ScoringLogAdd(PlayKindCode::Run, Truncated(w.endY - w.lineY), w.carrier, EntityRef{});
+        break;
+    default:
+        credit.touchdownCredited = false;
+        break;
+    }
 }
 
 void Finish(Walk& w)
@@ -716,12 +751,8 @@ void Finish(Walk& w)
     case StatFamily::InterceptionReturn:
         DriveEnd();
         CreditInterceptionReturn(w.carrier, w.startY, w.endY);
-        if (Scored(w.endY)) {
-            Team(w.carrier, "tsdd"_cc);
-            Player("gsit"_cc, w.carrier);
-            TeamOfSide(ScrimOffenseSide(), "tspo"_cc);
-            ScoringLogAdd(PlayKindCode::InterceptionReturn, Truncated(w.endY - w.startY), w.carrier, EntityRef{});
-        }
+        if (Scored(w.endY))
+            TouchdownCredit(w);
         break;
     case StatFamily::KickReturn:
         if (w.endY < -kGoal) {
@@ -746,7 +777,7 @@ void Finish(Walk& w)
         const int32_t gain = Truncated(w.endY - w.startY);
         if ((w.endsChanged & 1) == 0) {
             if (Scored(w.endY))
-                KeptFumbleReturnScore(w, gain);
+                TouchdownCredit(w);
         } else {
             DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, EntityRef{},
                         EntityRef{});
@@ -755,12 +786,8 @@ void Finish(Walk& w)
                         CurrentPlayKind() != PlayKind::Scrimmage ? w.carrier : EntityRef{});
             DriveLogSetStartKind(4);
             Player("glfy"_cc, w.carrier, gain);
-            if (Scored(w.endY)) {
-                Player("glft"_cc, w.carrier);
-                Team(w.carrier, "tsdd"_cc);
-                TeamOfSide(ScrimOffenseSide(), "tspo"_cc);
-                ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
-            }
+            if (Scored(w.endY))
+                TouchdownCredit(w);
         }
         break;
     }
@@ -768,23 +795,13 @@ void Finish(Walk& w)
         if (w.endY < -kGoal)
             Player("gktb"_cc, w.kicker);
         break;
-    case StatFamily::None:
-        // The muff that the kicking side falls on returns no punt, but one taken in the end zone is its touchdown: the
-        // ball was loose and the side that snapped kept it, as on a fumble of its own.
-        if (w.kickersTookMuff && Scored(w.endY))
-            KeptFumbleReturnScore(w, Truncated(w.endY - w.startY));
-        break;
     case StatFamily::Receiving: {
         PassingYardsCredit(w.passer, w.lineY, w.endY);
         PassCredit(w.receiver, w.lineY, w.catchY, w.endY, w.catchX);
         DriveLogAdd(static_cast<int32_t>(PlayKindCode::Pass), Truncated(w.lineY),
                     Truncated(std::min(w.endY, kGoal) - w.lineY), w.passer, w.receiver);
-        if (Scored(w.endY)) {
-            Player("gatd"_cc, w.passer);
-            Player("gctd"_cc, w.receiver);
-            Team(w.passer, "tsPt"_cc);
-            ScoringLogAdd(PlayKindCode::Pass, Truncated(kGoal - w.lineY), w.passer, w.receiver);
-        }
+        if (Scored(w.endY))
+            TouchdownCredit(w);
         break;
     }
     case StatFamily::Rushing: {
@@ -792,11 +809,8 @@ void Finish(Walk& w)
         w.type = CreditedPlayType::Run;
         if (const ForwardProgress& f = ScrimForwardProgress(); f.contactPlayer != kNoEntity)
             Player("guyh"_cc, w.carrier, Truncated(w.endY - f.contactY));
-        if (Scored(w.endY)) {
-            Player("gutd"_cc, w.carrier);
-            Team(w.carrier, "tsrt"_cc);
-            ScoringLogAdd(PlayKindCode::Run, Truncated(w.endY - w.lineY), w.carrier, EntityRef{});
-        }
+        if (Scored(w.endY))
+            TouchdownCredit(w);
         break;
     }
     default:
@@ -839,11 +853,33 @@ const StoppingEvent* StoppingEventOf(uint16_t code)
     return found != kStoppingEvents.end() ? &*found : nullptr;
 }
 
+/// The walk at the ruled event, before the event it stands for is credited. The event names the man with the ball:
+/// the walk's runner, receiver or returner keeps the family he runs in; a man whom the walk holds in no such family
+/// (a passer who kept the ball) runs from the line.
+Walk RuledStopOf(const Walk& w, const IGStateEvent& e)
+{
+    Walk stop = w;
+    stop.next = nullptr;
+    const EntityRef subject = Ref(e.subject);
+    const bool running = stop.family == StatFamily::Rushing || stop.family == StatFamily::Receiving ||
+                         stop.family == StatFamily::FumbleReturn || stop.family == StatFamily::InterceptionReturn;
+    const bool named = subject.kind == EntityKind::Player;
+    if (running && (!named || subject.Handle() == stop.carrier.Handle()))
+        return stop;
+    if (named)
+        stop.carrier = subject;
+    stop.startY = stop.lineY;
+    stop.family = StatFamily::Rushing;
+    return stop;
+}
+
 }  // namespace
 
 CreditedPlayType PlayStatsCredit()
 {
     Walk w;
+    credit.ruledStop.reset();
+    credit.touchdownCredited = false;
     const bool penaltyBit = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst)) != 0;
     const bool stopping = credit.stopping || ChallengeFlagSet(ChallengeFlag::ResultA);
     for (int32_t i = 0; i < IGStateEventCount(); ++i) {
@@ -854,6 +890,7 @@ CreditedPlayType PlayStatsCredit()
         const StoppingEvent* ruling = stopping ? StoppingEventOf(event->code) : nullptr;
         IGStateEvent credited = *event;
         if (ruling != nullptr) {
+            credit.ruledStop = RuledStopOf(w, *event);
             if (event->code == kIncompleteByPasser)
                 w.passer = Ref(event->subject);
             credited.code = static_cast<uint16_t>(ruling->standsFor);
@@ -888,6 +925,18 @@ int32_t CreditPlayStopping(const PlayResult& result)
     const int32_t type = CreditPlay(result);
     credit.stopping = false;
     return type;
+}
+
+void CreditReviewTouchdown(float endY)
+{
+    if (!credit.ruledStop.has_value())
+        return;
+    Walk w = *credit.ruledStop;
+    credit.ruledStop.reset();
+    if (credit.touchdownCredited)
+        return;
+    w.endY = endY;
+    TouchdownCredit(w);
 }
 
 bool CreditStoppingMode()

@@ -35,6 +35,11 @@ enum class CreditedPlayType : int32_t { Other = 0, Pass = 1, Run = 2, Kick = 3 }
 int32_t CreditPlay(const PlayResult& result);
 /// The challenge review's recrediting: its challengeable events stand for the events they rule on.
 int32_t CreditPlayStopping(const PlayResult& result);
+/// The touchdown that a review gives on the ruled event where its recrediting stopped, the ball ruled at `endY`
+/// beyond the goal line: credited and logged as the walk's end credits the touchdown of the family its carrier then
+/// ran in. Once only, and not when the recrediting credited a touchdown itself; to be called after its points count,
+/// since the log's entry keeps the score.
+void CreditReviewTouchdown(float endY);
 [[nodiscard]] bool CreditStoppingMode();
 /// The event that a challengeable event of that code stands for in the review's recrediting; none for other codes.
 [[nodiscard]] std::optional<EventCode> RuledEventStandsFor(uint16_t code);

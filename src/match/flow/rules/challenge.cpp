@@ -70,6 +70,8 @@ struct FieldPlayerIdentity {
 };
 using FieldPlayerIdentityTable = std::array<std::array<FieldPlayerIdentity, kPlayersPerSide>, 2>;
 
+}  // namespace
+
 /// The challenge state of the match, cleared as the challenge module starts.
 struct ChallengeState {
     uint32_t flags = 0;
@@ -114,6 +116,9 @@ struct ChallengeState {
     /// The players on the field at the snap, by side and index.
     FieldPlayerIdentityTable snapPlayers{};
 };
+
+namespace {
+
 ChallengeState challenge;
 ReviewHooks reviewHooks;
 
@@ -129,6 +134,7 @@ constexpr float kLongGain = 30.0f;
 constexpr int32_t kPlayClockAfterReview = 25;
 constexpr int32_t kPostPlayMinimumAfterReview = 58;
 constexpr int32_t kNoChallenger = -1;
+constexpr int32_t kTouchdownPoints = 6;
 
 bool Overturnable(int32_t kind)
 {
@@ -320,10 +326,16 @@ void ApplyCorrectedResult(int32_t downBefore)
     }
     bool touchdown = false;
     if (challenge.eventKind == 48 && spot.y >= kGoalLineY && std::fabs(spot.x) < kSidelineX) {
+        const float scoredAt = spot.y;
         spot = {0, 48};
         touchdown = true;
-        const int32_t offense = ScrimOffenseSide();
-        ScrimSetScore(offense, static_cast<uint16_t>(ScrimScore(offense) + 6), ScoreNotify::GameInfo);
+        // The points are the scorer's: the side that had the ball at the event, which the possession below goes back
+        // to when the play had handed it over.
+        const int32_t offense = challenge.eventOffense;
+        ScrimSetScore(offense, static_cast<uint16_t>(ScrimScore(offense) + kTouchdownPoints), ScoreNotify::GameInfo);
+        // The recrediting ended at the event, short of the score: the touchdown is credited and logged here, once
+        // its points count, so that the log's entry holds the score it made and the try has an entry to go to.
+        CreditReviewTouchdown(scoredAt);
     }
     if (ScrimOffenseSide() != challenge.eventOffense) {
         ChangeOfPossession(CameraRefresh::Yes, nullptr);
@@ -1057,6 +1069,21 @@ void ChallengeReviewExit(int32_t)
     ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), false);
     pending::MatchPauseLock(false);
     pending::ReplayViewReset();
+}
+
+void ChallengeStateFree::operator()(ChallengeState* state) const
+{
+    delete state;
+}
+
+ChallengeStateCopy CopyChallengeState()
+{
+    return ChallengeStateCopy(new ChallengeState(challenge));
+}
+
+void PutBackChallengeState(const ChallengeState& copy)
+{
+    challenge = copy;
 }
 
 void ChallengeStateClear()

@@ -1,12 +1,14 @@
 // Challenges and the replay review. While a play is live, detectors of the play's end may record one challengeable
 // event (a sideline catch, a spot, a goal-line call, a fumble). After the play the computer decides whether a side
 // would challenge; a person asks through the menu. The review (phase 10) replays the play and overturns the ruling
-// or lets it stand: an overturned ruling restores the snap's situation and applies the corrected result, and the
-// score of an overturned scoring play is taken back from the scoring log; a ruling that stands costs a timeout. In
-// the last two minutes of a half and in overtime the officials review every challengeable event themselves.
+// or lets it stand: an overturned ruling restores the snap's situation and applies the corrected result, the score
+// of an overturned scoring play is taken back from the scoring log, and a touchdown that the corrected result gives
+// is logged in its place; a ruling that stands costs a timeout. In the last two minutes of a half and in overtime
+// the officials review every challengeable event themselves.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -94,5 +96,17 @@ void ChallengeReviewEnter(int32_t argument);
 void ChallengeReviewUpdate(float steps);
 void ChallengeReviewExit(int32_t argument);
 void ChallengeStateClear();
+
+/// The challenge record is the module's own and stays outside the match's state blocks: the review's replays restore
+/// the blocks under it, and the review goes on through them. Whoever takes the blocks back to an earlier frame in
+/// any other way takes a copy of the record with them and puts it back, or a challenge decided after that frame stays
+/// pending and closes the detectors when the frames are played again.
+struct ChallengeState;
+struct ChallengeStateFree {
+    void operator()(ChallengeState* state) const;
+};
+using ChallengeStateCopy = std::unique_ptr<ChallengeState, ChallengeStateFree>;
+[[nodiscard]] ChallengeStateCopy CopyChallengeState();
+void PutBackChallengeState(const ChallengeState& copy);
 
 }  // namespace match

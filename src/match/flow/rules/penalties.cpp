@@ -269,10 +269,10 @@ uint8_t DecisionUpdate(std::byte*)
 
 void DecisionEnd(std::byte*)
 {
+    // The two values are kept: the block's step alone says whether a decision runs, and a match restored to a frame
+    // of its decision finds them again. They name the post-play list's records, which live for the match.
     if (penalties.block != nullptr)
         penalties.block->decisionStep = kNoStep;
-    penalties.decision.value = nullptr;
-    penalties.decision.value2 = nullptr;
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ namespace {
 using namespace core::literals;
 
 constexpr core::FourCc kPlayInfoTag = "pinf"_cc;
-constexpr core::FourCc kPlayHistoryTag = "phst"_cc;
 constexpr size_t kHeadFlagOn = 344;
 constexpr size_t kHeadFlagOff = 345;
 constexpr int16_t kHoleLimit = 100;
@@ -50,20 +49,11 @@ constexpr float kRepeatPenalty = 0.35f;
 
 struct PlayInfoModule {
     PlayInfoState* block = nullptr;
-    PlayHistory* historyBlock = nullptr;   ///< the match's history, in its state block
-    std::unique_ptr<PlayHistory> history;  ///< outside a match's blocks (the office, the unit fixtures)
+    /// One object for the match, made by the play tracking's start. It stays outside the match's state blocks: a
+    /// restore does not take back what the plays since have taught the computer.
+    std::unique_ptr<PlayHistory> history;
 };
 PlayInfoModule info;
-
-void PlayHistoryInit(void* data)
-{
-    static_cast<PlayHistory*>(data)->Reset();
-}
-
-uint32_t PlayHistorySum(const PlayHistory& history)
-{
-    return history.Checksum();
-}
 
 /// A comparison of the head byte by byte, then the run hole; the checksum is over the whole block.
 uint32_t PlayInfoCompare(const void* data, const void* other)
@@ -266,9 +256,7 @@ void PlayHistory::Reset()
 
 void PlayHistory::Destroy()
 {
-    // The match's block goes with its group; the module only lets go of it here, as the people's modules do theirs.
     info.history.reset();
-    info.historyBlock = nullptr;
 }
 
 uint32_t PlayHistory::Classify(PlayClass playClass, float ballX, float ballY, float targetX, float targetY,
@@ -564,43 +552,13 @@ void PlayHistory::Summary(uint8_t& byte, int32_t& value) const
 
 PlayHistory* GetPlayHistory()
 {
-    return info.historyBlock != nullptr ? info.historyBlock : info.history.get();
+    return info.history.get();
 }
 
 PlayHistory& CreatePlayHistory()
 {
-    if (info.historyBlock != nullptr)
-        return *info.historyBlock;
     info.history = std::make_unique<PlayHistory>();
     return *info.history;
-}
-
-uint32_t PlayHistory::Checksum() const
-{
-    FieldChecksum c;
-    c.Add(adaptFactorA).Add(adaptFactorB).Add(refreshedSide_).Add(refreshedFrequency_).Add(refreshedSideValue_);
-    c.Add(refreshedTendency_.kind).Add(refreshedTendency_.bits).Add(summaryValue_).Add(summaryByte_);
-    c.Add(defenseSide_).Add(counts_).Add(repeatCounters_).Add(defenders_);
-    for (const auto& side : entries_)
-        for (const PlayHistoryEntry& e : side) {
-            c.Add(e.offenseCall).Add(e.defenseCall).Add(e.formationPair).Add(e.classification).Add(e.routeBytes);
-            c.Add(e.marks).Add(e.yards).Add(e.resultKind).Add(e.playClass).Add(e.down).Add(e.spot);
-        }
-    return c.Value();
-}
-
-bool PlayHistoryRegister()
-{
-    if (info.historyBlock != nullptr)
-        return true;
-    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, info.historyBlock, kPlayHistoryTag);
-    if (block == nullptr)
-        return false;
-    core::StateBlockSetCallbacks(
-        *block, {.init = PlayHistoryInit, .compareOrChecksum = ChecksumCallback<PlayHistory, PlayHistorySum>});
-    core::CommitStateBlock(*block);
-    info.history.reset();
-    return true;
 }
 
 PlayClass PlayClassOfType(int32_t playType)

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <type_traits>
 
 namespace core {
 struct StateBlock;
@@ -188,10 +187,10 @@ struct PlayTendency {
     uint32_t bits = 0;
 };
 
-/// A plain record, so that in a match it lives in the match's state blocks: a restore to before a play's end must
-/// take back what the end of that play wrote into the history.
 class PlayHistory {
 public:
+    virtual ~PlayHistory() = default;
+
     void Reset();
     static void Destroy();
     [[nodiscard]] static uint32_t Classify(PlayClass playClass, float ballX, float ballY, float targetX, float targetY,
@@ -249,8 +248,6 @@ public:
     PlayHistoryEntry& Push(int32_t side);
     [[nodiscard]] std::span<const PlayHistoryEntry> Entries(int32_t side) const;
     [[nodiscard]] uint8_t RepeatCounter(int32_t slot) const { return repeatCounters_[static_cast<size_t>(slot)]; }
-    /// Over every field, as the match's checksum reads its blocks.
-    [[nodiscard]] uint32_t Checksum() const;
 
     float adaptFactorA = 0;
     float adaptFactorB = 0;
@@ -269,16 +266,10 @@ private:
     std::array<std::array<PlayHistoryEntry, kHistoryEntries>, 2> entries_{};
 };
 
-static_assert(std::is_trivially_copyable_v<PlayHistory>);
-
-/// The match's history: its state block once registered, else the one made by `CreatePlayHistory`; null outside a
-/// match.
+/// Null outside a match.
 [[nodiscard]] PlayHistory* GetPlayHistory();
-/// Made by the play-tracking module's start; in a match whose block is registered, that block.
+/// Made by the play-tracking module's start.
 PlayHistory& CreatePlayHistory();
-/// Registers the history's block 'phst' in the match's group, emptied; it takes the place of any history made
-/// before. True when it is registered (or already was), false when the group has no room or is not attached.
-[[nodiscard]] bool PlayHistoryRegister();
 [[nodiscard]] PlayClass PlayClassOfType(int32_t playType);
 
 [[nodiscard]] std::string FormatYardage(int32_t yards);

@@ -424,21 +424,24 @@ uint8_t HandOffPlanStart(AssignEntity& entity)
         side = 6;
     else if (type == 6 || type == 9)
         side = 3;
-    const uint8_t arm = turn ? (inside ? 5 : 6) : (inside ? 4 : 3);
+    const uint8_t armCode = turn ? (inside ? 5 : 6) : (inside ? 4 : 3);
+    // The arm the exchange is made with goes with the pivot: 0 after the long pivot, 1 after the short one or a
+    // giver who is not the quarterback, 2 for the quarterback who does not pivot (the draw), who holds his pass set
+    // in the pocket until the runner is close.
     uint8_t kind = side == 6 ? 2 : 1;
-    uint8_t pivotArm = 0;
+    uint8_t arm = 0;
     if (type >= 10 && type <= 12) {
         kind = 3;
-        pivotArm = type == 12 ? 1 : 2;
+        arm = type == 12 ? 1 : 2;
     } else {
-        pivotArm = (arm == 3 || arm == 4) == (side == 6) ? 0 : 1;
+        arm = (armCode == 3 || armCode == 4) == (side == 6) ? 0 : 1;
     }
     uint8_t carry = 1;
     if (type <= 2 || (type >= 10 && type <= 12))
         carry = side == 6 ? 0 : 1;
     else if (type == 5 || type == 8)
         carry = 0;
-    const float angleDegrees = kind == 3 ? static_cast<float>(pivotArm) : (pivotArm == 0 ? 220.0f : 140.0f);
+    const float angleDegrees = kind == 3 ? 0.0f : (arm == 0 ? 220.0f : 140.0f);
     const auto angle = static_cast<uint8_t>(angleDegrees * 128.0f / 360.0f);
     AssignEntity self = EntityOf(*giver);
     const uint8_t exchange = fake ? kFakeCommand : kHandOffCommand;
@@ -762,11 +765,6 @@ void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& 
     const float speed =
         core::AngleCos(core::AngleDistance(giver.heading, state.approachHeading) / 2) * (state.approachSpeed - 0.2f) +
         0.2f;
-    // An exchange of this arm code is carried out from the pocket: he keeps its steps until the receiver comes close.
-    if (state.armCode == kPocketArmCode && distance > kPocketStepReach) {
-        static_cast<void>(PocketSteer(giver, static_cast<int32_t>(state.approachHeading), speed));
-        return;
-    }
     if (state.linkWhenClose != 0) {
         state.approachHeading = Direction(Ground(giver), Ground(receiver));
         if (PlanCacheRunClass() && IsQuarterback(giver) && distance < 5.0f)
@@ -775,6 +773,12 @@ void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& 
             PlayerLinkPartner(giver, receiver);
             PlayerLinkPartner(receiver, giver);
         }
+    }
+    // An exchange of this arm code is carried out from the pocket: he keeps its steps, on the heading just aimed at
+    // his runner, until the runner comes close.
+    if (state.armCode == kPocketArmCode && distance > kPocketStepReach) {
+        static_cast<void>(PocketSteer(giver, static_cast<int32_t>(state.approachHeading & core::kAngleMask), speed));
+        return;
     }
     giver.request = {speed, state.approachHeading & core::kAngleMask, state.approachHeading & core::kAngleMask,
                      static_cast<uint8_t>(RequestMode::Run), 0};
@@ -1039,7 +1043,10 @@ uint8_t TakeHandOffUpdate(AssignEntity& entity)
         } else if (pending == kAnimWaitHandOff || pending == kAnimTakeHandOff) {
             player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
         } else {
-            player->request.mode = static_cast<uint8_t>(RequestMode::Run);
+            // Neither clip holds him: he goes on along his path, at its speed (a stand before it spent his speed).
+            const MoveByState& path = player->work.moveBy;
+            player->request = {path.speed, path.direction & core::kAngleMask, path.direction & core::kAngleMask,
+                               static_cast<uint8_t>(RequestMode::Run), 0};
         }
         return 0;
     default:

@@ -672,8 +672,11 @@ void RequestRush(FieldPlayer& player, RushWork& rush, const Aim& aim)
     player.request.speed *= share;
     RequestSteerMode(player, static_cast<uint8_t>(RequestMode::Strafe));
     // A carrier past the line runs in the sprint style, whose cap is the whole of his top speed; a pursuer left in
-    // the plain style, capped at 0.8 of his, could never close on him from behind or from the side.
-    if (aim.target != nullptr && BallHeldBy(aim.target) != nullptr && aim.target->position.y > ScrimBallSpot().y)
+    // the plain style, capped at 0.8 of his, could never close on him from behind or from the side. A returner (of
+    // the side that did not snap) is in the open field from the moment he has the ball: the line is the other
+    // side's, and on a kick-off it lies upfield of him for most of his return.
+    if (aim.target != nullptr && BallHeldBy(aim.target) != nullptr &&
+        (aim.target->position.y > ScrimBallSpot().y || aim.target->team != ScrimSnapOffenseSide()))
         RequestStyle(player, kSprintStyle);
 }
 

@@ -39,6 +39,8 @@ bool RunsScrambleDrill(const FieldPlayer& player)
     return player.script[0].Opcode() == kOpScrambleDrill || SecondOpcode(player) == kOpScrambleDrill;
 }
 
+/// The deep shell by the deep zones the defenders play: three in the deep thirds (zones 2 to 4) or two in the deep
+/// halves (zones 0 and 1). The zone is the deep-zone command's first operand; its second is not read.
 void CountDeepShell(PassPlayState& state, const FieldPlayer& passer)
 {
     int32_t thirds = 0;
@@ -47,7 +49,7 @@ void CountDeepShell(PassPlayState& state, const FieldPlayer& passer)
         const FieldPlayer* defender = PlayerRecordAt(DefenseSide(passer), index);
         if (defender == nullptr || defender->script[0].Opcode() != kOpDeepZone)
             continue;
-        const uint8_t zone = defender->script[0].bytes[2];
+        const uint8_t zone = defender->script[0].bytes[1];
         if (zone >= 2 && zone <= 4)
             ++thirds;
         else if (zone <= 1)

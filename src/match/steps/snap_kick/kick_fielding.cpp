@@ -298,6 +298,8 @@ void KickReturnAction(FieldPlayer& player, float fraction)
     const core::Angle toAim = Bearing(player.position, aim);
     const core::Angle flight = Bearing({0, 0, 0}, ball->velocity);
     uint8_t& action = PendingAction(player);
+    // No fair catch is asked for here when the heading to the aim differs from the flight's: the two all but always
+    // differ, so the request would wave off every ball a fielder runs to; a person asks for it in the update.
     const core::Angle offFacing = TurnBetween(flight, player.heading);
     if (offFacing > Degrees(35.6f) && ball->state == static_cast<int32_t>(BallState::Pass)) {
         const bool counterClockwise = ((flight - player.heading) & core::kAngleMask) < core::kHalfTurn;

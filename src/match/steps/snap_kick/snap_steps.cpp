@@ -697,12 +697,15 @@ void SnapAnimation(FieldPlayer& player)
         PlayWithVariants(player, kAnimSnap, 0xFF);
         return;
     }
+    // A man who will carry the ball steps toward the hole on a run (6 off run plays); any other steps toward his
+    // post-snap heading.
     uint8_t second = 6;
-    if (PlanCacheRunClass() &&
-        AssignFind(AssignKind::Player, player.script.data(), kRunWithBallCommand, 0) != kAssignNotFound)
-        second = (PlayInfoRunHole() & 1) == 0 ? 6 : 3;
-    else if (!PlanCacheRunClass())
+    if (AssignFind(AssignKind::Player, player.script.data(), kRunWithBallCommand, 0) != kAssignNotFound) {
+        if (PlanCacheRunClass())
+            second = (PlayInfoRunHole() & 1) == 0 ? 6 : 3;
+    } else {
         second = ((work.postSnapHeading - core::kQuarterTurn) & core::kAngleMask) > core::kHalfTurn ? 6 : 3;
+    }
     PlayWithVariants(player, kAnimSnap, variant, second);
 }
 

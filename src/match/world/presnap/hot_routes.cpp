@@ -399,6 +399,12 @@ const StoredScript* DefenseHotRouteScriptOf(const FieldPlayer& defender)
     return slot < 0 ? nullptr : &hot.audibles->scripts[static_cast<size_t>(slot)];
 }
 
+StoredScript* DefenseHotRouteScriptOf(FieldPlayer& defender)
+{
+    const int32_t slot = SlotOf(defender);
+    return slot < 0 ? nullptr : &hot.audibles->scripts[static_cast<size_t>(slot)];
+}
+
 const StoredScript* AudibleScriptIfTouched(const FieldPlayer& defender)
 {
     const int32_t slot = SlotOf(defender);

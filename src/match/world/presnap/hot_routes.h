@@ -59,6 +59,8 @@ void AudiblesClear();
 /// Copies up to ten commands, through the one marked last, and ends the copy with opcode 0.
 void AudibleStore(const FieldPlayer& defender, const CommandBytes* script, int32_t length);
 [[nodiscard]] const StoredScript* DefenseHotRouteScriptOf(const FieldPlayer& defender);
+/// The same script, for the snap to change before it is applied.
+[[nodiscard]] StoredScript* DefenseHotRouteScriptOf(FieldPlayer& defender);
 [[nodiscard]] const StoredScript* AudibleScriptIfTouched(const FieldPlayer& defender);
 void AudiblesApply();
 void AudibleEditOn();

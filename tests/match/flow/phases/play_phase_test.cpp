@@ -61,6 +61,16 @@ TEST_F(PlayPhases, AResultWithAFoulToDecideIsNotFinalUntilItsPostPlayEnds)
     EXPECT_TRUE(PostPlayResultFinal()) << "the post-play's end closes the play";
 }
 
+TEST_F(PlayPhases, EachPlayCallHasTheDefencesPackageAndTendencyReadAfresh)
+{
+    // A defence the user calls is read at no other point of the play; its read of the first play would hold all match.
+    PlayInfoState* info = GetPlayInfo();
+    ASSERT_NE(info, nullptr);
+    info->passTargets.defenceReadCached = 1;
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    EXPECT_EQ(info->passTargets.defenceReadCached, 0);
+}
+
 TEST_F(PlayPhases, APauseOf60StepsHoldsThePhaseFor31Frames)
 {
     SetPlayPhase(0, PlayPhase::PopupWait);

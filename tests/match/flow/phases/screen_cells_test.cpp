@@ -47,26 +47,26 @@ TEST_F(ScreenCells, TheKickMeterFillsAndReadsItsPercentScale)
         {0, 0, 50},  // below the minimum of a kick the minimum is read
     };
     for (const Case& c : kCases) {
-        KickMeterSetPercent(c.percent);
+        SetKickMeterPower(c.percent);
         EXPECT_NEAR(KickMeter().power, c.power, 1e-3) << c.percent;
-        EXPECT_NEAR(KickMeterPercent(), c.readBack, 1e-3) << c.percent;
+        EXPECT_NEAR(KickMeterPower(), c.readBack, 1e-3) << c.percent;
     }
     KickMeter().power = 40;
-    EXPECT_FLOAT_EQ(KickMeterPercent(), 50) << "a power of 40 reads as the minimum";
+    EXPECT_FLOAT_EQ(KickMeterPower(), 50) << "a power of 40 reads as the minimum";
     KickMeter().power = 148.5f;
-    EXPECT_NEAR(KickMeterOverflow(), 16.5f * 0.032258064f, 1e-6);
+    EXPECT_NEAR(KickMeterOverpower(), 16.5f * 0.032258064f, 1e-6);
     KickMeter().power = 132;
-    EXPECT_FLOAT_EQ(KickMeterOverflow(), 0);
-    KickMeterSetAccuracy(-3);
+    EXPECT_FLOAT_EQ(KickMeterOverpower(), 0);
+    SetKickMeterAccuracy(-3);
     EXPECT_FLOAT_EQ(KickMeterAccuracy(), -1);
 }
 
 TEST_F(ScreenCells, AResetKickMeterKeepsItsCountdownAndTheAimMayBeReadByHalves)
 {
     EXPECT_EQ(KickMeter().countdown, kKickMeterCountdownOff) << "registered off";
-    KickMeterSetPercent(120);
-    KickMeterSetAccuracy(0.5f);
-    KickMeterSetAim(0.25f, -0.5f);
+    SetKickMeterPower(120);
+    SetKickMeterAccuracy(0.5f);
+    SetKickMeterAim(0.25f, -0.5f);
     KickMeterStartCountdown();
     float y = 0;
     KickMeterAim(nullptr, &y);

@@ -323,6 +323,19 @@ const std::vector<Case>& Cases()
           {kReturner, "tsfu"_cc, 1, true},
           {kReturner, "tsfl"_cc, 0, true},
           {kLinebacker, "glfr"_cc, 1}}},
+        {"a muffed punt that the kicking side falls on in the end zone: its touchdown",
+         false,
+         {{EventCode::Snap, {255, 0}, -4.0f},
+          {EventCode::PuntKicked, kKicker, -17.0f},
+          {EventCode::EndsChanged, {255, 0}, 0.0f},
+          {EventCode::PuntMuffed, kReturner, -34.0f},
+          {EventCode::EndsChanged, {255, 0}, 0.0f},
+          {EventCode::Recovery, kCoverMan, 51.5f}},
+         {{kReturner, "gufu"_cc, 1},
+          {kReturner, "tsfl"_cc, 1, true},
+          {kCoverMan, "gutd"_cc, 1},
+          {kCoverMan, "grpa"_cc, 0}},
+         6},
         {"a kick-off returned into the end zone behind a hold that the officials enforce",
          false,
          {{EventCode::Snap, {255, 0}, -20.0f},
@@ -419,32 +432,26 @@ TEST_F(StatCredit, AReturnIntoTheEndZoneIsLoggedAsAScoreOnlyWhenThePlayIsRuledAT
     EXPECT_EQ(Value({kReturner, "grkt"_cc, 0}), 1);
 }
 
-TEST_F(StatCredit, AMuffedPuntTheKickingSideFallsOnInTheEndZoneIsItsTouchdownAndTakesTheTry)
+TEST_F(StatCredit, ABallRecoveredInTheEndZoneIsLoggedAsTheRecoverersTouchdown)
 {
-    // The punt is muffed at the receivers' 15 and the kicking side falls on the ball over their goal line: the play
-    // ends at the recovery, with no dead-ball event after it.
-    const auto muff = [](float recoveredAt) {
-        return Case{"a muffed punt recovered by the kicking side",
-                    false,
-                    {{EventCode::Snap, {255, 0}, -4.0f},
-                     {EventCode::PuntKicked, kKicker, -17.0f},
-                     {EventCode::EndsChanged, {255, 0}, 0.0f},
-                     {EventCode::PuntMuffed, kReturner, -35.0f},
-                     {EventCode::EndsChanged, {255, 0}, 0.0f},
-                     {EventCode::Recovery, kCoverMan, recoveredAt}},
-                    {}};
-    };
-    Play(muff(30.0f), 0);
-    EXPECT_EQ(ScoringLogCount(), 0) << "a recovery short of the goal line scores nothing";
-    Play(muff(51.5f), 6);
+    // No event of the ball's end follows a recovery beyond the goal line: the recovery's own spot is where the play
+    // ended, and the score goes into the log with the recoverer.
+    const auto endZoneMuff = std::ranges::find_if(Cases(), [](const Case& c) {
+        return std::string_view(c.play).starts_with("a muffed punt that the kicking side falls on in the end zone");
+    });
+    ASSERT_NE(endZoneMuff, Cases().end());
+    Play(*endZoneMuff, 0);
+    EXPECT_EQ(ScoringLogCount(), 0) << "a play ruled otherwise scores nothing";
+    ScrimSetScore(0, 6, ScoreNotify::No);
+    Play(*endZoneMuff);
     ASSERT_EQ(ScoringLogCount(), 1);
-    EXPECT_EQ(ScoringLogEntries()[0].kind, static_cast<uint8_t>(PlayKindCode::FumbleReturn));
-    EXPECT_EQ(ScoringLogEntries()[0].player1, Id(kCoverMan));
-    EXPECT_EQ(ScoringLogEntries()[0].yards, 0) << "the ball is dead where he fell on it";
-    EXPECT_EQ(Value({kCoverMan, "gutd"_cc, 0}), 1);
-    EXPECT_EQ(Value({kCoverMan, "grpa"_cc, 0}), 0) << "the kicking side returns no punt";
-    EXPECT_EQ(Value({kReturner, "tsfl"_cc, 0, true}), 2) << "both muffs were fumbles lost";
+    const ScoringLogEntry& entry = ScoringLogEntries()[0];
+    EXPECT_EQ(entry.kind, static_cast<uint8_t>(PlayKindCode::FumbleReturn));
+    EXPECT_EQ(entry.player1, Id(kCoverMan));
+    EXPECT_EQ(entry.yards, 0) << "taken where it lay";
+    EXPECT_EQ(entry.scoreSide0, 6);
 
+    // The try that follows is added to that entry, not to any score before it.
     ScrimSetPreviousDown(kDownTry);
     Play({"a kicked try",
           false,
@@ -794,6 +801,127 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
     EXPECT_EQ(PlayByPlayLines(), (std::vector<std::string>{"Hal Back rush up the middle",
                                                            "tackled by Lin Backer at the " + opponent + " 41"}));
     EXPECT_EQ(PlayerRecordAt(kHalfback.side, kHalfback.index)->playerId, Id(kReceiver)) << "the current men return";
+}
+
+TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAddsUpToTheScore)
+{
+    // The carrier is ruled out of bounds at the 49.5; the review finds him in, in the end zone at y 51.
+    struct Review {
+        const char* play;
+        bool passPlay;
+        std::vector<Event> beforeRuling;
+        Who runner;
+        PlayKindCode kind;
+        int16_t yards;
+        Who player1;
+        Who player2;
+        std::vector<Expected> credited;
+    };
+    constexpr Who kNobody{255, 0};
+    const Review reviews[] = {
+        {"a run",
+         false,
+         {{EventCode::Snap, kNobody, 30.0f}, {EventCode::HandOff, kHalfback, 29.0f}},
+         kHalfback,
+         PlayKindCode::Run,
+         21,
+         kHalfback,
+         kNobody,
+         {{kHalfback, "gutd"_cc, 1}, {kHalfback, "tsrt"_cc, 1, true}, {kQuarterback, "gatd"_cc, 0}}},
+        {"a catch and run",
+         true,
+         {{EventCode::Snap, kNobody, 30.0f},
+          {EventCode::PassThrown, kQuarterback, 24.0f},
+          {EventCode::Completion, kReceiver, 42.0f}},
+         kReceiver,
+         PlayKindCode::Pass,
+         20,
+         kQuarterback,
+         kReceiver,
+         {{kQuarterback, "gatd"_cc, 1},
+          {kReceiver, "gctd"_cc, 1},
+          {kQuarterback, "tsPt"_cc, 1, true},
+          {kReceiver, "gutd"_cc, 0}}},
+    };
+    for (const Review& r : reviews) {
+        SCOPED_TRACE(r.play);
+        ASSERT_EQ(franchise::StatClearGame(), tdb::DbResult::Ok);
+        ScoringLogReset();
+        DriveLogClearAll();
+        ScrimSetScore(0, 0, ScoreNotify::No);
+        ScrimSetScore(1, 0, ScoreNotify::No);
+        PlaybookSelectionOf(0, 0)->play.typeCode =
+            r.passPlay ? static_cast<int32_t>(PlayType::ShortPass) : static_cast<int32_t>(PlayType::Run11);
+        MarkPlayClassCacheDirty();
+        ClockSetQuarter(1);
+        ClockSetTimer(ClockTimer::GameClock, 600);
+        ClockTimeoutsSet(3, 3);
+        SetChallengesLeft(kChallengesPerGame, kChallengesPerGame);
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0, 30);
+        RulesSetDown(2);
+        ScrimSetPreviousDown(1);
+        ScrimSetLineToGain(40);
+
+        ChallengeOnSnap();
+        ChallengeSnapDraw();
+        TeamTotalsSave();
+        SetPlayPhase(0, PlayPhase::DuringPlay);
+        IGStateClearEvents();
+        for (const Event& e : r.beforeRuling)
+            Post(e.code, e.subject, e.y, e.second);
+        RecordChallengeableEvent(48, PlayerRecordAt(r.runner.side, r.runner.index), 3, 51, 0, 30);
+        Post(EventCode::BallDead, r.runner, 49.5f);
+        Post(EventCode::PlayOver, kNobody, 0.0f);
+        SaveChallengeEvents();
+        SetPlayPhase(0, PlayPhase::PostPlay);
+        PlayResult ruled{};
+        ruled.down = 1;
+        ruled.spotY = 49.5f;
+        (void)PlaySummaryBuild(ruled);
+        ChallengeAfterPlay(ruled);
+        (void)CreditPlay(ruled);
+        ASSERT_EQ(ScoringLogCount(), 0) << "ruled out short of the goal line";
+
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        ASSERT_TRUE(RequestChallenge(0, 0, false));
+        for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
+            (void)UpdatePlayPhaseFrame(2);
+        ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+        EXPECT_EQ(ScrimScore(0), 6);
+        EXPECT_EQ(ScrimDown(), kDownTry);
+        ASSERT_EQ(ScoringLogCount(), 1);
+        const ScoringLogEntry& entry = ScoringLogEntries()[0];
+        EXPECT_EQ(entry.kind, static_cast<uint8_t>(r.kind));
+        EXPECT_EQ(entry.yards, r.yards);
+        EXPECT_EQ(entry.player1, Id(r.player1));
+        EXPECT_EQ(entry.player2, r.player2.side > 1 ? kNoLoggedPlayer : Id(r.player2));
+        EXPECT_EQ(entry.scoreSide0, 6) << "logged with its points";
+        for (const Expected& e : r.credited)
+            EXPECT_EQ(Value(e), e.value) << core::ToString(e.code);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        EXPECT_FALSE(RequestChallenge(0, 0, false)) << "the reviewed play is not reviewed again";
+        EXPECT_EQ(ScoringLogCount(), 1);
+
+        // The try's kick goes to the touchdown's entry.
+        ChallengeOnSnap();
+        IGStateClearEvents();
+        Post(EventCode::Snap, kNobody, 48.0f);
+        Post(EventCode::PlaceKickAttempt, kKicker, 41.0f);
+        Post(EventCode::KickGood, kKicker, 55.0f);
+        Post(EventCode::PlayOver, kNobody, 0.0f);
+        ScrimSetPreviousDown(kDownTry);
+        RulesSetDown(kDownKickOff);
+        ScrimSetScore(0, 7, ScoreNotify::No);
+        PlayResult kick{};
+        kick.resultType = 1;
+        (void)CreditPlay(kick);
+        ASSERT_EQ(ScoringLogCount(), 1);
+        EXPECT_EQ(ScoringLogEntries()[0].tryKind, static_cast<uint8_t>(TryKind::KickGood));
+        EXPECT_EQ(ScoringLogEntries()[0].tryPlayer1, Id(kKicker));
+        EXPECT_EQ(ScoreAfterQuarter(0, 1), ScrimScore(0)) << "the quarter's points in the log are the score";
+        EXPECT_EQ(ScoreAfterQuarter(1, 1), 0);
+    }
 }
 
 }  // namespace

@@ -19,8 +19,10 @@
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_state.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -919,14 +921,38 @@ TEST_F(HeadlessMatchTest, WhatTheSceneStreamDrawsForTheEyeAndEarNeverChangesTheM
     EXPECT_EQ(watched.finalScore, quiet.finalScore);
 }
 
+/// What a snapshot of the match's blocks leaves out and a restore by the tests must put back with it. The replay
+/// recorder and the challenge record stay outside the blocks because the replays and the review restore the blocks
+/// under them; the scenes of a play read the recorder's events, the snap starts its recording, and the challenge
+/// detectors of the play's end read whether a challenge is pending. The play history stays outside them too, and a
+/// restore leaves it with what the plays since have taught the computer: the end of a play writes its entry, and the
+/// next run of the play reads the tendencies.
+struct OutsideTheBlocks {
+    ReplayRecorder recorder{};
+    ChallengeStateCopy challenge;
+    PlayHistory history;
+
+    void Take()
+    {
+        recorder = *CurrentReplayRecorder();
+        challenge = CopyChallengeState();
+        history = *GetPlayHistory();
+    }
+    void PutBack() const
+    {
+        *CurrentReplayRecorder() = recorder;
+        PutBackChallengeState(*challenge);
+        *GetPlayHistory() = history;
+    }
+};
+
 TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
 {
     // A snapshot of the match's state blocks taken in the middle of a play, the live frames after it, and a restore:
     // the same frames played again must come to the same states, or some of the play lives outside its blocks. The
     // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks. A play
     // that ends before enough of its frames were seen is let go, and the snapshot is taken again in the next one.
-    // The replay recorder stays outside the blocks, as its own restores need it to; its events, which the scenes of
-    // the play read, are put back with the snapshot.
+    // What stays outside the blocks, as the replays and the review need, is put back with the snapshot.
     constexpr int32_t kSnapAt = 4;  ///< the first play whose live frames may be snapshotted
     constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 150;
@@ -938,7 +964,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
     bool restored = false;
     std::vector<uint32_t> first;
     std::vector<uint32_t> again;
-    std::array<ReplayEvent, kReplayEventSlots> events{};
+    OutsideTheBlocks outside;
     HeadlessMatchOptions options = ShortMatch(2, 9000);
     options.observer = [&](int64_t frame) {
         const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
@@ -947,8 +973,9 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
         liveSince = nowLive ? (liveSince < 0 ? frame : liveSince) : -1;
         if (!taken) {
             if (snaps >= kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
+                ASSERT_NE(GetPlayHistory(), nullptr);
                 ASSERT_TRUE(MatchSnapshotTake());
-                events = CurrentReplayRecorder()->events;
+                outside.Take();
                 taken = true;
             }
         } else if (!restored) {
@@ -962,7 +989,7 @@ TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
                 return;
             }
             MatchSnapshotRestore();
-            CurrentReplayRecorder()->events = events;
+            outside.PutBack();
             restored = true;
         } else if (again.size() < first.size()) {
             again.push_back(MatchStateChecksum());
@@ -995,43 +1022,54 @@ FrameLook LookAtFrame()
 }
 
 /// Every play of one match, each snapshotted early in its live play, run to the end of its post-play, restored and
-/// run again: the plays whose frames came out otherwise the second time, and how many plays were compared.
+/// run again: the plays whose frames came out otherwise the second time, how many plays were compared, and how many
+/// the match ran.
 struct RestoredPlays {
     int32_t compared = 0;
+    int32_t played = 0;
     std::vector<std::string> differing;
 };
 
-RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
+/// Where each play's snapshot is taken: so many frames into a phase of it. The frames after it run to the end of the
+/// post-play of the play snapshotted, or over the next snap for a fixed count.
+struct SnapshotPoint {
+    PlayPhase phase = PlayPhase::DuringPlay;
+    int64_t intoThePhase = 20;
+    bool overTheNextSnap = false;
+};
+
+RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed, SnapshotPoint point = {})
 {
-    constexpr int64_t kIntoThePlay = 20;
     constexpr size_t kMostFrames = 600;
     enum class Stage { Waiting, Recording, Replaying };
     Stage stage = Stage::Waiting;
-    bool live = false;
-    int64_t liveSince = -1;
+    bool inPhase = false;
+    int64_t inPhaseSince = -1;
     RestoredPlays plays;
-    std::array<ReplayEvent, kReplayEventSlots> events{};
+    OutsideTheBlocks outside;
     std::vector<FrameLook> first;
     std::vector<FrameLook> again;
     HeadlessMatchOptions options = ShortMatch(seed, 30000);
     options.observer = [&](int64_t frame) {
         const PlayPhase phase = CurrentPlayPhase();
-        const bool nowLive = phase == PlayPhase::DuringPlay;
+        const bool nowInPhase = phase == point.phase;
         if (stage == Stage::Waiting) {
-            liveSince = nowLive ? (live ? liveSince : frame) : -1;
-            live = nowLive;
-            if (nowLive && frame - liveSince == kIntoThePlay && MatchSnapshotTake()) {
-                events = CurrentReplayRecorder()->events;
+            inPhaseSince = nowInPhase ? (inPhase ? inPhaseSince : frame) : -1;
+            inPhase = nowInPhase;
+            if (nowInPhase && frame - inPhaseSince == point.intoThePhase && GetPlayHistory() != nullptr &&
+                MatchSnapshotTake()) {
+                outside.Take();
                 first.clear();
                 stage = Stage::Recording;
             }
         } else if (stage == Stage::Recording) {
-            if ((phase == PlayPhase::DuringPlay || phase == PlayPhase::PostPlay) && first.size() < kMostFrames) {
+            const bool goesOn = point.overTheNextSnap || phase == PlayPhase::DuringPlay || phase == PlayPhase::PostPlay;
+            if (goesOn && first.size() < kMostFrames) {
                 first.push_back(LookAtFrame());
                 return;
             }
             MatchSnapshotRestore();
-            CurrentReplayRecorder()->events = events;
+            outside.PutBack();
             again.clear();
             stage = Stage::Replaying;
         } else {
@@ -1042,12 +1080,13 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed)
                 plays.differing.push_back("play " + std::to_string(plays.compared) + " (frame " +
                                           std::to_string(frame) + ")");
             ++plays.compared;
-            live = true;
+            inPhase = true;
             stage = Stage::Waiting;
         }
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    plays.played = outcome.plays;
     return plays;
 }
 
@@ -1055,13 +1094,32 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
 {
     // Every play, a snapshot taken early in the live play, the frames to the end of its post-play, a restore and
     // the same frames again: each frame must show the same checksum, ball and players, or something that the play
-    // changes lives outside the match's blocks. The replay recorder is the one thing that stays outside them, as its
-    // own restores need it to; its events, which the scenes after the play read, are put back with the snapshot.
-    // What lies outside shows only on the plays that read it, so several matches are played.
+    // changes lives outside the match's blocks. What stays outside them by design (the replay recorder, the challenge
+    // record, the play history) is put back with the snapshot. What lies outside shows only on the plays that read
+    // it, so several matches are played.
+    // A play whose live frames end before the snapshot is due (a kneel, a spike) is not compared, so the floor is
+    // three in four of the plays: a match of one-minute quarters may end after two dozen, some of them kneels.
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
-    for (const uint32_t seed : {1u, 3u, 6u, 9u}) {
+    for (const uint32_t seed : {1u, 3u, 6u, 9u, 10u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const RestoredPlays plays = SnapshotAndRestoreEachPlay(seed);
+        EXPECT_GE(plays.played, kFewestPlays) << "the match ran too few plays";
+        EXPECT_GE(plays.compared * 4, plays.played * 3)
+            << plays.compared << " of " << plays.played << " plays were snapshotted";
+        EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
+    }
+}
+
+TEST_F(HeadlessMatchTest, EachPlaySnapshottedBetweenPlaysAndRestoredAfterTheNextSnapRunsTheSameFramesAgain)
+{
+    // Between two plays the next one reads what the post-play holds (the result still to be applied, a foul's
+    // decision) and what the pre-play starts (the recording of the snap). Every play, a snapshot early in its post-play
+    // or late in the next pre-play, 600 frames over the next snap, a restore and the same frames again.
+    constexpr int32_t kFewestPlays = 10;  ///< of the dozen or more that the frames reach
+    constexpr uint32_t kSeed = 5;         ///< its fouls are decided while the results wait
+    for (const SnapshotPoint point : {SnapshotPoint{PlayPhase::PostPlay, 10, true}, {PlayPhase::PrePlay, 60, true}}) {
+        SCOPED_TRACE("phase " + std::to_string(static_cast<int32_t>(point.phase)));
+        const RestoredPlays plays = SnapshotAndRestoreEachPlay(kSeed, point);
         EXPECT_GE(plays.compared, kFewestPlays) << "too few plays were snapshotted";
         EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
     }

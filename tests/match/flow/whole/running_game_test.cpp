@@ -4,6 +4,7 @@
 // ends.
 #include "core/state/state_blocks.h"
 #include "match/assign/commands/command_state.h"
+#include "match/assign/rush/pocket.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
@@ -274,6 +275,77 @@ TEST_F(RunningGame, OnAnOffTackleRunTheLineHoldsItsMenOffTheQuarterbackUntilTheH
     ASSERT_GE(watch.snaps, 40) << "too few snaps of the run";
     EXPECT_LE(watch.caught * 6, watch.snaps) << "the quarterback was brought down before the hand-off on "
                                              << watch.caught << " of " << watch.snaps << " snaps";
+}
+
+/// How the quarterback carried out the exchange of each watched draw while he was still in his pocket: how far he
+/// drifted from where the exchange began, and whether he held his pass set side-on to the field as he did.
+struct DrawMeshWatch {
+    static constexpr uint8_t kExchange = 97;
+    int32_t draws = 0;    ///< snaps on which the quarterback began the exchange in the pocket
+    int32_t drifted = 0;  ///< of those, the ones on which he moved at least half a yard before the pocket closed
+    int32_t sideOn = 0;   ///< and faced across the field, not downfield nor back at his runner, as he left it
+    bool live = false;
+    bool began = false;
+    core::Vec3T from{};
+    core::Vec3T last{};
+    core::Angle lastHeading = 0;
+
+    void Frame()
+    {
+        if (CurrentPlayPhase() != PlayPhase::DuringPlay || ScrimDown() < 1) {
+            if (live && began)
+                Close();
+            live = false;
+            began = false;
+            return;
+        }
+        live = true;
+        FieldPlayer* passer = nullptr;
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), i);
+            if (player != nullptr && player->playingPosition == static_cast<uint8_t>(PositionCode::QB))
+                passer = player;
+        }
+        if (passer == nullptr || passer->script[0].Opcode() != kExchange || !BallHolderInPocket(*passer))
+            return;
+        if (!began)
+            from = passer->position;
+        began = true;
+        last = passer->position;
+        lastHeading = passer->heading;
+    }
+
+    void Close()
+    {
+        ++draws;
+        const bool moved = std::hypot(last.x - from.x, last.y - from.y) >= 0.5f;
+        drifted += moved;
+        // Downfield and back at the runner both lie within 45 degrees of the line of the field; side-on lies off it.
+        const core::Angle offTheLine = core::AngleDistance(lastHeading, core::kQuarterTurn);
+        sideOn += moved && offTheLine >= core::kQuarterTurn / 2 && offTheLine <= 3 * core::kQuarterTurn / 2;
+    }
+};
+
+TEST_F(RunningGame, OnADrawFromUnderCentreThePasserDriftsTowardHisBackShowingHisPassSet)
+{
+    // The draw's passer does not pivot: from the pocket he steps toward his back side-on, as in his pass set, and
+    // meets him for the late exchange. When the pocket's clip choice left his steer request at 0 he stood facing
+    // downfield until the pocket closed and was caught holding the ball on a fifth of the draws; when the exchange
+    // was given the side's arm code in place of the pivot's arm he walked straight at the back, facing him.
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 1;
+    options.quarterOption = 0;
+    options.frameLimit = 12'000;
+    options.offenseCall = [](int32_t down) { return down >= 1 && down <= 4 ? std::string("HB Draw") : std::string(); };
+    DrawMeshWatch watch;
+    options.observer = [&watch](int64_t) { watch.Frame(); };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    ASSERT_GE(watch.draws, 8) << "too few draws";
+    EXPECT_GE(watch.drifted * 10, watch.draws * 9) << watch.drifted << " of " << watch.draws << " draws";
+    EXPECT_GE(watch.sideOn * 10, watch.draws * 8) << watch.sideOn << " of " << watch.draws << " draws";
 }
 
 /// The gains of the watched carries after a hand-off: where the back who took the ball was last seen holding it,

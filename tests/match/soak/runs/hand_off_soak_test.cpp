@@ -4,9 +4,11 @@
 // given him at the snap or engaged him, and on which side of the hole he lined up, so that a run front that leaves a
 // man free shows in the table. STRANDEL_SOAK_SEEDS (40), STRANDEL_SOAK_FIRST_SEED (1), STRANDEL_SOAK_CALL (a run
 // called on every down) and STRANDEL_SOAK_TRACE (one line a caught play; 2 adds the tackler's frames and his
-// blocker's) change the run. Over the forty seeds some seven hundred hand-offs are run; when a lineman who won his
-// contest could not start his block, one in ten ended with the quarterback down, against one in two hundred since.
+// blocker's; 3 the quarterback's and the halfback's frames until the exchange) change the run. Over the forty seeds
+// some seven hundred hand-offs are run; when a lineman who won his contest could not start his block, one in ten ended
+// with the quarterback down, against one in two hundred since.
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/rush/pocket.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
@@ -50,7 +52,7 @@ struct RunFigures {
     int32_t handOffRuns = 0;
     int32_t caught = 0;
     float caughtDepth = 0;
-    std::map<std::string, std::array<int32_t, 2>> byPlay;  ///< runs, caught
+    std::map<std::string, std::array<int32_t, 4>> byPlay;  ///< runs, caught, exchanges, their frames summed
     std::map<std::string, int32_t> byTackler;              ///< "DT unpaired never engaged playside", ...
 };
 
@@ -93,6 +95,7 @@ private:
         seen_ = 0;
         exchanged_ = false;
         qbHolds_ = false;
+        qbTrace_.clear();
         line_ = ScrimBallSpot().y;
         holeX_ = PlayInfoRunHoleX();
         lineX_ = ScrimBallSpot().x;
@@ -112,7 +115,10 @@ private:
     {
         ++frames_;
         for (const int32_t count = IGStateEventCount(); seen_ < count; ++seen_)
-            exchanged_ |= IGStateEventAt(seen_)->code == static_cast<uint16_t>(EventCode::HandOffTaken);
+            if (IGStateEventAt(seen_)->code == static_cast<uint16_t>(EventCode::HandOffTaken) && !exchanged_) {
+                exchanged_ = true;
+                exchangeFrame_ = frames_;
+            }
         const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
         for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
             const FieldPlayer* d = PlayerRecordAt(defence, i);
@@ -146,6 +152,23 @@ private:
         }
         const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
         qbHolds_ = holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::QB);
+        if (std::getenv("STRANDEL_SOAK_TRACE") != nullptr && std::atoi(std::getenv("STRANDEL_SOAK_TRACE")) > 2 &&
+            !exchanged_) {
+            const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+                FieldPlayer* p = PlayerRecordAt(offence, i);
+                if (p == nullptr || (p->playingPosition != 0 && p->playingPosition != 1))
+                    continue;
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "    f%3d clk%3u %s op%u (%5.2f,%5.2f) hd%5.1f mv%5.1f spd%.3f anim%u pocket%d\n",
+                              frames_, BlockClock(), PositionName(p->playingPosition), p->script[0].Opcode(),
+                              p->position.x - lineX_, p->position.y - line_, p->heading * 360.0 / 16777216.0,
+                              p->movementDirection * 360.0 / 16777216.0, p->speed, p->CurrentAnimId(),
+                              BallHolderInPocket(*p) ? 1 : 0);
+                qbTrace_ += line;
+            }
+        }
         if (qbHolds_)
             qbY_ = holder->position.y;
     }
@@ -156,6 +179,10 @@ private:
         ++figures_.handOffRuns;
         auto& row = figures_.byPlay[play_];
         ++row[0];
+        if (exchanged_) {
+            ++row[2];
+            row[3] += exchangeFrame_;
+        }
         if (exchanged_ || !qbHolds_)
             return;
         ++figures_.caught;
@@ -179,6 +206,7 @@ private:
         if (std::getenv("STRANDEL_SOAK_TRACE") != nullptr)
             std::printf("  caught: %s, %.1f yd back, %s (frame %d)\n", play_.c_str(), line_ - qbY_, key.c_str(),
                         frames_);
+        std::printf("%s", qbTrace_.c_str());
         if (t != nullptr && t->index < kPlayersPerSide && !trace_[t->index].empty())
             std::printf("%s", trace_[t->index].c_str());
     }
@@ -189,12 +217,14 @@ private:
     bool exchanged_ = false;
     bool qbHolds_ = false;
     int32_t frames_ = 0;
+    int32_t exchangeFrame_ = 0;
     int32_t seen_ = 0;
     float line_ = 0;
     float lineX_ = 0;
     float holeX_ = 0;
     float qbY_ = 0;
     std::string play_;
+    std::string qbTrace_;
     std::array<int32_t, kPlayersPerSide> snapPartner_{};
     std::array<bool, kPlayersPerSide> everEngaged_{};
     std::array<float, kPlayersPerSide> startX_{};
@@ -230,8 +260,9 @@ TEST_F(HandOffSoak, FewHandOffRunsEndWithTheQuarterbackDownBeforeTheExchange)
                 seeds, figures.handOffRuns, figures.caught, share,
                 figures.caughtDepth / static_cast<float>(std::max(figures.caught, 1)));
     for (const auto& [name, row] : figures.byPlay)
-        std::printf("  %-22s %4d runs %4d caught (%.0f %%)\n", name.c_str(), row[0], row[1],
-                    100.0f * static_cast<float>(row[1]) / static_cast<float>(std::max(row[0], 1)));
+        std::printf("  %-22s %4d runs %4d caught (%.0f %%), hand-off at frame %.1f\n", name.c_str(), row[0], row[1],
+                    100.0f * static_cast<float>(row[1]) / static_cast<float>(std::max(row[0], 1)),
+                    static_cast<float>(row[3]) / static_cast<float>(std::max(row[2], 1)));
     std::printf("tacklers:\n");
     for (const auto& [key, count] : figures.byTackler)
         std::printf("  %4d  %s\n", count, key.c_str());

@@ -1,0 +1,84 @@
+// The ball holder in the pocket on the real locomotion and motion code: the pocket's clip choice picks only the
+// clip, and he moves by the steer request his command asked for, however the command wrote it.
+#include "match/assign/anim/anim_interface.h"
+#include "match/assign/rush/pocket.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+#include "match/world/people/motion.h"
+
+#include "core/math/angle.h"
+
+#include "../engine_fixture.h"
+
+namespace match {
+namespace {
+
+constexpr uint8_t kExchange = 97;
+constexpr float kFrameTicks = 2;
+
+class PocketLocomotion : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ownsAngleMath_ = core::AngleMathInit() == core::ErrorCode::Ok;
+        savedTimeStep_ = MatchTimeStep();
+        SetMatchTimeStep(kFrameTicks);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ASSERT_NE(PlaybookBlockInit(), nullptr);
+        PlaybookPushSelection(0, 1, 0, 0, 0);
+        PlaybookSelectionOf(0, 0)->play.typeCode = 1;  // a pass
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0.0f, 0.0f);
+        StartLivePlay();
+        passer_ = PlayerRecordAt(0, 0);
+        passer_->playingPosition = 0;
+        passer_->script = {};
+        passer_->script[0].bytes = {kExchange, 1, 1, 2};  // carrying out an exchange from his drop
+        passer_->position = {0.0f, -3.0f, 0.0f};
+        passer_->heading = core::kQuarterTurn;
+        passer_->movementDirection = core::kQuarterTurn;
+        passer_->ratings.fill(200);
+        BallGiveTo(*CurrentBall(), *passer_);
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        PlaybookBlockRelease();
+        ForgetPlayers();
+        SetMatchTimeStep(savedTimeStep_);
+        if (ownsAngleMath_)
+            (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+
+    FieldPlayer* passer_ = nullptr;
+    bool ownsAngleMath_ = false;
+    float savedTimeStep_ = 0;
+};
+
+TEST_F(PocketLocomotion, AHolderInThePocketMovesByTheRequestModeHisCommandWroteAlone)
+{
+    // A command that writes its request mode straight into the request, as the exchange's approach does, leaves the
+    // motion's copy of the steer request as the last tick spent it. The pocket's choice carries the mode over; when it
+    // did not, the stop spent every such request and the holder never moved.
+    ASSERT_TRUE(BallHolderInPocket(*passer_));
+    const core::Angle back = 3 * core::kQuarterTurn;
+    for (const uint8_t mode : {uint8_t{1}, uint8_t{2}, uint8_t{3}}) {
+        passer_->position = {0.0f, -3.0f, 0.0f};
+        passer_->speed = 0.0f;
+        for (int32_t frame = 0; frame < 10; ++frame) {
+            passer_->request = {0.5f, back, back, mode, 0};
+            MoveAnimPick(*passer_);
+            ASSERT_EQ(MotionBytesOf(*passer_).steerRequest, mode) << "frame " << frame;
+            MotionTickPlayer(*passer_);
+        }
+        EXPECT_GT(passer_->speed, 0.0f) << "mode " << int{mode};
+    }
+}
+
+}  // namespace
+}  // namespace match
