@@ -1086,6 +1086,11 @@ void PutBackChallengeState(const ChallengeState& copy)
     challenge = copy;
 }
 
+void ChallengeClearPossible()
+{
+    challenge.possible = false;
+}
+
 void ChallengeStateClear()
 {
     challenge.pending = false;
