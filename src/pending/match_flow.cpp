@@ -41,6 +41,8 @@ void PauseMenuClearCallback() {}
 
 void DeferredGameActionClear() {}
 
+void CritPresentationStart() {}
+
 void CritPresentationClearPending() {}
 
 void InGameSideReset(int32_t) {}
