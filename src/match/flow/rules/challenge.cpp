@@ -1224,6 +1224,11 @@ void PutBackChallengeState(const ChallengeState& copy)
     challenge = copy;
 }
 
+void ChallengeClearPossible()
+{
+    challenge.possible = false;
+}
+
 void ChallengeStateClear()
 {
     challenge.pending = false;

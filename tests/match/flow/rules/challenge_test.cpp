@@ -5,6 +5,8 @@
 #include "match/assign/crew/referee_commands.h"
 #include "match/assign/presnap/presnap_motion.h"
 #include "match/engine/players/fatigue.h"
+#include "match/flow/phases/breaks.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/records/game_info_copy.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/state/scrimmage.h"
@@ -231,6 +233,26 @@ TEST_F(Challenges, APersonsRequestWithThePopupWaitsForHisAnswer)
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall) << "the review waits for the yes";
     ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::BlockA), true);
     EXPECT_FALSE(CanChallenge(1)) << "a blocking flag refuses a challenge";
+}
+
+TEST_F(Challenges, AQuarterEndsTheChanceToChallengeThePlayBeforeItAndTheWarningDoesNot)
+{
+    for (const bool warning : {false, true}) {
+        PlayWithDisputedSpot(44);
+        if (warning)
+            ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+        SetPlayPhase(0, PlayPhase::Break);
+        ASSERT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+        BreakSkip();
+        for (int32_t frame = 0; frame < 10 && CurrentPlayPhase() == PlayPhase::Break; ++frame)
+            (void)UpdatePlayPhaseFrame(2);
+        ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall);
+        // The warning itself refuses a side's challenge; it goes here so that only the break's own clearing counts.
+        ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+        EXPECT_EQ(RequestChallenge(1, 0, false), warning)
+            << (warning ? "the two-minute warning's break" : "a quarter's end");
+        ChallengeStateClear();
+    }
 }
 
 TEST_F(Challenges, NoChallengeInOvertimeAndNoneWithoutAnEvent)
