@@ -276,6 +276,8 @@ TEST_F(ProgramRun, ACareerLeftForTheMenusIsClosedAndTheNextOneOpensAfresh)
     using namespace tdb::literals;
     Player player;
     player.choices = {shell::MainMenuChoice::NewCareer, shell::MainMenuChoice::NewCareer};
+    // Two careers open one after the other, each at the pace of a run of its own.
+    player.mostTime = 2 * kMostTime;
     constexpr std::string_view kMark = "MARKED";
     int32_t officeVisits = 0;
     std::string secondName;
