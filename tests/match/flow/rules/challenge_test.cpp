@@ -387,15 +387,11 @@ TEST_F(Challenges, ARunnerOnlyJustInIsSometimesRuledOutAndRecordedWhereHeWas)
         FieldPoint outside;
     };
     const Case cases[] = {
-        {{26.3f, 10}, true, {27.17f, 10}},
-        {{-26.4f, 30}, true, {-27.17f, 30}},
-        {{10, 59.7f}, true, {10, 60.5f}},
-        {{26.4f, 55}, true, {27.17f, 55}},
-        {{26.4f, 59.8f}, true, {27.17f, 60.5f}},
-        {{25.9f, 10}, false, {}},
-        {{10, 59.4f}, false, {}},
-        {{26.4f, -55}, false, {}},
-        {{26.9f, 10}, false, {}},
+        {{26.3f, 10}, true, {27.17f, 10}}, {{-26.4f, 30}, true, {-27.17f, 30}},
+        {{10, 59.7f}, true, {10, 60.5f}},  {{10, 59.5f}, true, {10, 60.5f}},
+        {{26.4f, 55}, true, {27.17f, 55}}, {{26.4f, 59.8f}, true, {27.17f, 60.5f}},
+        {{25.9f, 10}, false, {}},          {{10, 59.4f}, false, {}},
+        {{26.4f, -55}, false, {}},         {{26.9f, 10}, false, {}},
     };
     FieldPlayer runner{};
     constexpr int32_t kTries = 400;
