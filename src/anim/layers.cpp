@@ -70,6 +70,19 @@ bool HasTracks(const AnimTrackList& list, AnimTracks tracks, uint16_t animId)
     return AnimTrackCount(list, tracks, animId) != 0;
 }
 
+/// The first tracks that a layer's handler started are moved on to the layer's start point, once.
+void StartTracksAtStartPoint(AnimLayers& set, AnimTrackList& list, AnimTracks tracks, uint16_t animId, void* owner)
+{
+    for (AnimLayer& layer : set.layers) {
+        if (layer.animId != animId || layer.startPoint <= 0 || !Used(layer) || !HasTracks(list, tracks, animId))
+            continue;
+        const float startPoint = layer.startPoint;
+        layer.startPoint = 0;
+        AnimTracksSkipInto(list, tracks, animId, startPoint, owner);
+        return;
+    }
+}
+
 size_t FirstEmpty(const AnimLayers& set)
 {
     for (size_t i = 0; i < kLayerCount; ++i)
@@ -354,6 +367,12 @@ void AnimLayersInit(AnimLayers& set)
 
 int AnimLayersPlay(AnimLayers& set, AnimTrackList& list, AnimTracks tracks, uint16_t animId, float weight, void* owner)
 {
+    return AnimLayersPlayFrom(set, list, tracks, animId, weight, owner, 0);
+}
+
+int AnimLayersPlayFrom(AnimLayers& set, AnimTrackList& list, AnimTracks tracks, uint16_t animId, float weight,
+                       void* owner, float startPoint)
+{
     const uint16_t previous = AnimLayersPendingAnim(set);
     Promote(set, list, tracks, owner);
     Rename(set, list, tracks, animId);
@@ -367,7 +386,9 @@ int AnimLayersPlay(AnimLayers& set, AnimTrackList& list, AnimTracks tracks, uint
     layer.state = LayerState::Pending;
     layer.animId = animId;
     RampLinear(layer.ramp, 0, weight, kDefaultFadeTicks);
+    layer.startPoint = startPoint;
     AnimRunHandler(list.set, animId, owner, HandlerCode::Queued, list, tracks);
+    StartTracksAtStartPoint(set, list, tracks, animId, owner);
     SetUpTransitions(set, list, tracks, animId, previous, owner);
     return 0;
 }
@@ -391,9 +412,11 @@ void AnimLayersAdvance(AnimLayers& set, AnimTrackList& list, AnimTracks tracks, 
             AnimRunHandler(list.set, layer.animId, owner, HandlerCode::Tick, list, tracks);
         if (HasTracks(list, tracks, layer.animId))
             continue;
-        if (layer.state == LayerState::Pending)
-            AnimRunHandler(list.set, layer.animId, owner, HandlerCode::Due, list, tracks);
-        else
+        if (layer.state == LayerState::Pending) {
+            const uint16_t animId = layer.animId;
+            AnimRunHandler(list.set, animId, owner, HandlerCode::Due, list, tracks);
+            StartTracksAtStartPoint(set, list, tracks, animId, owner);
+        } else
             AnimLayerRelease(i, set, list, tracks, owner);
     }
     Compact(set);

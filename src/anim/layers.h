@@ -44,6 +44,7 @@ struct AnimLayer {
     uint16_t flags = 0;
     uint16_t variant = kNoVariant;  ///< selects the per-row key tables of a bank
     float delay = 0;
+    float startPoint = 0;  ///< how far into its clip's length (0 to 1) the layer's first tracks start
     std::array<std::byte, kLayerPayloadBytes> payload{};  ///< the handler's scratch space
     AnimRamp ramp;
 };
@@ -80,6 +81,10 @@ void AnimLayersInit(AnimLayers& layers);
 /// callers that start a clip drop it.
 int AnimLayersPlay(AnimLayers& layers, AnimTrackList& list, AnimTracks tracks, uint16_t animId, float weight,
                    void* owner);
+/// As AnimLayersPlay, with the tracks that the animation's handler starts for the layer set that fraction (0 to 1)
+/// into their clip's length: a looping stance that many people take at once then does not move in step.
+int AnimLayersPlayFrom(AnimLayers& layers, AnimTrackList& list, AnimTracks tracks, uint16_t animId, float weight,
+                       void* owner, float startPoint);
 void AnimLayersAdvance(AnimLayers& layers, AnimTrackList& list, AnimTracks tracks, void* owner, float ticks);
 /// Releases every layer that is not pending; a pending first layer then starts at once at full weight.
 void AnimLayersStopAll(AnimLayers& layers, AnimTrackList& list, AnimTracks tracks, void* owner);

@@ -203,6 +203,18 @@ int AnimTrackAdvanceCursor(AnimTrack& track, float ticks, void* owner)
     return InContext(track, owner, [&] { return AnimCursorAdvance(track.cursor, ticks); });
 }
 
+void AnimTracksSkipInto(const AnimTrackList& list, AnimTracks tracks, uint16_t animId, float fraction, void* owner)
+{
+    for (uint32_t i = 0; i < Count(list, tracks); ++i) {
+        AnimTrack& track = tracks[i];
+        if (track.state != TrackState::Active || track.animId != animId)
+            continue;
+        const float duration = static_cast<float>(AnimCursorKeyCount(track.cursor)) * track.cursor.period;
+        if (duration > 0 && AnimTrackAdvanceCursor(track, fraction * duration, owner) != 0)
+            track.state = TrackState::Ended;
+    }
+}
+
 void AnimTrackRestartScript(AnimTrack& track, const AnimScript* script, void* owner)
 {
     if (script)

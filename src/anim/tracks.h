@@ -86,6 +86,9 @@ void AnimTracksAdvance(const AnimTrackList& list, AnimTracks tracks, float ticks
 /// 1 when the script ended.
 int AnimTrackAdvanceCursor(AnimTrack& track, float ticks, void* owner);
 void AnimTrackRestartScript(AnimTrack& track, const AnimScript* script, void* owner);
+/// Moves every active track of the id that fraction (0 to 1) of its length on, as if it had played so long; a track
+/// whose script ends on the way is ended.
+void AnimTracksSkipInto(const AnimTrackList& list, AnimTracks tracks, uint16_t animId, float fraction, void* owner);
 void AnimTrackFree(const AnimTrackList& list, AnimTracks tracks, uint32_t index);
 void AnimTracksFreeAnim(const AnimTrackList& list, AnimTracks tracks, uint16_t animId);
 [[nodiscard]] uint32_t AnimTrackCount(const AnimTrackList& list, AnimTracks tracks, uint16_t animId);

@@ -35,6 +35,21 @@ void HudInterruptHide(int32_t) {}
 
 void HudRefresh() {}
 
+void PauseMenuSetCallback(void (*)(int32_t)) {}
+
+void PauseMenuClearCallback() {}
+
+void DeferredGameActionClear() {}
+
+void MatchScreenTransitionStart(int32_t, int32_t) {}
+
+void GameCameraMarkCut() {}
+
+bool DrillWantsKickOffSetUp()
+{
+    return false;
+}
+
 void AiTimeoutNotice(int32_t, int32_t) {}
 
 void DefensiveLineShiftTowards(int32_t, int32_t) {}

@@ -28,6 +28,20 @@ namespace pending {
 void HudInterruptShow(int32_t interrupt, int32_t side);
 void HudInterruptHide(int32_t interrupt);
 void HudRefresh();
+/// The pause menu's callback holder: the match phase that owns the pause hands its callback over (called with 1 when
+/// the menu opens and 0 when it closes) and takes it back; the match's pause menu is not built yet.
+void PauseMenuSetCallback(void (*callback)(int32_t opened));
+void PauseMenuClearCallback();
+/// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
+/// break; those menus are not built yet, so nothing is ever deferred.
+void DeferredGameActionClear();
+/// The match's screen transition of that type over the frames, when one can start; the match has no screen yet.
+void MatchScreenTransitionStart(int32_t type, int32_t frames);
+/// Marks a cut for the game camera, which then jumps to its next shot instead of moving to it; the match's camera
+/// presentation is not built yet.
+void GameCameraMarkCut();
+/// Whether the practice drill wants the kick-off set-up run at its kick-offs; no drill runs yet.
+[[nodiscard]] bool DrillWantsKickOffSetUp();
 /// A side that no controller plays learns of a timeout for its computer coach (flag 1: the stoppage has begun); the
 /// coach's own reaction to it is not built yet.
 void AiTimeoutNotice(int32_t side, int32_t flag);

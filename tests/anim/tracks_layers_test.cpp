@@ -137,6 +137,36 @@ TEST_F(TracksTest, SwitchingKeepsThePhaseAndTheDuration)
     EXPECT_FLOAT_EQ(track.cursor.fraction, 0.5f);
 }
 
+TEST_F(TracksTest, ALayerPlayedFromAPointStartsItsFirstTrackThatFarIntoTheClip)
+{
+    // The walk is 20 keys of one tick. Its track starts at the point whether the handler starts it as the layer is
+    // queued or only when the layer falls due, and the point is spent on those first tracks.
+    struct Case {
+        const char* what;
+        bool startWhenQueued;
+        float startPoint;
+        float elapsed;
+    };
+    const Case cases[] = {
+        {"started as queued, a quarter in", true, 0.25f, 5.0f},
+        {"started when due, half-way", false, 0.5f, 10.0f},
+        {"from the start", true, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimTrackListInit(list_, tracks_);
+        AnimLayersInit(layers_);
+        startTracks = c.startWhenQueued;
+        AnimLayersPlayFrom(layers_, list_, tracks_, kWalk, 1.0f, this, c.startPoint);
+        startTracks = true;
+        AnimLayersAdvance(layers_, list_, tracks_, this, 1.0f);  // the layers only: the tracks stay where they start
+        const uint16_t index = AnimTrackFind(list_, tracks_, kWalk, 0);
+        ASSERT_NE(index, kNoTrack);
+        EXPECT_FLOAT_EQ(tracks_[index].cursor.elapsed, c.elapsed);
+        EXPECT_EQ(AnimLayersFind(layers_, kWalk)->startPoint, 0.0f) << "the point is used once";
+    }
+}
+
 TEST_F(TracksTest, EventsReachTheTrackOwnerWithTheTrackAnimation)
 {
     static std::vector<std::pair<void*, uint16_t>> heard;

@@ -11,6 +11,7 @@
 #include "render/device/app_framework.h"
 #include "render/device/device_layer.h"
 #include "shell/app/game_app.h"
+#include "shell/flow/match_hooks.h"
 #include "shell/input/controller_map.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/input_devices.h"
@@ -69,7 +70,7 @@ protected:
         ASSERT_EQ(shell::PadInit(shell::kPadCount, shell::kPadControls), shell::PadStatus::Ok);
         ASSERT_EQ(core::RemapInit(shell::kPadCount, shell::kPadControls, kCodesPerCell), core::ErrorCode::Ok);
         shell::InitControllerRows();
-        shell::PadSetProperty(shell::kAllPads, shell::PadProperty::Sampler, {.sampler = shell::PadFrameSampler});
+        shell::PadSetProperty(shell::kAllPads, shell::PadProperty::Sampler, {.sampler = shell::MatchPadFilter});
         for (int32_t device = 0; device < shell::InputDeviceCount(); ++device)
             shell::AttachInputDevice(device);
         shell::PadSetProperty(shell::kAllPads, shell::PadProperty::Callback, {.callback = ToRules});

@@ -10,6 +10,7 @@
 #include "core/state/focus_list.h"
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
+#include "core/system.h"
 #include "franchise/personnel/league/game_info.h"
 #include "match/control/controller_reads.h"
 #include "match/flow/phases/play_phase.h"
@@ -21,16 +22,24 @@
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/setup/game_options.h"
+#include "shell/flow/frame_steps.h"
+#include "shell/flow/game_flow.h"
+#include "shell/flow/match_hooks.h"
+#include "shell/input/pads.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/match_bindings.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace shell {
@@ -169,6 +178,107 @@ TEST_F(MatchGroupModules, ThePeopleThePlaybooksAndThePhasesComeUpWithTheirModule
     EXPECT_FALSE(match::RefereesExist()) << "and the officials' with theirs";
     EXPECT_EQ(match::GetPlayHistory(), nullptr);
     EXPECT_FALSE(match::PlaybookBlockExists());
+}
+
+TEST_F(MatchGroupModules, TheMatchStartsThroughItsHooksStepsByTheClockAndItsStopPutsTheFlagsBack)
+{
+    const std::vector<ModuleId> started = {M::Timg,     M::Ass,   M::Optg,      M::Cld,      M::TeamDb,
+                                           M::Env,      M::Clock, M::JoyMsg,    M::ScrmRule, M::Penalty,
+                                           M::PlayInfo, M::Plyr,  M::BBoy,      M::IGSkivor, M::ChainGang,
+                                           M::Ref,      M::PlBk,  M::PlayTrack, M::GamePlay, M::InGameLast};
+    for (const ModuleId id : started)
+        ASSERT_TRUE(RunMatchModuleWork(id, ModulePhase::Start)) << ModuleName(id);
+    ASSERT_EQ(PadInit(kPadCount, kPadControls), PadStatus::Ok);
+    const bool ownClock = core::SysInit() == core::ErrorCode::Ok;  // the frames are paced by the system ticks
+    // Draws made before the match show whether the second hook snapshots the counter after the first reset it.
+    (void)core::RandomInRange(core::RandomStream::Game, 10);
+    match::ClockSetTimerTick(match::ClockTimer::GameClock, 120);
+    SetSimSpeedFactor(3.0f);
+
+    MatchStart();
+    EXPECT_TRUE(MatchContinues());
+    EXPECT_FLOAT_EQ(SimSpeedFactor(), 2.0f) << "the match starts at the default speed";
+    EXPECT_NE(core::RandomDrawCountAndSeed(), 0u);
+    EXPECT_EQ(MatchFrame().drawCounter, core::RandomDrawCountAndSeed()) << "the second hook runs after the first";
+    EXPECT_EQ(MatchFrame().simulationSteps, 0u);
+    EXPECT_EQ(*FrameMeterLineIndexAddress(), 3);
+    EXPECT_EQ(match::ClockTimerTick(match::ClockTimer::GameClock), 60) << "the game clock runs at 60 a second";
+
+    // The first due frame runs the two ticks that the start fed and the one of its own, each a step of the match.
+    const uint32_t start = core::SysTicks60();
+    while (core::SysTicks60() - start < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    uint32_t passes = 0;
+    while (MatchFrame().simulationSteps == 0 && passes++ < 10)
+        EXPECT_TRUE(InGameFrameStep()) << "the match goes on in its first phase";
+    EXPECT_EQ(MatchFrame().simulationSteps, 3u);
+    EXPECT_EQ(MatchFrame().frameSteps, 3);
+    EXPECT_EQ(core::TickClockElapsed(), 3u);
+
+    // A menu open over the match hears the pads: the overlay frame samples them and raises their bindings' events
+    // (event 144 passes control 29 on every evaluation), and the match takes no step meanwhile.
+    static std::vector<uint32_t> heard;
+    heard.clear();
+    ASSERT_EQ(PadSetProperty(0, PadProperty::Bindings, {.bindings = DefaultBindings()}), PadStatus::Ok);
+    ASSERT_EQ(PadSetProperty(0, PadProperty::Sampler, {.sampler = MatchPadFilter}), PadStatus::Ok);
+    ASSERT_EQ(PadSetProperty(0, PadProperty::Callback,
+                             {.callback = [](int32_t, uint32_t type, float) { heard.push_back(type); }}),
+              PadStatus::Ok);
+    ASSERT_EQ(PadSetProperty(0, PadProperty::Enabled, {.number = 1}), PadStatus::Ok);
+    MatchOverlayEnter();
+    const uint32_t stepsBefore = MatchFrame().simulationSteps;
+    const uint32_t overlayStart = core::SysTicks60();
+    while (core::SysTicks60() - overlayStart < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (passes = 0; heard.empty() && passes < 10; ++passes)
+        EXPECT_TRUE(InGameFrameStep());
+    MatchOverlayLeave();
+    EXPECT_NE(std::ranges::find(heard, 144u), heard.end()) << "the overlay frame raised the pad's events";
+    EXPECT_EQ(MatchFrame().simulationSteps, stepsBefore) << "the match stands while the menu is open";
+
+    SetSimSpeedFactor(4.0f);
+    MatchEndHook();
+    EXPECT_FALSE(MatchContinues());
+    EXPECT_FLOAT_EQ(SimSpeedFactor(), 2.0f) << "the stop sets the speed back";
+    for (int32_t pad = 0; pad < kPadCount; ++pad)
+        EXPECT_EQ(PadGetProperty(pad, PadProperty::Sampler).sampler, &MatchPadFilter) << pad;
+    EXPECT_EQ(PadShutdown(), PadStatus::Ok);
+    if (ownClock)
+        (void)core::SysShutdown();
+    for (auto id = started.rbegin(); id != started.rend(); ++id)
+        ASSERT_TRUE(RunMatchModuleWork(*id, ModulePhase::Stop)) << ModuleName(*id);
+    EXPECT_FALSE(InGameFrameStep()) << "with the match's phases gone the match is over";
+}
+
+TEST(MatchPadValues, SticksAreQuantisedToSevenths)
+{
+    struct Case {
+        float channel;
+        float value;
+    };
+    constexpr float kSeventh = 1.0f / 7.0f;
+    for (const Case& c : {Case{0.5f, 3 * kSeventh}, Case{0.05f, kSeventh}, Case{0.0f, 0.0f}, Case{1e-8f, 0.0f},
+                          Case{-0.05f, -kSeventh}, Case{0.2f, kSeventh}, Case{-0.5f, -4 * kSeventh}, Case{1.0f, 1.0f},
+                          Case{-1.0f, -1.0f}, Case{0.99f, 6 * kSeventh}})
+        EXPECT_NEAR(QuantiseToSevenths(c.channel), c.value, 1e-6f) << c.channel;
+    // The analogue source's 24 bits: centred at 0x780001, the full reading at the top of the range.
+    EXPECT_EQ(AnalogueSourceValue(0x780001), 0.0f);
+    EXPECT_NEAR(AnalogueSourceValue(0xF80000), 1.0f, 1e-6f);
+    EXPECT_NEAR(AnalogueSourceValue(0xF80001), -1.0f, 1e-6f) << "the reading wraps at 24 bits";
+}
+
+TEST(MatchPadValues, APadWithoutDeviceHandsOnItsValuesAndRests)
+{
+    std::array<float, kPadControls> before{};
+    std::array<float, kPadControls> values{};
+    values.fill(0.25f);
+    ASSERT_EQ(PadInit(kPadCount, kPadControls), PadStatus::Ok);
+    MatchPadFilter(0, before, values);
+    EXPECT_EQ(PadShutdown(), PadStatus::Ok);
+    for (size_t control = 0; control < values.size(); ++control) {
+        EXPECT_EQ(before[control], 0.25f) << control;
+        EXPECT_EQ(values[control], 0.0f) << control;
+    }
 }
 
 /// The animation interface over the starter "animdata.dat", opened by its data module as the game opens it.

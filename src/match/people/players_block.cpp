@@ -3,6 +3,7 @@
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
 #include "match/assign/contact/static_collision.h"
+#include "match/engine/players/player_flags.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/people/entity_ik.h"
 #include "match/world/events/sound_hooks.h"
@@ -474,6 +475,20 @@ void PlayerClearPendingAction(FieldPlayer& player, uint8_t opcode)
 {
     if (opcode == 0 || player.pendingAction.Opcode() == opcode)
         player.pendingAction = {};
+}
+
+void PlayerConditionalPendingReset(FieldPlayer& player)
+{
+    if (player.pendingLock == 0)
+        PlayerClearPendingAction(player, 0);
+}
+
+void ClearUserSteered()
+{
+    if (state.block == nullptr)
+        return;
+    for (FieldPlayer& player : state.block->records)
+        player.flags &= ~static_cast<uint32_t>(kPlayerUserSteered);
 }
 
 const AssignmentCommand& PlayerPendingAction(const FieldPlayer& player)

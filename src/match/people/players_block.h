@@ -96,6 +96,10 @@ void PlayerClearPendingAction(FieldPlayer& player, uint8_t opcode);
 [[nodiscard]] const AssignmentCommand& PlayerPendingAction(const FieldPlayer& player);
 /// Whether the queued command has that opcode.
 [[nodiscard]] bool PlayerPendingActionIs(const FieldPlayer& player, uint8_t opcode);
+/// Clears the queued command unless the player's pending-action lock is set.
+void PlayerConditionalPendingReset(FieldPlayer& player);
+/// No player of either side is steered by a person any more (the user-steered flag of all 22 cleared).
+void ClearUserSteered();
 
 /// Before a play: engagement, flags, partners, motion sub-records, second scale and decision record reset.
 void ResetPlayersForPlay();

@@ -452,7 +452,13 @@ void AddCenterSnapDelay(int32_t side)
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
         if (player == nullptr)
             return;
-        if (player->pendingAction.Opcode() != static_cast<uint8_t>(LineupOp::Always))
+        const uint8_t queued = player->pendingAction.Opcode();
+        // A player with the carry of the ball to the tee queued gets no delay; the carry is dropped unless locked.
+        if (queued == static_cast<uint8_t>(LineupOp::CarryToTee)) {
+            PlayerConditionalPendingReset(*player);
+            continue;
+        }
+        if (queued != static_cast<uint8_t>(LineupOp::Always))
             continue;
         PlayerClearPendingAction(*player, 0);
         const float r = core::RandomUnit(core::RandomStream::Game);

@@ -24,6 +24,7 @@ enum class LineupOp : uint8_t {
     AfterHold = 11,
     BallHolder = 49,
     SnapDelay = 51,
+    CarryToTee = 79,
     QuarterbackSnapper = 83,
     FormationSpot = 86,
     HoldHead = 89,

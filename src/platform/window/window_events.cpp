@@ -258,6 +258,17 @@ bool WindowShowsFullScreen()
     return shown != nullptr && (SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void CentreCursorInWindow()
+{
+    SDL_Window* shown = VideoUp() ? SDL_GL_GetCurrentWindow() : nullptr;
+    if (shown == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(shown, &width, &height);
+    SDL_WarpMouseInWindow(shown, width / 2, height / 2);
+}
+
 std::optional<std::string> ClipboardText()
 {
     if (!VideoUp() || SDL_HasClipboardText() == SDL_FALSE)

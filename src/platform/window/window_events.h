@@ -96,6 +96,9 @@ void InstallQuitSignals();
 /// Whether the game's window covers the screen now, as the host shows it; false with no window.
 [[nodiscard]] bool WindowShowsFullScreen();
 
+/// Puts the mouse pointer at the middle of the game's window; nothing with no window.
+void CentreCursorInWindow();
+
 /// The text on the clipboard, if any.
 [[nodiscard]] std::optional<std::string> ClipboardText();
 

@@ -3,7 +3,9 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/flow/standalone/front_end_db.h"
+#include "pending/match_frame.h"
 #include "pending/render.h"
 #include "render/figures/skivor_pairs.h"
 #include "saves/save_client.h"
@@ -13,6 +15,7 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/loading.h"
+#include "shell/flow/match_hooks.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
@@ -336,12 +339,19 @@ void UpdateInGame(State state)
         Queue(Group::Loading, State::LoadingInactive);
         return;
     case State::IgDuringPlay: {
-        // There is no match engine yet: a match ends as soon as it starts, without a result.
-        FrontEndNoticeSet(kNoMatchNotice);
+        // Without its scene the window would show nothing for the length of the match: the match ends as soon as
+        // it starts, without a result, and the user is told that it cannot be played yet.
+        const bool watched = pending::MatchSceneAvailable();
+        if (!watched)
+            FrontEndNoticeSet(kNoMatchNotice);
+        else if (InGameFrameStep())
+            return;
+        // The flow's own mode, not the database's: the front end's database names the franchise mode, and a quick
+        // game does not set a mode of its own up yet, so the database's would send a quick game to the office.
         const GameModeType mode = flow.gameMode;
         if (const State loading = LoadingAfterMatch(mode); loading != State::LoadingInactive)
             Queue(Group::Loading, loading);
-        const int32_t quarter = kLastQuarter;
+        const int32_t quarter = watched ? match::ClockQuarter() : kLastQuarter;
         Queue(Group::InGame,
               quarter == kLastQuarter || mode == GameModeType::OwnerMatch ? State::IgExitNormal : State::IgExitMainFe);
         return;

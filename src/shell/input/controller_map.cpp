@@ -392,23 +392,21 @@ void WritePadStateToRaw(std::span<uint8_t> raw, const PadState& state)
         raw[kStateDataOffset + axis] = static_cast<uint8_t>(state.axes[axis]);
 }
 
-void PadFrameSampler(int32_t pad, std::span<float> previous, std::span<float> current)
+bool ReadPadControls(int32_t pad, std::span<float> values)
 {
-    std::ranges::copy(current, previous.begin());
     const int32_t device = PadGetProperty(pad, PadProperty::Device).number;
     std::vector<uint8_t> raw(InputDeviceStateSize(), 0);
     if (device < 0 || raw.empty() || InputDevicePoll(device) != DeviceStatus::Ok ||
-        InputDeviceRead(device, raw) != DeviceStatus::Ok) {
-        std::ranges::fill(current, 0.0f);
-        return;
-    }
+        InputDeviceRead(device, raw) != DeviceStatus::Ok)
+        return false;
     WritePadStateToRaw(raw, MapDeviceState(pad, raw));
     const std::span<const uint8_t> bytes(raw);
     const core::ControllerState controller{
         .axes = std::span(reinterpret_cast<const int8_t*>(bytes.data() + kStateDataOffset), kDeviceDataBytes),
         .buttons = bytes.subspan(kStateButtonOffset)};
-    for (size_t control = 0; control < current.size(); ++control)
-        current[control] = core::RemapEvaluate(static_cast<size_t>(pad), control, controller);
+    for (size_t control = 0; control < values.size(); ++control)
+        values[control] = core::RemapEvaluate(static_cast<size_t>(pad), control, controller);
+    return true;
 }
 
 namespace {

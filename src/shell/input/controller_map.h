@@ -50,7 +50,8 @@ void InputRumbleUpdate();
 [[nodiscard]] PadState MapDeviceState(int32_t slot, std::span<const uint8_t> raw);
 void WritePadStateToRaw(std::span<uint8_t> raw, const PadState& state);
 
-/// The sampler that every pad gets: reads its device, maps it, and fills the 30 control values.
-void PadFrameSampler(int32_t pad, std::span<float> previous, std::span<float> current);
+/// Reads the pad's device, maps its state through the pad's row and fills the control values; false, with the
+/// values untouched, when the pad has no device or the device could not be read.
+[[nodiscard]] bool ReadPadControls(int32_t pad, std::span<float> values);
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include "pending/render.h"
 #include "saves/save_client.h"
 #include "shell/app/program.h"
+#include "shell/flow/match_hooks.h"
 #include "shell/modules/audio_bindings.h"
 #include "shell/modules/audio_work.h"
 #include "shell/modules/match_bindings.h"
@@ -316,23 +317,17 @@ constexpr UiModuleWorkRow kUiModuleWork[] = {
     {M::MovieObjects, MovieObjectsStart, MovieObjectsStop},
 };
 
-/// The match's own module stops: an online match first makes its one report to the online service, while the match's
-/// figures are still there to read.
+/// The match's own module stops: the match's stop hook, in which an online match makes its one report to the online
+/// service while the match's figures are still there to read, then the match's records and the flow's end.
 void StopInGame()
 {
-    if (franchise::IsOnlineMatchMode()) {
-        pending::OnlineReportCollect();
-        pending::OnlineReportSubmit();
-    }
+    MatchEndHook();
     // The match's shutdown keeps its quarter scores and its game log; a failure costs the user the log, not the game.
     const match::MatchRecordsKept kept = match::MatchRecordsEnd();
     if (kept.quarters != tdb::DbResult::Ok)
         LogNote("The match's quarter rows could not be completed: " + std::string(tdb::ToString(kept.quarters)));
     if (kept.log != tdb::DbResult::Ok)
         LogNote("The match's game log could not be written: " + std::string(tdb::ToString(kept.log)));
-    // The home stadium that the last match module set up goes with the match; a drill set none up.
-    if (!pending::PracticeDrillActive())
-        match::StaticsRelease();
     OfficeMatchEnd();
 }
 
@@ -379,11 +374,13 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         if (RunMatchModuleWork(id, phase))
             return;
         if (id == ModuleId::InGame) {
-            if (phase == ModulePhase::Start)
+            if (phase == ModulePhase::Start) {
                 // The module runs either way, as module bodies do; the match reads its services' state itself.
                 (void)MatchModuleStart();
-            else
+                MatchStart();
+            } else {
                 StopInGame();
+            }
             return;
         }
         LogNote(std::string(name) + ": the match has no start or stop for this module");

@@ -72,6 +72,7 @@
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/loading.h"
+#include "shell/flow/match_hooks.h"
 #include "shell/flow/menus.h"
 #include "shell/input/controller_map.h"
 #include "shell/input/input_contexts.h"
@@ -413,7 +414,7 @@ void StartContext()
 {
     PadInit(kPadCount, kPadControls);
     PadSetProperty(kAllPads, PadProperty::Bindings, {.bindings = DefaultBindings()});
-    PadSetProperty(kAllPads, PadProperty::Sampler, {.sampler = PadFrameSampler});
+    PadSetProperty(kAllPads, PadProperty::Sampler, {.sampler = MatchPadFilter});
     (void)InputModuleStart();  // the count of controls that it gives is the one set just above
     for (int32_t device = 0; device < InputDeviceCount(); ++device)
         AttachInputDevice(device);

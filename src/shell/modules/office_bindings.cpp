@@ -189,11 +189,10 @@ bool MatchModuleStart()
 
 void OfficeMatchEnd()
 {
-    // The flow stops in phase 0 with nobody in control, and what the play engine keeps from play to play is reset,
-    // so that nothing of this match reaches the next.
+    // The flow stops in phase 0 with nobody in control; what the play engine keeps from play to play was reset by
+    // the match's stop hook.
     match::MatchPhasesEnd();
     pending::PeerLinkClose();
-    match::ResetMatchMemories();
     // The match's loading raised the wait; when it never did, the library refuses to take the count below 0.
     (void)core::ResSetSyncLoading(-1);
 }

@@ -4,6 +4,7 @@
 // passer's side.
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_tables.h"
 #include "match/assign/commands/player_commands.h"
 #include "match/assign/coverage/man_coverage.h"
 #include "match/assign/coverage/spy_turn_getoff.h"
@@ -557,12 +558,17 @@ TEST_F(Coverage, AManDefenderJamsHisReceiverAtTheLineThroughAPressTurnOncePerCoo
         receiver.work.routeLeg.leg.target[1] = kSpotY + 15.0f;  // far past him: the jam is tried at once
     };
     reset();
+    // The players' own commands, so that the turn's start runs as the jam pushes it.
+    AssignInstallPlayerTable(AssignKind::Player);
     ASSERT_TRUE(PressDecision(defender, receiver));
+    AssignRegisterTable(AssignKind::Player, &kTable);
     const AssignmentCommand& turn = defender.script[0];
     EXPECT_EQ(turn.Opcode(), 91) << "a jam opens with the man turn, not the jam command";
     EXPECT_TRUE(turn.bytes[1] == 12 || turn.bytes[1] == 16);
     EXPECT_TRUE(turn.bytes[2] == 1 || turn.bytes[2] == 2);
     EXPECT_EQ(turn.bytes[3], 9);
+    EXPECT_EQ(defender.links[2], 9) << "the turn has started";
+    EXPECT_EQ(defender.work.manTurn.placed, 1) << "marked after the turn's start, which clears the mark, for its turn";
     EXPECT_FALSE(PressDecision(defender, receiver)) << "the attempt started a cooldown";
 
     // Not considered: a receiver cutting, or a defender not facing the line.

@@ -5,6 +5,8 @@
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/interaction_update.h"
 #include "match/engine/players/player_flags.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -145,6 +147,44 @@ TEST_F(PassBlock, AHoldOf0x25EndsTheBlockAfterThirtyFiveUpdatesAndNeverShowsZero
     }
     EXPECT_EQ(updates, 35);
     EXPECT_EQ(answer, 1);
+    StopLivePlay();
+}
+
+// A blocker matched to a rusher in the frames before his pass block starts lets the man go as it starts, so that the
+// matching can link him anew; one paired at the snap keeps his man. A released blocker still linked to his rusher
+// is never linked again and never blocks him.
+TEST_F(PassBlock, TheBlockStartsWithNoPartnerUnlessThePairingCameAtTheSnap)
+{
+    StartLivePlay();
+    ASSERT_TRUE(BallArrayRegister(1));
+    ScrimSetOffenseSide(0);
+    BallSetPosition(CurrentBall(), {0.0f, 0.0f, 0.0f});
+    for (const EngagementState before : {EngagementState::Assigned, EngagementState::SecondLevel}) {
+        FieldPlayer& guard = *PlayerRecordAt(0, 1);
+        FieldPlayer& rusher = *PlayerRecordAt(1, 0);
+        ClearEngagement(guard);
+        ClearEngagement(rusher);
+        guard.playingPosition = static_cast<uint8_t>(PositionCode::LG);
+        guard.position = {-1.5f, -1.0f, 0};
+        guard.heading = core::kQuarterTurn;
+        rusher.position = {-1.5f, 1.0f, 0};
+        guard.script = {};
+        guard.script[0].bytes = {31, 0, 0, 0};
+        EngagePartner(guard, rusher, before);
+        EngagePlayer(rusher, guard, EngagementState::HasBlocker);
+        AssignEntity entity{guard.script.data(), guard.team, guard.index, &guard};
+        ASSERT_EQ(PassBlockStart(entity), 0);
+        if (before == EngagementState::SecondLevel) {
+            EXPECT_EQ(PlayerEngagementState(guard), EngagementState::SecondLevel);
+            EXPECT_EQ(EngagementPartner(guard), &rusher);
+        } else {
+            EXPECT_EQ(PlayerEngagementState(guard), EngagementState::Released);
+            EXPECT_EQ(EngagementPartner(guard), nullptr);
+            EXPECT_EQ(EngagementOf(guard).storedPartner, kNoEntity);
+            EXPECT_EQ(PlayerEngagementState(rusher), EngagementState::None);
+            EXPECT_EQ(EngagementPartner(rusher), nullptr);
+        }
+    }
     StopLivePlay();
 }
 

@@ -138,5 +138,47 @@ TEST_F(FormationReplace, AShiftReplacesOnlyTheDefendersWhoseVariantItNames)
     EXPECT_FLOAT_EQ(set.grid[0][kShifted].x, -4.0f) << "the shifted defender's spot is the variant's";
 }
 
+TEST_F(FormationReplace, TheSnapDelayGoesToMenLiningUpAndALockedCarryToTheTeeIsKept)
+{
+    // The kick-off's set-up gives each man still lining up a random wait before he takes his place, up to two seconds
+    // of the 32-step unit; a man with the carry of the ball to the tee queued gets no wait, and the carry goes unless
+    // its lock holds it.
+    constexpr uint8_t kSnapDelay = 51;
+    constexpr uint8_t kCarryToTee = 79;
+    RulesSetDown(kDownKickOff);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    struct Case {
+        const char* what;
+        uint8_t queued;
+        uint8_t lock;
+        uint8_t queuedAfter;
+        bool delayed;
+    };
+    const Case cases[] = {
+        {"lining up", kLineUp, 0, 0, true},
+        {"carrying to the tee", kCarryToTee, 0, 0, false},
+        {"carrying to the tee, locked", kCarryToTee, 1, kCarryToTee, false},
+        {"something else queued", kFace, 0, kFace, false},
+    };
+    for (uint8_t i = 0; i < std::size(cases); ++i) {
+        FieldPlayer& player = *PlayerRecordAt(1, i);
+        player.script = {};
+        player.pendingLock = 0;
+        PlayerSetPendingAction(player, AssignmentCommand{{cases[i].queued, 0, 0, 0}}, 4);
+        player.pendingLock = cases[i].lock;
+    }
+    AddCenterSnapDelay(1);
+    for (uint8_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const FieldPlayer& player = *PlayerRecordAt(1, i);
+        EXPECT_EQ(PlayerPendingAction(player).Opcode(), cases[i].queuedAfter);
+        const std::vector<uint8_t> opcodes = Opcodes(player);
+        EXPECT_EQ(!opcodes.empty() && opcodes.front() == kSnapDelay, cases[i].delayed);
+        if (cases[i].delayed) {
+            EXPECT_LT(player.script[0].bytes[1], 64) << "at a kick-off the wait is 32 x r x 2 steps";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace match

@@ -21,6 +21,8 @@
 #include "office/rooms/environment.h"
 #include "office/tasks/career_start.h"
 #include "office/tasks/todo_tree.h"
+#include "pending/match_frame.h"
+#include "platform/graphics/recording_device.h"
 #include "platform/paths.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
@@ -37,6 +39,7 @@
 #include "shell/flow/career_start.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
+#include "shell/flow/match_hooks.h"
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
@@ -273,6 +276,8 @@ TEST_F(ProgramRun, ACareerLeftForTheMenusIsClosedAndTheNextOneOpensAfresh)
     using namespace tdb::literals;
     Player player;
     player.choices = {shell::MainMenuChoice::NewCareer, shell::MainMenuChoice::NewCareer};
+    // Two careers open one after the other, each at the pace of a run of its own.
+    player.mostTime = 2 * kMostTime;
     constexpr std::string_view kMark = "MARKED";
     int32_t officeVisits = 0;
     std::string secondName;
@@ -628,6 +633,90 @@ TEST_F(ProgramRun, AClickLiesOnTheStageWhereTheMenusAreDrawnUnderIt)
         EXPECT_NEAR(seen[i].first, kPoints[i].x * kStageWidth, 2.0) << i;
         EXPECT_NEAR(seen[i].second, kPoints[i].y * kStageHeight, 2.0) << i;
     }
+}
+
+TEST_F(ProgramRun, AQuickGameWithoutItsSceneIsNotPlayedAndWithItPlaysInTheWindowUntilTheMatchEnds)
+{
+    // Steps of the watched match after which it is ended by hand: enough to see it run, far short of a whole match.
+    constexpr uint32_t kWatchedSteps = 30;
+    constexpr int32_t kNotAvailableScreen = 4;
+    int32_t menuVisits = 0;
+    uint64_t menuTicks = 0;
+    uint64_t titleTicks = 0;
+    bool hung = false;
+    bool noticeSeen = false;
+    bool noticeAfterWatched = false;
+    uint32_t stepsSeen = 0;
+    size_t framesShown = 0;
+    bool continuedWhileWatched = true;
+    std::vector<std::vector<State>> matches;
+    const auto start = std::chrono::steady_clock::now();
+    const auto tick = [&] {
+        if (std::chrono::steady_clock::now() - start > kMostTime) {
+            hung = true;
+            shell::RequestQuit();
+        }
+        road::PressThroughTitle(titleTicks);
+        if (shell::IsGroupActive(Group::InGame)) {
+            const State state = shell::GetGroupState(Group::InGame);
+            if (matches.empty() || (state == State::IgLoading && matches.back().back() != State::IgLoading))
+                matches.emplace_back();
+            // The exit states are left in the tick that enters them: the one queued by the match's end is read.
+            const core::GroupState queued = shell::GetModuleManager().PendingState(static_cast<size_t>(Group::InGame));
+            for (const State seen : {state, static_cast<State>(queued)})
+                if (seen != static_cast<State>(core::kNoGroupState) &&
+                    (matches.back().empty() || matches.back().back() != seen))
+                    matches.back().push_back(seen);
+            if (state == State::IgDuringPlay && pending::MatchSceneAvailable()) {
+                // The device of a run with no picture records its calls: the watched match's frames are shown.
+                auto* device = dynamic_cast<platform::gfx::RecordingDevice*>(shell::TheGameApp().device.get());
+                if (device != nullptr && stepsSeen == 0)
+                    device->ClearCalls();
+                stepsSeen = shell::MatchFrame().simulationSteps;
+                if (stepsSeen >= kWatchedSteps && shell::MatchContinues()) {
+                    framesShown = device != nullptr ? device->Count("Present") : 0;
+                    shell::MatchContinuesClear();
+                } else if (stepsSeen < kWatchedSteps) {
+                    continuedWhileWatched = continuedWhileWatched && shell::MatchContinues();
+                }
+            }
+        }
+        if (shell::GetGroupState(Group::MainFE) != State::FeMainMenu || !shell::IsGroupActive(Group::MainFE)) {
+            menuTicks = 0;
+            return;
+        }
+        ++menuTicks;
+        if (menuVisits == 0 && menuTicks > 10) {
+            ++menuVisits;
+            EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::QuickGame)));
+        } else if (menuVisits == 1 && road::ScreenShown(kNotAvailableScreen) &&
+                   road::Level2("noticeText") == "NOT AVAILABLE YET") {
+            noticeSeen = true;
+            ++menuVisits;
+            pending::SetMatchSceneAvailable(true);
+            EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::QuickGame)));
+        } else if (menuVisits == 2 && menuTicks > 60) {
+            ++menuVisits;
+            noticeAfterWatched = road::ScreenShown(kNotAvailableScreen);
+            EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
+        }
+    };
+    const int result = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    pending::SetMatchSceneAvailable(false);
+    ASSERT_EQ(result, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hung) << "the menu visits reached: " << menuVisits;
+    EXPECT_TRUE(noticeSeen) << "a match without its scene tells the user it cannot be played yet";
+    EXPECT_FALSE(noticeAfterWatched) << "a match played in the window leaves no notice";
+    // Unwatched, the match is over as it starts and counts as played to its end; watched, it runs step by step until
+    // the match flow ends it, and its quarter then says how it was left (here in the first, so not to its end).
+    const std::vector<std::vector<State>> expected = {{State::IgLoading, State::IgDuringPlay, State::IgExitNormal},
+                                                      {State::IgLoading, State::IgDuringPlay, State::IgExitMainFe}};
+    EXPECT_EQ(matches, expected);
+    EXPECT_GE(stepsSeen, kWatchedSteps);
+    EXPECT_GT(framesShown, 0u) << "the watched match draws and shows its frames";
+    EXPECT_TRUE(continuedWhileWatched) << "the match goes on until it is ended";
+    EXPECT_FALSE(shell::MatchContinues());
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
 TEST_F(ProgramRun, ASecondInstanceLeavesAtOnce)

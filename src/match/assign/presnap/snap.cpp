@@ -382,7 +382,11 @@ void TeamToHuddle(int32_t side)
         player.posture = 1;
         PlayerLinksClear(player);
         anim::AnimLayersStopAll(player.layers, player.trackList, player.Tracks(), &player);
-        (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kHuddleStance, 1.0f, &player);
+        // The huddle stance starts at a random point of its loop, so that the eleven do not move in step; the draw is
+        // cosmetic, so it comes from the scene's stream and leaves the game's draws as they were.
+        const float startPoint = core::RandomUnit(core::RandomStream::Scene);
+        (void)anim::AnimLayersPlayFrom(player.layers, player.trackList, player.Tracks(), kHuddleStance, 1.0f, &player,
+                                       startPoint);
         Push(player, Command(kOpWaitOutPlay));
         player.flags |= kEntityAfterHuddle;
     });

@@ -19,6 +19,7 @@
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/injury_effects.h"
+#include "match/world/events/event_list.h"
 #include "match/world/events/sound_hooks.h"
 
 #include "core/four_cc.h"
@@ -43,6 +44,9 @@ constexpr int32_t kGameEndFrameStep = 2;
 constexpr float kGameEndBlend = 0.1f;
 constexpr int32_t kNoCeremony = -1;
 constexpr int32_t kReplayStopRecording = 3;
+// The HUD's interrupt slots that the breaks show and hide.
+constexpr int32_t kHudCoinTossSlot = 1;
+constexpr int32_t kHudBreakSlot = 6;
 
 enum class GameEndState : int32_t { Start = 0, NextActor = 1, ActorPlays = 2, Presentation = 3, Screens = 4, Down = 5 };
 
@@ -197,10 +201,29 @@ core::StateBlock* OvertimeBlockRegister()
     return block;
 }
 
+namespace {
+
+/// The sides change ends at a quarter's end, the spotted ball made dead again when the change leaves it off the spot.
+void ChangeEndsAtBreak()
+{
+    ScrimChangeEnds(CameraRefresh::Yes, NegateSituation::No);
+    // The change of ends moves the balls with the world but leaves the spot where it was, so a ball spotted before it
+    // now lies off the spot. It is a dead ball again, for the fetch and the spot queued as the break ended to carry
+    // back: left spotted, the snap would not wait for them and would put it in play where the mirror left it. At a
+    // kick nobody fetches it, and the kick's own set-up places it.
+    BallRecord* ball = CurrentBall();
+    const FieldPoint spot = ScrimBallSpot();
+    if (ScrimDown() != kDownKickOff && ball != nullptr && ball->state == static_cast<int32_t>(BallState::Spotted) &&
+        (ball->position.x != spot.x || ball->position.y != spot.y))
+        BallSetState(*ball, static_cast<int32_t>(BallState::Dead), 0);
+}
+
+}  // namespace
+
 void BreakEnter(int32_t)
 {
     BreakBlock& b = *breaks.breakBlock;
-    pending::HudInterruptShow(1, 0);
+    pending::HudInterruptShow(kHudBreakSlot, 0);
     for (int32_t side = 0; side < 2; ++side)
         if (CurrentSideControlType(side) == SideControlType::PlayCall && SideHasController(side))
             SetSideControlType(side, SideControlType::Field);
@@ -208,12 +231,16 @@ void BreakEnter(int32_t)
     b.pending = stoppage ? BreakState::WaitControl : BreakState::ClockRuns;
     b.skipRequest = 0;
     RefereeFlagsReset();
+    IGStateClearEvents();
     StepQueueClear(b.steps);
     if (!stoppage)
         FatigueRecoverAll(FatigueRecovery::QuarterEnd);
     b.quarterAtEnter = ClockQuarter();
     if (!PlayPhasesInDrill())
         ScrimSetFlag(ScrimBit::BreakFlag, true);
+    for (uint8_t side = 0; side < 2; ++side)
+        if (StaffCharacter* head = StaffFindByRole(side, 0))
+            head->StaffPlaceOnSideline();
     if (!stoppage) {
         if (b.quarterAtEnter == 2)
             FatigueRecoverAll(FatigueRecovery::HalfTime);
@@ -229,6 +256,7 @@ void BreakEnter(int32_t)
     ClockStopTimer(ClockTimer::PlayClock);
     ScrimSetHurryUp(0, 0);
     ScrimSetHurryUp(1, 0);
+    pending::PauseMenuSetCallback(BreakPauseCallback);
 }
 
 void BreakUpdate(float)
@@ -261,7 +289,7 @@ void BreakUpdate(float)
 void BreakLeave()
 {
     BreakBlock& b = *breaks.breakBlock;
-    pending::HudInterruptHide(1);
+    pending::HudInterruptHide(kHudBreakSlot);
     b.pending = BreakState::None;
     b.skipRequest = 0;
     const int32_t quarter = ClockQuarter();
@@ -303,18 +331,12 @@ void BreakLeave()
 
 void BreakExit(int32_t)
 {
-    if (TimeoutOrWarning())
-        return;
-    ScrimChangeEnds(CameraRefresh::Yes, NegateSituation::No);
-    // The change of ends moves the balls with the world but leaves the spot where it was, so a ball spotted before it
-    // now lies off the spot. It is a dead ball again, for the fetch and the spot queued as the break ended to carry
-    // back: left spotted, the snap would not wait for them and would put it in play where the mirror left it. At a
-    // kick nobody fetches it, and the kick's own set-up places it.
-    BallRecord* ball = CurrentBall();
-    const FieldPoint spot = ScrimBallSpot();
-    if (ScrimDown() != kDownKickOff && ball != nullptr && ball->state == static_cast<int32_t>(BallState::Spotted) &&
-        (ball->position.x != spot.x || ball->position.y != spot.y))
-        BallSetState(*ball, static_cast<int32_t>(BallState::Dead), 0);
+    IGStateClearEvents();
+    pending::DeferredGameActionClear();
+    if (!TimeoutOrWarning())
+        ChangeEndsAtBreak();
+    pending::PauseMenuClearCallback();
+    pending::HudInterruptHide(kHudCoinTossSlot);
 }
 
 bool BreakPending()

@@ -377,9 +377,12 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
     FieldClass c = ClassifyFieldPosition(point, &overshoot);
     const int32_t t = ball.state;
     const int32_t u = ball.subState;
-    // A runner's ball only just over the sideline may be ruled in.
-    if (c == FieldClass::OverSideline && t == static_cast<int32_t>(BallState::Held) &&
-        ChallengeSidelineSpot(BallHolder(&ball), point))
+    // A runner's ball only just over the sideline may be ruled in, and one only just inside may be ruled out.
+    const bool held = t == static_cast<int32_t>(BallState::Held);
+    if (c == FieldClass::OverSideline && held && ChallengeSidelineSpot(BallHolder(&ball), point))
+        c = ClassifyFieldPosition(point, &overshoot);
+    else if ((c == FieldClass::Field || c == FieldClass::EndZonePlusY) && held && ball.exchangeCode == kBallUp &&
+             ChallengeRunnerJustIn(BallHolder(&ball), point))
         c = ClassifyFieldPosition(point, &overshoot);
     if (static_cast<int32_t>(c) <= static_cast<int32_t>(FieldClass::Field)) {
         ScrimSetFlag(ScrimBit::OutOfPlay, false);
@@ -422,6 +425,7 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
             if (ball.exchangeCode >= 1 && ball.exchangeCode <= 3 &&
                 ball.prevState == static_cast<int32_t>(BallState::Pass)) {
                 Post(EventCode::OutWithIncompleteCatch, BallLastHolder(&ball), point.x, point.y);
+                ChallengeDeadBallCheck(ball, point);
                 Post(EventCode::Incomplete, h, point.x, point.y);
             } else if (OfSide(*h, ScrimDefenseSide()) && ball.prevState == static_cast<int32_t>(BallState::Dead) &&
                        ball.prevSubState == static_cast<int32_t>(BallDeadSub::PuntLying) &&
@@ -478,6 +482,7 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
     if (!dead)
         return true;
     const FieldPoint out = ScrimOutOfPlayPoint();
+    ChallengeDeadBallCheck(ball, out);
     const bool subject = holder != nullptr && ball.exchangeCode == kBallUp;
     if (IGStateEvent* event = NewEvent(EventCode::BallDead, subject ? holder : nullptr, out.x, out.y)) {
         event->detailA = holder != nullptr ? holder->Handle() : kNoEntity;
@@ -493,8 +498,10 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
 
 void PlayEndTick(float elapsed)
 {
-    if (Live())
+    if (Live()) {
         ForwardProgressTick();
+        ChallengeCatchWatchTick();
+    }
     ClockTick(elapsed);
     PassInterferenceCheck();
 }
@@ -749,6 +756,8 @@ bool ResolvePossession(FieldPlayer& player)
             code = EventCode::HandOffTaken;
         if (code != EventCode::PlayOver)
             Post(code, &player, at.x, at.y, detailA);
+        if (code == EventCode::Completion)
+            ChallengeCatchCheck(player);
     }
     if (end)
         RulesEndPlay();
@@ -983,6 +992,7 @@ void FumbleBall()
         event->detailB = ScrimFlag(ScrimBit::BackwardPass) ? 1 : 0;
         IGStatePostEvent();
     }
+    ChallengeFumbleCheck();
     ScrimSetFlag(ScrimBit::FumbleOrMuff, true);
     core::Vec3T v = ball->velocity;
     BallLooseToState(*ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));

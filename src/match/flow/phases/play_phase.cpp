@@ -275,6 +275,11 @@ void PausePlayPhase(float steps)
     ReplayRecorder::Signal(CurrentReplayRecorder(), kReplaySignalPause);
 }
 
+bool PlayPhasesExist()
+{
+    return phases.block != nullptr;
+}
+
 uint8_t UpdatePlayPhaseFrame(float steps)
 {
     if (phases.block != nullptr && phases.block->paused != 0) {

@@ -70,6 +70,8 @@ void InstallPlayPhaseObject(PhaseObjectSlot slot, PlayPhaseObject* object);
 void SetPlayPhase(int32_t argument, PlayPhase code);
 /// GameEnd when the block does not exist.
 [[nodiscard]] PlayPhase CurrentPlayPhase();
+/// Whether the phases' block exists: without it there is no match to step.
+[[nodiscard]] bool PlayPhasesExist();
 [[nodiscard]] PlayPhase CachedPlayPhase();
 [[nodiscard]] PlayPhase PreviousPlayPhase();
 [[nodiscard]] bool IsPlayPhasePaused();

@@ -339,6 +339,24 @@ bool OffenseAllLinedUp()
     return true;
 }
 
+/// The kick-off set-up, once a down: the players start from a cut, nobody steers one, a drill's defence lines up
+/// afresh, and each side's men still lining up wait a random moment first.
+void KickOffSetUp()
+{
+    constexpr int32_t kFadeTransition = 1;
+    constexpr int32_t kFadeFrames = 20;
+    prep.block->kickOffSetupDone = 1;
+    pending::MatchScreenTransitionStart(kFadeTransition, kFadeFrames);
+    pending::GameCameraMarkCut();
+    ClearUserSteered();
+    const int32_t defense = ScrimDefenseSide();
+    if (PlayPhasesInDrill())
+        if (PlaybookSelection* selection = PlaybookSelectionOf(defense, 0))
+            BuildPreSnapScripts(selection->formation, defense, ActiveVariantNames());
+    AddCenterSnapDelay(0);
+    AddCenterSnapDelay(1);
+}
+
 void ReleaseInputLock()
 {
     GameCameraSetMode(0);
@@ -431,8 +449,12 @@ public:
             RunOffenseScript(registers, kScript2);
         if (!PlayPhasesInDrill() && !SideHasController(ScrimDefenseSide()))
             RunDefenseScript(registers, kScript2);
+        const bool someoneControls = SideHasController(0) || SideHasController(1) || pending::DrillWantsKickOffSetUp();
+        if (ScrimDown() == kDownKickOff && someoneControls && b.set == 0 && b.kickOffSetupDone == 0)
+            KickOffSetUp();
         if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
             b.tempo = PrePlayTempo::Late;
+        pending::DeferredGameActionClear();
         BuildReceiverOrder();
         prep.inPrePlay = true;
     }

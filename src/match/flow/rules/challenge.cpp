@@ -25,6 +25,7 @@
 #include "match/replay/replay_recorder.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/play_result.h"
+#include "pending/match_catch_hold.h"
 #include "pending/match_flow.h"
 
 #include "core/four_cc.h"
@@ -59,6 +60,9 @@ using namespace core::literals;
 constexpr int32_t kLuckyChance = 400;
 constexpr int32_t kLuckyRange = 1000;
 constexpr int32_t kNoEvent = 0;
+/// The ball's down byte: up, and down.
+constexpr uint32_t kBallUpCode = 0;
+constexpr uint32_t kBallDownCode = 4;
 
 /// Who stands in a slot of the field: the database id that his statistics go to, and the role and name that the
 /// play-by-play tells him by.
@@ -93,6 +97,9 @@ struct ChallengeState {
     int32_t challenger = 0;
     int32_t cpuWait = 0;
     int32_t frameCount = 0;
+    /// The sideline-catch watch: its updates so far and the receiver it watches.
+    int32_t watchFrames = 0;
+    uint32_t watched = kNoEntity;
     /// The stadium shows its replay where the referee stands (SSft): he need not walk to the replay.
     bool stadiumFlag = false;
     std::array<int32_t, 2> successes{};
@@ -325,17 +332,15 @@ void ApplyCorrectedResult(int32_t downBefore)
         ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::RestartAtReady));
     }
     bool touchdown = false;
+    float scoredAt = 0;
     if (challenge.eventKind == 48 && spot.y >= kGoalLineY && std::fabs(spot.x) < kSidelineX) {
-        const float scoredAt = spot.y;
+        scoredAt = spot.y;
         spot = {0, 48};
         touchdown = true;
         // The points are the scorer's: the side that had the ball at the event, which the possession below goes back
         // to when the play had handed it over.
         const int32_t offense = challenge.eventOffense;
         ScrimSetScore(offense, static_cast<uint16_t>(ScrimScore(offense) + kTouchdownPoints), ScoreNotify::GameInfo);
-        // The recrediting ended at the event, short of the score: the touchdown is credited and logged here, once
-        // its points count, so that the log's entry holds the score it made and the try has an entry to go to.
-        CreditReviewTouchdown(scoredAt);
     }
     if (ScrimOffenseSide() != challenge.eventOffense) {
         ChangeOfPossession(CameraRefresh::Yes, nullptr);
@@ -345,6 +350,11 @@ void ApplyCorrectedResult(int32_t downBefore)
             ScrimSetLineToGain(LineToGainFrom(spot.y));
         }
     }
+    // The recrediting ended at the event, short of the score: the touchdown is credited and logged here, once its
+    // points count, so that the log's entry holds the score it made and the try has an entry to go to; and once the
+    // scorer has the ball again, as on a play that stands, so that a return's points off a turnover are his side's.
+    if (touchdown)
+        CreditReviewTouchdown(scoredAt);
     if (ScrimLineToGain() < spot.y) {
         down = 1;
         ScrimSetLineToGain(LineToGainFrom(spot.y));
@@ -654,6 +664,130 @@ bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point)
     return true;
 }
 
+bool ChallengeRunnerJustIn(const FieldEntity* runner, FieldPoint& point)
+{
+    constexpr int32_t kRuledOut = 48;
+    constexpr float kJustIn = 0.5f;
+    constexpr float kOutsideX = 27.17f;
+    constexpr float kOutsideY = 60.5f;
+    constexpr int32_t kDrawRange = 100;
+    constexpr int32_t kMovedBelow = 25;
+    if (!ChallengeableContext() || runner == nullptr || CurrentPlayKind() != PlayKind::Scrimmage)
+        return false;
+    const FieldClass c = ClassifyFieldPosition(point, nullptr);
+    if (c != FieldClass::EndZonePlusY && c != FieldClass::Field)
+        return false;
+    // Half a yard inside the nearer line that bounds the point's zone: a sideline, and in the end zone its end line.
+    const float toSideline = kSidelineX - std::fabs(point.x);
+    const float toEndLine = c == FieldClass::EndZonePlusY ? kEndLineY - point.y : kJustIn;
+    if (toSideline >= kJustIn && toEndLine >= kJustIn)
+        return false;
+    if (core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kMovedBelow)
+        return false;
+    // Recorded where the runner was, the spot that the review gives back (a touchdown when it lay in the end zone).
+    const FieldPoint spot = ScrimBallSpot();
+    RecordChallengeableEvent(kRuledOut, runner, point.x, point.y, spot.x, spot.y);
+    if (toSideline < kJustIn)
+        point.x = std::copysign(kOutsideX, point.x);
+    if (toEndLine < kJustIn)
+        point.y = kOutsideY;
+    return true;
+}
+
+void ChallengeCatchCheck(FieldPlayer& receiver)
+{
+    constexpr int32_t kCatchGathering = 3;
+    constexpr float kWatchShortOf = 49.0f;
+    constexpr float kBeyondSideline = 26.67f;
+    constexpr int32_t kCaughtOutOfBounds = 41;
+    if (!ChallengeableContext())
+        return;
+    if (pending::ReceiverCatchState(receiver) == kCatchGathering) {
+        if (receiver.position.y < kWatchShortOf) {
+            challenge.watchFrames = 0;
+            challenge.watched = receiver.Handle();
+            ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::SidelineWatch), true);
+        }
+        return;
+    }
+    if (std::fabs(receiver.position.x) > kBeyondSideline) {
+        const FieldPoint spot = ScrimBallSpot();
+        RecordChallengeableEvent(kCaughtOutOfBounds, &receiver, receiver.position.x, receiver.position.y, spot.x,
+                                 spot.y);
+    }
+}
+
+void ChallengeCatchWatchTick()
+{
+    constexpr int32_t kWatchFrames = 60;
+    constexpr int32_t kCatchGathering = 3;
+    constexpr int32_t kCatchLost = 2;
+    constexpr float kHoldSlips = 0.18f;
+    constexpr int32_t kCatchRuledOut = 40;
+    if (!ChallengeFlagSet(ChallengeFlag::SidelineWatch))
+        return;
+    auto stop = [] {
+        ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::SidelineWatch), false);
+        challenge.watched = kNoEntity;
+    };
+    if (++challenge.watchFrames > kWatchFrames || !ChallengeableContext()) {
+        stop();
+        return;
+    }
+    FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+    if (holder == nullptr || holder->Handle() != challenge.watched) {
+        stop();
+        return;
+    }
+    if (pending::ReceiverCatchState(*holder) != kCatchGathering || !(pending::ReceiverCatchValue(*holder) < kHoldSlips))
+        return;
+    pending::SetReceiverCatch(*holder, kCatchLost, 0.0f);
+    const FieldPoint spot = ScrimBallSpot();
+    RecordChallengeableEvent(kCatchRuledOut, holder, holder->position.x, holder->position.y, spot.x, spot.y);
+    stop();
+}
+
+void ChallengeDeadBallCheck(const BallRecord& ball, const FieldPoint& point)
+{
+    constexpr float kAtLine = 0.5f;
+    constexpr float kNearLine = 2.0f;
+    if (!ChallengeableContext())
+        return;
+    const float fromSideline = std::fabs(std::fabs(point.x) - kSidelineX);
+    const float fromEndLine = std::fabs(std::fabs(point.y) - kEndLineY);
+    const uint32_t k = ball.exchangeCode;
+    int32_t kind = kNoEvent;
+    if (k == kBallUpCode || k == kBallDownCode) {
+        if (CurrentPlayKind() != PlayKind::Scrimmage || fromSideline >= kNearLine)
+            return;
+        kind = fromSideline < kAtLine ? 49 : 50;
+    } else if (k >= 1 && k <= 3) {
+        if (fromEndLine >= kNearLine)
+            return;
+        kind = fromSideline < kAtLine ? 52 : 53;
+    } else {
+        return;
+    }
+    const FieldPoint spot = ScrimBallSpot();
+    RecordChallengeableEvent(kind, BallHolder(&ball), point.x, point.y, spot.x, spot.y);
+}
+
+void ChallengeFumbleCheck()
+{
+    constexpr uint8_t kGoingDownCommand = 16;
+    constexpr float kFirmHold = 0.75f;
+    if (!ChallengeableContext())
+        return;
+    const BallRecord* ball = CurrentBall();
+    if (ball == nullptr)
+        return;
+    const FieldPlayer* holder = AsPlayer(BallHolder(ball));
+    const bool firm = holder != nullptr && holder->script[0].Opcode() == kGoingDownCommand &&
+                      pending::GoingDownHoldValue(*holder) > kFirmHold;
+    const FieldPoint spot = ScrimBallSpot();
+    RecordChallengeableEvent(firm ? 55 : 56, ScrimTackler(), ball->position.x, ball->position.y, spot.x, spot.y);
+}
+
 void SaveChallengeEvents()
 {
     if (challenge.eventsSaved)
@@ -821,6 +955,9 @@ void ChallengeOnSnap()
     challenge.eventFlags = 0;
     challenge.intent = 0;
     challenge.eventRecorded = false;
+    challenge.watchFrames = 0;
+    challenge.watched = kNoEntity;
+    pending::ClearReceiverCatches();
     ScrimSetFlag(ScrimBit::ChallengeableRecorded, false);
     challenge.possible = true;
     ++challenge.playCount;

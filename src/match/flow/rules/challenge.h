@@ -14,6 +14,7 @@
 
 namespace match {
 
+struct BallRecord;
 struct FieldEntity;
 struct FieldPlayer;
 struct FieldPoint;
@@ -58,6 +59,23 @@ bool ChallengeTackleTrigger(FieldPlayer& carrier);
 /// A runner's dead-ball point only just out (within half a yard beyond a sideline or an end line) may, on a scrimmage
 /// play, be ruled in: a quarter of such points are moved just inside and the event is recorded. True when it moved.
 bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point);
+/// A runner's point only just inside (within half a yard of a sideline, or of the end line in the far end zone) may,
+/// on a scrimmage play, be ruled out: a quarter of such points are moved just outside and the event is recorded,
+/// where the runner really was. True when it moved.
+bool ChallengeRunnerJustIn(const FieldEntity* runner, FieldPoint& point);
+/// A completed catch: one still being gathered short of the goal line starts the sideline-catch watch; one made by a
+/// receiver beyond a sideline is recorded as a ruling that stands.
+void ChallengeCatchCheck(FieldPlayer& receiver);
+/// The sideline-catch watch, each update of the live play, for at most 60 updates: when the watched receiver's hold
+/// slips below 0.18 the officials rule the catch not made (its state back to 2, its hold 0) and the event is
+/// recorded at him.
+void ChallengeCatchWatchTick();
+/// A ball that died near the boundary: at a sideline (the runner's or a downed ball) or at the corner of an end line
+/// (a catch not yet made). Close calls that the computer seldom or never challenges.
+void ChallengeDeadBallCheck(const BallRecord& ball, const FieldPoint& point);
+/// A fumble as the ball comes loose: the runner going down with a firm hold, or any other, recorded for the tackler
+/// at the ball.
+void ChallengeFumbleCheck();
 void ChallengeAfterPlay(const PlayResult& result);
 [[nodiscard]] bool ComputerChallengeDue();
 /// A challenge meant for the next line-up that falls due in the play call: the clocks nearly out, or the game clock

@@ -154,6 +154,16 @@ void WriteRequest(FieldPlayer& player, const PassBlockWork& work)
     RequestSteer(player, static_cast<uint8_t>(RequestMode::Strafe), work.moveHeading, work.facingHeading, work.speed);
 }
 
+// Released with no partner, as the engagement link sets it for state 1: the old link is undone on both sides (so
+// the defender is free to be matched again) and the stored partner goes. Setting the state alone would leave a
+// released blocker still linked to his man, whom the matching then never links anew and whose block never starts.
+void ReleaseToNoPartner(FieldPlayer& player)
+{
+    ReleaseContact(player);
+    SetEngagementState(player, EngagementState::Released);
+    EngagementOf(player).storedPartner = kNoEntity;
+}
+
 void NoSetPoint(PassBlockWork& work)
 {
     work.setPoint = {kNoSetPoint, kNoSetPoint};
@@ -231,7 +241,7 @@ uint8_t PassBlockStart(AssignEntity& entity)
         return 1;
     }
     if (PlayerEngagementState(player) != EngagementState::SecondLevel)
-        SetEngagementState(player, EngagementState::Released);
+        ReleaseToNoPartner(player);
     SetPlayerBlockMode(player, BlockMode::PassBlock);
     if (call == 3 || call == 4) {
         if (current == kAnimStanceThree)
@@ -285,8 +295,7 @@ uint8_t PassBlockUpdate(AssignEntity& entity)
         if (state != EngagementState::Engaged || core::RandomInRange(core::RandomStream::Game, 100) < 10)
             ReleaseAll(player);
     } else if (state == EngagementState::None) {
-        ReleaseContact(player);
-        SetEngagementState(player, EngagementState::Released);
+        ReleaseToNoPartner(player);
         SetPlayerBlockMode(player, BlockMode::PassBlock);
     }
     (void)QueueAfterPlayReaction(player, 1);
@@ -500,8 +509,7 @@ void PassBlockProtectSteer(PassBlockWork& work, const FieldPlayer* defender, Fie
                           std::fabs(work.startX - defender->position.x) > 1.5f ||
                           EngagementOf(player).engageCounter > 60;
         if (lost && !IsInBlockContact(player)) {
-            ReleaseContact(player);
-            SetEngagementState(player, EngagementState::Released);
+            ReleaseToNoPartner(player);
             defender = nullptr;
         }
     }

@@ -766,12 +766,16 @@ TEST_F(OverturnedPlay, AFumbleOverturnedByTheReviewLeavesTheRunAsRuledInEveryRec
 
 TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAddsUpToTheScore)
 {
-    // The carrier is ruled out of bounds at the 49.5; the review finds him in, in the end zone at y 51.
+    // The carrier is ruled out of bounds at the 49.5; the review finds him in, in the end zone at y 51. The run's
+    // ruling is challenged by a person; the catch and run's is made by the officials' call at the sideline and
+    // challenged by the computer.
     struct Review {
         const char* play;
         bool passPlay;
+        bool byComputer;
         std::vector<Event> beforeRuling;
         Who runner;
+        float ruledY;  ///< where the ruling in the event's offense's frame put him out, short of the goal line
         PlayKindCode kind;
         int16_t yards;
         Who player1;
@@ -782,8 +786,10 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
     const Review reviews[] = {
         {"a run",
          false,
+         false,
          {{EventCode::Snap, kNobody, 30.0f}, {EventCode::HandOff, kHalfback, 29.0f}},
          kHalfback,
+         49.5f,
          PlayKindCode::Run,
          21,
          kHalfback,
@@ -791,10 +797,12 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
          {{kHalfback, "gutd"_cc, 1}, {kHalfback, "tsrt"_cc, 1, true}, {kQuarterback, "gatd"_cc, 0}}},
         {"a catch and run",
          true,
+         true,
          {{EventCode::Snap, kNobody, 30.0f},
           {EventCode::PassThrown, kQuarterback, 24.0f},
           {EventCode::Completion, kReceiver, 42.0f}},
          kReceiver,
+         49.5f,
          PlayKindCode::Pass,
          20,
          kQuarterback,
@@ -803,6 +811,27 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
           {kReceiver, "gctd"_cc, 1},
           {kQuarterback, "tsPt"_cc, 1, true},
           {kReceiver, "gutd"_cc, 0}}},
+        // The defence falls on the fumble at the offense's 35 and runs it back: the points and the points off the
+        // turnover are the defence's, which had the ball at the event.
+        {"a fumble returned by the defence",
+         false,
+         false,
+         {{EventCode::Snap, kNobody, 30.0f},
+          {EventCode::HandOff, kHalfback, 29.0f},
+          {EventCode::Fumble, kHalfback, 35.0f, kLinebacker},
+          {EventCode::EndsChanged, kNobody, -35.0f},
+          {EventCode::Recovery, kLinebacker, -35.0f}},
+         kLinebacker,
+         49.5f,
+         PlayKindCode::FumbleReturn,
+         86,
+         kLinebacker,
+         kNobody,
+         {{kLinebacker, "glft"_cc, 1},
+          {kLinebacker, "tsdd"_cc, 1, true},
+          {kLinebacker, "tspo"_cc, 1, true},
+          {kHalfback, "tspo"_cc, 0, true},
+          {kHalfback, "gutd"_cc, 0}}},
     };
     for (const Review& r : reviews) {
         SCOPED_TRACE(r.play);
@@ -831,25 +860,45 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
         IGStateClearEvents();
         for (const Event& e : r.beforeRuling)
             Post(e.code, e.subject, e.y, e.second);
-        RecordChallengeableEvent(48, PlayerRecordAt(r.runner.side, r.runner.index), 3, 51, 0, 30);
-        Post(EventCode::BallDead, r.runner, 49.5f);
+        const int32_t scorer = r.runner.side;
+        const int32_t other = 1 - scorer;
+        ScrimSetOffenseSide(scorer);
+        FieldPlayer* runner = PlayerRecordAt(r.runner.side, r.runner.index);
+        if (r.byComputer) {
+            for (int32_t tries = 0; tries < 200 && ChallengeEventKind() == 0; ++tries) {
+                FieldPoint point{26.4f, 51};
+                (void)ChallengeRunnerJustIn(runner, point);
+            }
+            ASSERT_EQ(ChallengeEventKind(), 48) << "a quarter of such points are ruled out";
+        } else {
+            RecordChallengeableEvent(48, runner, 3, 51, 0, 30);
+        }
+        Post(EventCode::BallDead, r.runner, r.ruledY);
         Post(EventCode::PlayOver, kNobody, 0.0f);
         SaveChallengeEvents();
         SetPlayPhase(0, PlayPhase::PostPlay);
         PlayResult ruled{};
         ruled.down = 1;
-        ruled.spotY = 49.5f;
+        ruled.spotY = r.ruledY;
         (void)PlaySummaryBuild(ruled);
         ChallengeAfterPlay(ruled);
         (void)CreditPlay(ruled);
         ASSERT_EQ(ScoringLogCount(), 0) << "ruled out short of the goal line";
 
-        SetPlayPhase(0, PlayPhase::PlayCall);
-        ASSERT_TRUE(RequestChallenge(0, 0, false));
+        if (r.byComputer) {
+            SetPlayPhase(0, PlayPhase::PrePlay);
+            ASSERT_TRUE(ComputerChallengeDue()) << "the offense always challenges a touchdown ruled out";
+            SetPlayPhase(0, PlayPhase::ChallengeReview);
+        } else {
+            SetPlayPhase(0, PlayPhase::PlayCall);
+            ASSERT_TRUE(RequestChallenge(scorer, 0, false));
+        }
         for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
             (void)UpdatePlayPhaseFrame(2);
         ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
-        EXPECT_EQ(ScrimScore(0), 6);
+        EXPECT_EQ(ScrimScore(scorer), 6);
+        EXPECT_EQ(ScrimScore(other), 0);
+        EXPECT_EQ(ScrimOffenseSide(), scorer);
         EXPECT_EQ(ScrimDown(), kDownTry);
         ASSERT_EQ(ScoringLogCount(), 1);
         const ScoringLogEntry& entry = ScoringLogEntries()[0];
@@ -857,11 +906,11 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
         EXPECT_EQ(entry.yards, r.yards);
         EXPECT_EQ(entry.player1, Id(r.player1));
         EXPECT_EQ(entry.player2, r.player2.side > 1 ? kNoLoggedPlayer : Id(r.player2));
-        EXPECT_EQ(entry.scoreSide0, 6) << "logged with its points";
+        EXPECT_EQ(scorer == 0 ? entry.scoreSide0 : entry.scoreSide1, 6) << "logged with its points";
         for (const Expected& e : r.credited)
             EXPECT_EQ(Value(e), e.value) << core::ToString(e.code);
         SetPlayPhase(0, PlayPhase::PlayCall);
-        EXPECT_FALSE(RequestChallenge(0, 0, false)) << "the reviewed play is not reviewed again";
+        EXPECT_FALSE(RequestChallenge(scorer, 0, false)) << "the reviewed play is not reviewed again";
         EXPECT_EQ(ScoringLogCount(), 1);
 
         // The try's kick goes to the touchdown's entry.
@@ -873,15 +922,15 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
         Post(EventCode::PlayOver, kNobody, 0.0f);
         ScrimSetPreviousDown(kDownTry);
         RulesSetDown(kDownKickOff);
-        ScrimSetScore(0, 7, ScoreNotify::No);
+        ScrimSetScore(scorer, 7, ScoreNotify::No);
         PlayResult kick{};
         kick.resultType = 1;
         (void)CreditPlay(kick);
         ASSERT_EQ(ScoringLogCount(), 1);
         EXPECT_EQ(ScoringLogEntries()[0].tryKind, static_cast<uint8_t>(TryKind::KickGood));
         EXPECT_EQ(ScoringLogEntries()[0].tryPlayer1, Id(kKicker));
-        EXPECT_EQ(ScoreAfterQuarter(0, 1), ScrimScore(0)) << "the quarter's points in the log are the score";
-        EXPECT_EQ(ScoreAfterQuarter(1, 1), 0);
+        EXPECT_EQ(ScoreAfterQuarter(scorer, 1), ScrimScore(scorer)) << "the quarter's points in the log are the score";
+        EXPECT_EQ(ScoreAfterQuarter(other, 1), 0);
     }
 }
 

@@ -10,8 +10,10 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/play_result.h"
+#include "pending/match_catch_hold.h"
 #include "pending/match_people.h"
 
 #include "../match_fixture.h"
@@ -375,6 +377,206 @@ TEST_F(Challenges, ARunnerOnlyJustOutIsSometimesRuledInAndATackledRunnerRarelyLo
     EXPECT_EQ(taken(50.5f), 0);
     runner.script[0].bytes = {1, 0, 0, 0};
     EXPECT_EQ(taken(20), 0);
+}
+
+TEST_F(Challenges, ARunnerOnlyJustInIsSometimesRuledOutAndRecordedWhereHeWas)
+{
+    struct Case {
+        FieldPoint point;
+        bool mayMove;
+        FieldPoint outside;
+    };
+    const Case cases[] = {
+        {{26.3f, 10}, true, {27.17f, 10}},
+        {{-26.4f, 30}, true, {-27.17f, 30}},
+        {{10, 59.7f}, true, {10, 60.5f}},
+        {{26.4f, 55}, true, {27.17f, 55}},
+        {{26.4f, 59.8f}, true, {27.17f, 60.5f}},
+        {{25.9f, 10}, false, {}},
+        {{10, 59.4f}, false, {}},
+        {{26.4f, -55}, false, {}},
+        {{26.9f, 10}, false, {}},
+    };
+    FieldPlayer runner{};
+    constexpr int32_t kTries = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
+        int32_t moved = 0;
+        for (int32_t i = 0; i < kTries; ++i) {
+            ChallengeOnSnap();
+            SetPlayPhase(0, PlayPhase::DuringPlay);
+            FieldPoint point = c.point;
+            if (ChallengeRunnerJustIn(&runner, point)) {
+                ++moved;
+                EXPECT_FLOAT_EQ(point.x, c.outside.x);
+                EXPECT_FLOAT_EQ(point.y, c.outside.y);
+                EXPECT_EQ(ChallengeEventKind(), 48);
+            } else {
+                EXPECT_EQ(point.x, c.point.x);
+                EXPECT_EQ(point.y, c.point.y);
+                EXPECT_EQ(ChallengeEventKind(), 0);
+            }
+        }
+        if (c.mayMove)
+            EXPECT_NEAR(moved / double(kTries), 0.25, 0.07);
+        else
+            EXPECT_EQ(moved, 0);
+    }
+}
+
+TEST_F(Challenges, ADeadBallAtTheBoundaryIsRecordedByItsDownByteAndItsDistanceFromTheLines)
+{
+    struct Case {
+        uint32_t downByte;
+        FieldPoint point;
+        int32_t kind;
+    };
+    constexpr Case kCases[] = {
+        {0, {26.9f, 10}, 49}, {4, {-26.3f, 10}, 49}, {0, {28.0f, 10}, 50}, {4, {25.0f, -30}, 50}, {0, {29.0f, 10}, 0},
+        {1, {26.8f, 59}, 52}, {3, {-26.5f, 61}, 52}, {2, {20, 61.5f}, 53}, {1, {26.8f, 55}, 0},   {5, {26.8f, 10}, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.downByte << " at " << c.point.x << ", " << c.point.y);
+        ChallengeOnSnap();
+        SetPlayPhase(0, PlayPhase::DuringPlay);
+        BallRecord ball{};
+        ball.exchangeCode = c.downByte;
+        ChallengeDeadBallCheck(ball, c.point);
+        EXPECT_EQ(ChallengeEventKind(), c.kind);
+    }
+    // Outside the live play nothing is recorded.
+    ChallengeOnSnap();
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    ChallengeDeadBallCheck(BallRecord{}, {26.9f, 10});
+    EXPECT_EQ(ChallengeEventKind(), 0);
+}
+
+TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallModuleStart();
+    BallSetCurrent(0);
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    struct Case {
+        const char* what;
+        int32_t catchState;
+        FieldPoint at;
+        int32_t slipAfter;  ///< updates before the hold slips below 0.18
+        int32_t kind;
+    };
+    constexpr Case kCases[] = {
+        {"a catch being gathered at the sideline, lost on the 10th update", 3, {26.2f, 20}, 10, 40},
+        {"lost on the 60th update, the watch's last", 3, {26.2f, 20}, 60, 40},
+        {"held past the watch's end", 3, {26.2f, 20}, 61, 0},
+        {"gathered at the goal line, not watched", 3, {26.2f, 49.5f}, 10, 0},
+        {"a secured catch beyond the sideline", 0, {26.8f, 20}, 10, 41},
+        {"a secured catch inside", 0, {26.5f, 20}, 10, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ChallengeOnSnap();
+        SetPlayPhase(0, PlayPhase::DuringPlay);
+        receiver.position = {c.at.x, c.at.y, 0};
+        BallGiveTo(*CurrentBall(), receiver);
+        pending::SetReceiverCatch(receiver, c.catchState, 0.6f);
+        ChallengeCatchCheck(receiver);
+        for (int32_t update = 1; update <= 70; ++update) {
+            if (update == c.slipAfter && pending::ReceiverCatchState(receiver) == 3)
+                pending::SetReceiverCatch(receiver, 3, 0.1f);
+            ChallengeCatchWatchTick();
+        }
+        EXPECT_EQ(ChallengeEventKind(), c.kind);
+        EXPECT_FALSE(ChallengeFlagSet(ChallengeFlag::SidelineWatch)) << "the watch has ended";
+        if (c.kind == 40) {
+            EXPECT_EQ(pending::ReceiverCatchState(receiver), 2) << "the officials rule the catch not made";
+            EXPECT_EQ(pending::ReceiverCatchValue(receiver), 0.0f);
+        }
+    }
+    BallModuleStop();
+    ForgetPlayers();
+}
+
+TEST_F(Challenges, TheComputerChallengesACatchOrASidelineRulingAndTheReviewGivesTheEventsSpot)
+{
+    // From the offense's 10, second down and ten: each ruling is made by its detector, the defence (or the offense,
+    // whose runner was ruled out) challenges it, and the review puts the ball where the event was.
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallModuleStart();
+    BallSetCurrent(0);
+    FieldPlayer& runner = *PlayerRecordAt(0, 3);
+    struct Case {
+        int32_t kind;
+        FieldPoint at;
+        PlayResult ruled;
+        int32_t challenger;
+        float spotY;
+        int32_t down;
+    };
+    PlayResult longGain{};
+    longGain.spotY = 40;
+    longGain.down = 1;
+    PlayResult ruledOut{};
+    ruledOut.spotY = 30;
+    ruledOut.down = 1;
+    PlayResult ruledIn{};
+    ruledIn.resultType = 1;
+    ruledIn.spotY = 35;
+    ruledIn.down = 1;
+    const Case cases[] = {
+        {40, {26.2f, 25}, longGain, 1, 25, 1},  // the catch was lost at the 25: first down there
+        {48, {26.3f, 17}, ruledOut, 0, 17, 3},  // the runner was still in at the 17, short of the line to gain
+        {51, {26.9f, 35}, ruledIn, 1, 10, 3},   // he was out: the ball goes back to the spot, third down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ChallengeStateClear();
+        SetChallengesLeft(kChallengesPerGame, kChallengesPerGame);
+        ClockSetQuarter(1);
+        ClockSetTimer(ClockTimer::GameClock, 600);
+        ClockTimeoutsSet(3, 3);
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0, 10);
+        RulesSetDown(2);
+        ScrimSetLineToGain(20);
+        ChallengeOnSnap();
+        ChallengeSnapDraw();
+        SetPlayPhase(0, PlayPhase::DuringPlay);
+        runner.position = {c.at.x, c.at.y, 0};
+        BallGiveTo(*CurrentBall(), runner);
+        for (int32_t tries = 0; tries < 200 && ChallengeEventKind() == 0; ++tries) {
+            FieldPoint point = c.at;
+            if (c.kind == 40) {
+                pending::SetReceiverCatch(runner, 3, 0.6f);
+                ChallengeCatchCheck(runner);
+                pending::SetReceiverCatch(runner, 3, 0.1f);
+                ChallengeCatchWatchTick();
+            } else if (c.kind == 48) {
+                (void)ChallengeRunnerJustIn(&runner, point);
+            } else {
+                (void)ChallengeSidelineSpot(&runner, point);
+            }
+        }
+        ASSERT_EQ(ChallengeEventKind(), c.kind);
+        SaveChallengeEvents();
+        SetPlayPhase(0, PlayPhase::PostPlay);
+        ScrimSetBallSpot(0, c.ruled.spotY);
+        ChallengeAfterPlay(c.ruled);
+        SetPlayPhase(0, PlayPhase::PrePlay);
+        ASSERT_TRUE(ComputerChallengeDue()) << "the computer always challenges this kind";
+        Review();
+        ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+        EXPECT_FLOAT_EQ(ScrimBallSpot().y, c.spotY);
+        EXPECT_EQ(ScrimDown(), c.down);
+        EXPECT_EQ(ChallengesLeft(c.challenger), kChallengesPerGame - 1) << "the challenger's";
+        EXPECT_EQ(ClockTimeoutsLeft(c.challenger), 3) << "an overturned ruling costs no timeout";
+        if (c.kind == 40) {
+            EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock)) << "a catch given on review stops the clock";
+        }
+    }
+    BallModuleStop();
+    ForgetPlayers();
 }
 
 }  // namespace

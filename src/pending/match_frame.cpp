@@ -1,0 +1,56 @@
+#include "pending/match_frame.h"
+
+namespace pending {
+
+void MatchUiStartHooks() {}
+void MatchUiStartOfMatch() {}
+void MatchUiFrameHook() {}
+void MatchUiOverlayStep() {}
+void MatchUiLayerFlagClear() {}
+void MatchUiCamerasRelease() {}
+void ForgetRememberedUiHost() {}
+void MatchPresentationUpdate() {}
+
+void SceneStepUpdates(SceneUpdateStage) {}
+void CrowdSceneUpdate(float) {}
+void SceneFrameUpdate() {}
+void BallWorldPreStep() {}
+
+void SelectTextureSet(int32_t) {}
+void TextureAnimationUpdate() {}
+
+bool CubeMapCaptureOnce()
+{
+    return true;
+}
+
+void MatchCameraStart() {}
+void MatchViewRenderCallbackInstall() {}
+
+void FranchiseMatchStartHook() {}
+
+void AudioStreamPoll() {}
+void MatchAudioSceneStop() {}
+void ResourcePollRegister(int32_t, int32_t) {}
+void ResourcePoll() {}
+
+namespace {
+bool matchSceneAvailable = false;
+}  // namespace
+
+bool MatchSceneAvailable()
+{
+    return matchSceneAvailable;
+}
+
+void SetMatchSceneAvailable(bool available)
+{
+    matchSceneAvailable = available;
+}
+
+bool NetworkPadIsLocal(int32_t)
+{
+    return true;
+}
+
+}  // namespace pending
