@@ -147,6 +147,12 @@ TEST_F(PassRushSteps, APursuerSprintsAfterACarrierPastTheLineButNotAtThePasser)
     BallGiveTo(*CurrentBall(), *receiver);
     ASSERT_EQ(RushUpdate(entity), 0);
     EXPECT_EQ(RequestedStyle(*rusher_), 1) << "the plain style's cap of 0.8 would leave him behind the catch";
+
+    // The style outlasts the tick, so the sprint must end with its reason: back at a passer behind the line (as on
+    // the next play) the rusher is capped again.
+    BallGiveTo(*CurrentBall(), *passer_);
+    ASSERT_EQ(RushUpdate(entity), 0);
+    EXPECT_EQ(RequestedStyle(*rusher_), 0) << "a sprint once asked would carry into his rush at the pocket";
 }
 
 TEST_F(PassRushSteps, APursuerSprintsAfterAReturnerStillShortOfTheOtherSidesLine)

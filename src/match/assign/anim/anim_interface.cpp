@@ -168,6 +168,11 @@ void MotionTickPlayer(FieldPlayer& player)
         player.movementDirection = player.heading;
         player.previous.direction = player.heading;
     }
+    // A player spends only his steer mode and steer request. His style request and applied motion style last until
+    // a command asks another style: the commands end a style by asking 0 (a finished spin, a lapsed tightrope, the
+    // pull's dodge, the whistle), a user's lunge runs on its own counter until the style step drops it, an arm
+    // switch hands back the sprint it interrupted for after its end, and the rules that read the applied style (the
+    // power run's break-tackle boost, the rush test, tackles, catches) read it between ticks.
     MotionBytes bytes = MotionBytesOf(player);
     bytes.steerMode = 0;
     bytes.steerRequest = 0;

@@ -4,7 +4,8 @@
 // always agree. A player's style request is his run style (the motion and animation code beside the request mode:
 // 1 a sprint, 2 a power run, the strut, squeeze and sideline codes of a carrier, ...), and his applied motion style is
 // the style that the motion code plays: one pair of bytes, so that a style a command asks for is the one that caps
-// his speed and picks his clips. A player keeps his style request from tick to tick until a command asks another.
+// his speed and picks his clips. A player keeps his style request from tick to tick until a command asks another
+// (the motion step spends his steer request only), so a command that wants its style to end asks for style 0.
 #pragma once
 
 #include <cstdint>

@@ -674,10 +674,14 @@ void RequestRush(FieldPlayer& player, RushWork& rush, const Aim& aim)
     // A carrier past the line runs in the sprint style, whose cap is the whole of his top speed; a pursuer left in
     // the plain style, capped at 0.8 of his, could never close on him from behind or from the side. A returner (of
     // the side that did not snap) is in the open field from the moment he has the ball: the line is the other
-    // side's, and on a kick-off it lies upfield of him for most of his return.
+    // side's, and on a kick-off it lies upfield of him for most of his return. A player's style lasts until a command
+    // asks another, so the sprint ends here with its reason: kept, it would carry into every later rush of his, at a
+    // passer in the pocket too, even on the plays after this one.
     if (aim.target != nullptr && BallHeldBy(aim.target) != nullptr &&
         (aim.target->position.y > ScrimBallSpot().y || aim.target->team != ScrimSnapOffenseSide()))
         RequestStyle(player, kSprintStyle);
+    else if (RequestedStyle(player) == kSprintStyle)
+        RequestStyle(player, 0);
 }
 
 }  // namespace
