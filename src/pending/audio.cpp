@@ -5,4 +5,9 @@ namespace pending {
 // The audio director's sound slot call that the coin toss's end makes; no sound Part gives the director such slots.
 void AudioDirectorSlot(int32_t, int32_t) {}
 
+// The quarter announcement and the crowd's break reaction: the director has neither yet.
+void SoundDirectorQuarter(int32_t) {}
+
+void CrowdBreakReaction() {}
+
 }  // namespace pending

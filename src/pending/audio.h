@@ -1,4 +1,4 @@
-// Stand-in for a call of the audio director that the match's screen cells name and no sound Part specifies.
+// Stand-ins for calls of the audio director that the match names and no sound Part specifies.
 #pragma once
 
 #include <cstdint>
@@ -7,5 +7,9 @@ namespace pending {
 
 /// The audio director's sound slot call: the coin toss's end gives slot 4 (the crowd) the value 500; nothing is heard.
 void AudioDirectorSlot(int32_t slot, int32_t value);
+/// Tells the sound director the quarter a break begins in, for its quarter announcement; nothing is announced yet.
+void SoundDirectorQuarter(int32_t quarter);
+/// The crowd's reaction to a break late in a game that is not level; no sound Part says what it plays.
+void CrowdBreakReaction();
 
 }  // namespace pending

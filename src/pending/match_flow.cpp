@@ -41,6 +41,25 @@ void PauseMenuClearCallback() {}
 
 void DeferredGameActionClear() {}
 
+void CritPresentationStart() {}
+
+void CritPresentationClearPending() {}
+
+void InGameSideReset(int32_t) {}
+
+void SceneFinishCollisionEffects() {}
+
+void PlayCallMenuLoadingItem(int32_t) {}
+
+int32_t GameCameraPreSnapState()
+{
+    return 0;
+}
+
+void GameCameraEndHeldShot() {}
+
+void PlayCallGlueSendSnap() {}
+
 void MatchScreenTransitionStart(int32_t, int32_t) {}
 
 void GameCameraMarkCut() {}

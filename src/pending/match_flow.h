@@ -35,6 +35,29 @@ void PauseMenuClearCallback();
 /// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
 /// break; those menus are not built yet, so nothing is ever deferred.
 void DeferredGameActionClear();
+/// Starts the critical-moment presentation when a critical moment is active; it is not built yet.
+void CritPresentationStart();
+/// The critical-moment presentation's pending byte, read and cleared so that a moment waiting to be shown is not
+/// shown after a break; the presentation is not built yet, so nothing ever waits.
+void CritPresentationClearPending();
+/// The in-game systems' reset of one side at a break: the side's presentation state of the last play goes; those
+/// systems are not built yet.
+void InGameSideReset(int32_t side);
+/// Finishes the scene's collision effects still pending, so that none plays on over a break; the scene keeps none yet.
+void SceneFinishCollisionEffects();
+/// The play-call menu's loading item for the mode: the current one is dropped and the mode's made (mode 5 makes
+/// none); the play-call menu is not built yet.
+void PlayCallMenuLoadingItem(int32_t mode);
+/// The game camera's pre-snap state: 0 the play's own view, 1 a held shot that freezes the clocks and takes every
+/// input, 2 a shot ending that hands back to the play's view; the camera's pre-snap shots are not built yet, so it
+/// is always 0.
+[[nodiscard]] int32_t GameCameraPreSnapState();
+/// The end of a held pre-snap shot: the active camera's transition is reset and it follows the play again; the
+/// camera keeps no transition yet.
+void GameCameraEndHeldShot();
+/// The play-call glue's snap request for a play that is not from scrimmage, sent for the offense's controller; the
+/// match's play-call screens are not built yet.
+void PlayCallGlueSendSnap();
 /// The match's screen transition of that type over the frames, when one can start; the match has no screen yet.
 void MatchScreenTransitionStart(int32_t type, int32_t frames);
 /// Marks a cut for the game camera, which then jumps to its next shot instead of moving to it; the match's camera

@@ -8,7 +8,6 @@ void MatchUiFrameHook() {}
 void MatchUiOverlayStep() {}
 void MatchUiLayerFlagClear() {}
 void MatchUiCamerasRelease() {}
-void ForgetRememberedUiHost() {}
 void MatchPresentationUpdate() {}
 
 void SceneStepUpdates(SceneUpdateStage) {}

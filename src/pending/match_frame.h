@@ -19,8 +19,6 @@ void MatchUiOverlayStep();
 /// The UI layer's match flag, and the match UI's camera objects, let go as the match stops.
 void MatchUiLayerFlagClear();
 void MatchUiCamerasRelease();
-/// The UI host that the front-end shell remembered, forgotten as the match stops.
-void ForgetRememberedUiHost();
 /// The presentation's update with its current record.
 void MatchPresentationUpdate();
 

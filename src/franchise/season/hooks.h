@@ -354,6 +354,9 @@ public:
     {
         return std::nullopt;
     }
+    /// Runs the call with the value at the end of the next drawn frame, in place of the one set before; with the once
+    /// flag it is then removed, otherwise it runs after every frame. False while nothing is bound: nothing will run.
+    virtual bool DeferredCallbackSet(void (* /*call*/)(int32_t), int32_t /*value*/, bool /*once*/) { return false; }
 };
 
 /// Null stands for the unwatched behaviour. What is bound must outlive its binding.

@@ -142,6 +142,13 @@ void GfxEndFrame()
     s.frameDrawn = true;
     // Ending a scene fails only when none is open; the lock is left either way, so that no thread waits forever.
     (void)DeviceEndScene();
+    GfxRunFrameEndCalls();
+    s.renderLock->unlock();
+}
+
+void GfxRunFrameEndCalls()
+{
+    FacadeState& s = Facade();
     // The calls held back while the frame was open run now, in the order they came, then the frame-end callback.
     std::vector<Deferred> deferred;
     deferred.swap(s.deferred);
@@ -154,7 +161,6 @@ void GfxEndFrame()
             s.frameEnd = nullptr;
         call(value);
     }
-    s.renderLock->unlock();
 }
 
 uint8_t GfxFlip()

@@ -38,6 +38,9 @@ uint32_t GfxShutdownState();
 /// False, with no lock taken, while the device is lost; true holds the render lock until GfxEndFrame.
 [[nodiscard]] bool GfxBeginFrame();
 void GfxEndFrame();
+/// The end of a drawn frame, once its scene is closed and before it is shown: the calls held back during the frame,
+/// then the frame-end callback. GfxEndFrame runs it; so does a frame that is drawn without the facade's frame.
+void GfxRunFrameEndCalls();
 /// Presents and toggles the frame parity; the parity before, in the low byte.
 uint8_t GfxFlip();
 [[nodiscard]] int32_t GfxScreenWidth();

@@ -141,7 +141,14 @@ bool BeginClearedScene(GameApp& app)
 /// closes the run, so its code needs no second report here.
 bool FinishScene(GameApp& app)
 {
-    if (app.device->EndScene() == platform::gfx::Result::Ok && app.device->Present() == platform::gfx::Result::Ok)
+    const bool ended = app.device->EndScene() == platform::gfx::Result::Ok;
+    if (ended) {
+        // The finished picture is still in the back buffer: what waits for the frame's end (a screenshot) runs now.
+        render::RenderLock();
+        render::GfxRunFrameEndCalls();
+        render::RenderUnlock();
+    }
+    if (ended && app.device->Present() == platform::gfx::Result::Ok)
         return true;
     (void)render::D3DAppCheckDevice(app);
     return false;

@@ -39,6 +39,7 @@ struct GameFlow {
     bool frontEndRunning = false;
     bool officeRunning = false;
     ui::UiHost* officeUi = nullptr;
+    ui::UiHost* rememberedUi = nullptr;
     bool matchWorld = false;
     bool musicResume = false;
     /// Raised by the front end's start; the first screen level to close after it starts the menu music.
@@ -215,7 +216,18 @@ bool FrontEndShellStart()
         audio::MusicRestart();
     FrontEndUiStarted();
     ui::InputSetScanMode(0);
+    gameFlow.rememberedUi = ui::GetUiHost();
     return gameFlow.frontEndRunning;
+}
+
+ui::UiHost* RememberedUiHost()
+{
+    return gameFlow.rememberedUi;
+}
+
+void ForgetRememberedUiHost()
+{
+    gameFlow.rememberedUi = nullptr;
 }
 
 void FrontEndShellStop()

@@ -35,6 +35,9 @@ void ReturnToFrontEndCareer();
 
 /// The MainFE module's start and stop; the start returns the running flag.
 bool FrontEndShellStart();
+/// The UI host that the front end's start remembers, and that the match forgets as it stops; none until then.
+[[nodiscard]] ui::UiHost* RememberedUiHost();
+void ForgetRememberedUiHost();
 void FrontEndShellStop();
 
 /// The front end's pending flag: raised (value 0) by the front end's start, cleared otherwise; returns it.

@@ -1,6 +1,7 @@
 #include "shell/flow/group_updates.h"
 
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
 #include "match/flow/rules/game_clock.h"
@@ -311,6 +312,8 @@ State LoadingAfterMatch(GameModeType mode)
 void LeaveMatch(State state)
 {
     const GameModeType mode = flow.gameMode;
+    // What the match kept of the franchise's answers goes with it: the next reads are made afresh.
+    franchise::ResetGameStateCaches();
     DeactivateGroup(Group::InGame);
     switch (mode) {
     case GameModeType::Exhibition:
@@ -346,8 +349,8 @@ void UpdateInGame(State state)
             FrontEndNoticeSet(kNoMatchNotice);
         else if (InGameFrameStep())
             return;
-        // The flow's own mode, not the database's: the front end's database names the franchise mode, and a quick
-        // game does not set a mode of its own up yet, so the database's would send a quick game to the office.
+        // The flow's own mode, not the database's: the front end's database is opened in the franchise mode, and
+        // the main menu's quick game plays in it, so the database's would send a quick game to the office.
         const GameModeType mode = flow.gameMode;
         if (const State loading = LoadingAfterMatch(mode); loading != State::LoadingInactive)
             Queue(Group::Loading, loading);

@@ -251,7 +251,7 @@ void MatchEndHook()
     SetSimSpeedFactorDefault();
     render::DeferredReleaseFlush();
     StopEveryMotor();
-    pending::ForgetRememberedUiHost();
+    ForgetRememberedUiHost();
     (void)PadSetProperty(kAllPads, PadProperty::Sampler, {.sampler = MatchPadFilter});
     if (!IsPracticeDrillActive())
         match::StaticsRelease();

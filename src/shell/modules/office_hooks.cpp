@@ -26,6 +26,7 @@
 #include "office/tasks/todo_tree.h"
 #include "office/tours/corridor_tour.h"
 #include "office/tours/hall_tour.h"
+#include "render/device/graphics.h"
 #include "render/device/surface_capture.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -90,6 +91,11 @@ public:
         if (!picture)
             return std::nullopt;
         return franchise::FramePicture{picture->width, picture->height, std::move(picture->rgb)};
+    }
+    bool DeferredCallbackSet(void (*call)(int32_t), int32_t value, bool once) override
+    {
+        render::GlibSetFrameEndCallback(call, value, once);
+        return true;
     }
     bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
     {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace franchise {
 namespace {
@@ -83,6 +85,57 @@ TEST(Screenshots, EachSaveTakesTheNextNumberedNameAndReportsTheFileManagersResul
     ScreenshotKeyDown(kScreenshotKey);
     EXPECT_EQ(ScreenshotRunPending(), -1);
     EXPECT_EQ(files.saves.size(), 4u);
+    BoundHooks().shell = previous;
+}
+
+/// A window whose frame can be taken, and whose frame end runs what was set for it.
+struct FramedWindow final : ShellHooks {
+    int32_t SaveReportFile(uint32_t type, std::string_view, std::string_view, std::span<const char>) override
+    {
+        saved.push_back(type);
+        return 0;
+    }
+    std::optional<FramePicture> CaptureFrame(uint32_t, uint32_t, bool) override
+    {
+        return FramePicture{1, 1, {9, 9, 9}};
+    }
+    bool DeferredCallbackSet(void (*set)(int32_t), int32_t setValue, bool setOnce) override
+    {
+        call = set;
+        value = setValue;
+        once = setOnce;
+        return true;
+    }
+    void EndFrame()
+    {
+        if (call == nullptr)
+            return;
+        void (*run)(int32_t) = call;
+        if (once)
+            call = nullptr;
+        run(value);
+    }
+    std::vector<uint32_t> saved;
+    void (*call)(int32_t) = nullptr;
+    int32_t value = 0;
+    bool once = false;
+};
+
+TEST(Screenshots, TheKeyTakesThePictureAtTheEndOfTheNextFrameOnce)
+{
+    FramedWindow window;
+    ShellHooks* previous = BoundHooks().shell;
+    BoundHooks().shell = &window;
+    ScreenshotKeyDown(kScreenshotKey + 1);  // another key asks for nothing
+    EXPECT_EQ(window.call, nullptr);
+    ScreenshotKeyDown(kScreenshotKey);
+    EXPECT_TRUE(window.saved.empty()) << "nothing is taken inside the window's message handling";
+    ASSERT_NE(window.call, nullptr);
+    EXPECT_TRUE(window.once);
+    window.EndFrame();
+    EXPECT_EQ(window.saved, std::vector<uint32_t>{kScreenshotFileType});
+    window.EndFrame();
+    EXPECT_EQ(window.saved.size(), 1u) << "one press, one file";
     BoundHooks().shell = previous;
 }
 

@@ -43,6 +43,7 @@
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
+#include "shell/modules/office_hooks.h"
 #include "tdb/result.h"
 #include "ui/screens/generic_popup.h"
 #include "ui/screens/keyboard_popup.h"
@@ -632,6 +633,48 @@ TEST_F(ProgramRun, AClickLiesOnTheStageWhereTheMenusAreDrawnUnderIt)
     for (size_t i = 0; i < kPoints.size(); ++i) {
         EXPECT_NEAR(seen[i].first, kPoints[i].x * kStageWidth, 2.0) << i;
         EXPECT_NEAR(seen[i].second, kPoints[i].y * kStageHeight, 2.0) << i;
+    }
+}
+
+TEST_F(ProgramRun, EachPressOfTheScreenshotKeyOnTheMenuSavesOneBitmapOfTheFrame)
+{
+    constexpr uint32_t kScreenshotKey = 112;
+    constexpr uint64_t kPressAt[] = {20, 60};
+    constexpr uint64_t kQuitAt = 120;
+    uint64_t titleTicks = 0;
+    uint64_t menuTicks = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto hand = [&] {
+        if (std::chrono::steady_clock::now() - start > std::chrono::minutes(2))
+            shell::RequestQuit();
+        road::PressThroughTitle(titleTicks);
+        if (shell::GetGroupState(Group::MainFE) != State::FeMainMenu)
+            return;
+        ++menuTicks;
+        for (const uint64_t at : kPressAt)
+            if (menuTicks == at) {
+                shell::HandleWindowEvent({.message = platform::WindowMessage::KeyDown, .key = kScreenshotKey});
+                shell::HandleWindowEvent({.message = platform::WindowMessage::KeyUp, .key = kScreenshotKey});
+            }
+        if (menuTicks == kQuitAt)
+            shell::RequestQuit();
+    };
+    // The shell's services to the franchise (the picture of the frame, the file manager) are bound as the office
+    // first comes up and stay bound; bound here, so that the menu's own frames can be taken.
+    shell::BindOfficeHooks();
+    ASSERT_EQ(shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = hand}), shell::kExitNormal)
+        << shell::FatalMessage().value_or("");
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_))
+        if (entry.is_regular_file() && entry.path().extension() == ".bmp")
+            shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), std::size(kPressAt)) << "one file a press, taken as a drawn frame ends";
+    for (const std::filesystem::path& shot : shots) {
+        std::ifstream file(shot, std::ios::binary);
+        char magic[2] = {};
+        file.read(magic, 2);
+        EXPECT_EQ(std::string_view(magic, 2), "BM") << shot;
+        EXPECT_EQ(shot.parent_path().filename(), "Scrnshots") << shot;
     }
 }
 

@@ -100,6 +100,8 @@ std::vector<uint8_t> BmpExportImage(const FramePicture& picture)
 void ScreenshotRequest(uint32_t width, uint32_t height, bool scale, bool filter)
 {
     state.pending = ScreenshotRequestData{width, height, scale, scale && filter};
+    // The picture is taken once the next frame is finished, outside the window's message handling.
+    (void)Shell().DeferredCallbackSet([](int32_t) { (void)ScreenshotRunPending(); }, 0, true);
 }
 
 void ScreenshotKeyDown(uint32_t virtualKey)

@@ -26,6 +26,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "pending/audio.h"
 #include "pending/match_flow.h"
 
 #include <cstring>
@@ -47,6 +48,8 @@ constexpr int32_t kReplayStopRecording = 3;
 // The HUD's interrupt slots that the breaks show and hide.
 constexpr int32_t kHudCoinTossSlot = 1;
 constexpr int32_t kHudBreakSlot = 6;
+/// The play-call menu's loading-item mode that makes none: the current item is dropped.
+constexpr int32_t kLoadingItemNone = 5;
 
 enum class GameEndState : int32_t { Start = 0, NextActor = 1, ActorPlays = 2, Presentation = 3, Screens = 4, Down = 5 };
 
@@ -230,23 +233,33 @@ void BreakEnter(int32_t)
     const bool stoppage = TimeoutOrWarning();
     b.pending = stoppage ? BreakState::WaitControl : BreakState::ClockRuns;
     b.skipRequest = 0;
+    pending::CritPresentationClearPending();
     RefereeFlagsReset();
     IGStateClearEvents();
+    pending::SoundDirectorQuarter(ClockQuarter());
     StepQueueClear(b.steps);
     if (!stoppage)
         FatigueRecoverAll(FatigueRecovery::QuarterEnd);
     b.quarterAtEnter = ClockQuarter();
-    if (!PlayPhasesInDrill())
+    if (!PlayPhasesInDrill()) {
+        pending::InGameSideReset(0);
+        pending::InGameSideReset(1);
         ScrimSetFlag(ScrimBit::BreakFlag, true);
+    }
     for (uint8_t side = 0; side < 2; ++side)
         if (StaffCharacter* head = StaffFindByRole(side, 0))
             head->StaffPlaceOnSideline();
+    pending::SceneFinishCollisionEffects();
     if (!stoppage) {
         if (b.quarterAtEnter == 2)
             FatigueRecoverAll(FatigueRecovery::HalfTime);
         InjuriesAge(b.quarterAtEnter == 2 ? franchise::InjuryStage::HalfTime : franchise::InjuryStage::Quarter);
         ExchangeClockFlag(0);
+        // The play before a quarter's end cannot be challenged across it; after a timeout or the warning it still can.
+        ChallengeClearPossible();
     }
+    if (b.quarterAtEnter >= 4 && ScrimScore(0) != ScrimScore(1))
+        pending::CrowdBreakReaction();
     const bool online = franchise::IsOnlineMatchMode();
     const int32_t length =
         stoppage ? ClockTimerLength(ClockTimer::ShortBreak) : ClockTimerLength(ClockTimer::QuarterBreak);
@@ -254,6 +267,7 @@ void BreakEnter(int32_t)
     ClockStartTimer(ClockTimer::QuarterBreak, 0);
     ClockThawTimer(ClockTimer::QuarterBreak);
     ClockStopTimer(ClockTimer::PlayClock);
+    pending::PlayCallMenuLoadingItem(kLoadingItemNone);
     ScrimSetHurryUp(0, 0);
     ScrimSetHurryUp(1, 0);
     pending::PauseMenuSetCallback(BreakPauseCallback);

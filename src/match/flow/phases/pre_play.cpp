@@ -4,6 +4,7 @@
 #include "match/assign/presnap/presnap_motion.h"
 #include "match/assign/presnap/snap.h"
 #include "match/camera/camera_block.h"
+#include "match/control/joy_messages.h"
 #include "match/engine/blocking/interaction_update.h"
 #include "match/engine/blocking/snap_pressure.h"
 #include "match/engine/coverage/coverage_assignment.h"
@@ -19,8 +20,10 @@
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/call_scripts.h"
+#include "match/flow/state/game_messages.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/match_state.h"
+#include "match/flow/state/play_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
@@ -39,6 +42,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/db.h"
+#include "franchise/data/game_state.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
@@ -69,6 +73,10 @@ constexpr int16_t kKickOffCadence = 39;
 constexpr int32_t kPreSnapFramesAfter = 20;
 constexpr int32_t kScript2 = 2;
 constexpr int32_t kNoVariant = 255;
+constexpr int32_t kClosingSeconds = 120;
+// The HUD's interrupt slots of the line-up: the play-call countdown and the snap prompt.
+constexpr int32_t kHudCallPlaySlot = 0;
+constexpr int32_t kHudSnapSlot = 8;
 
 struct PrePlayModule {
     PrePlayBlock* block = nullptr;
@@ -117,6 +125,8 @@ void OffenseBecomesSet()
         return;
     prep.block->set = 1;
     SoundEventPost(20);
+    if (OffenseHasController())
+        pending::HudInterruptShow(kHudSnapSlot, ScrimOffenseSide());
     // The computer offense's play may plan a man in motion, once a play, as soon as its men stand set for it.
     if (ComputerMotionAllowed())
         CpuMotionSetup();
@@ -357,6 +367,102 @@ void KickOffSetUp()
     AddCenterSnapDelay(1);
 }
 
+/// The clocks that the pre-snap phase froze for a held camera shot run again.
+void ThawFrozenClocks()
+{
+    PrePlayBlock& b = *prep.block;
+    if (b.gameClockFrozen != 0)
+        ClockThawTimer(ClockTimer::GameClock);
+    if (b.playClockFrozen != 0)
+        ClockThawTimer(ClockTimer::PlayClock);
+    b.gameClockFrozen = 0;
+    b.playClockFrozen = 0;
+}
+
+/// A held camera shot before the snap stops the clocks that run, and the shot's end (or the play's own view) lets
+/// them run again.
+void CameraClockFreezes()
+{
+    constexpr int32_t kCameraReset = 9;
+    PrePlayBlock& b = *prep.block;
+    switch (pending::GameCameraPreSnapState()) {
+    case 0:
+        ThawFrozenClocks();
+        break;
+    case 1:
+        if (b.gameClockFrozen == 0 && ClockTimerIsRunning(ClockTimer::GameClock)) {
+            ClockFreezeTimer(ClockTimer::GameClock);
+            b.gameClockFrozen = 1;
+        }
+        if (b.playClockFrozen == 0 && ClockTimerIsRunning(ClockTimer::PlayClock)) {
+            ClockFreezeTimer(ClockTimer::PlayClock);
+            b.playClockFrozen = 1;
+        }
+        break;
+    case 2:
+        GameCameraSetMode(kCameraReset);
+        pending::GameCameraEndHeldShot();
+        ThawFrozenClocks();
+        break;
+    default:
+        break;
+    }
+}
+
+/// The input codes the pre-snap phase answers: the camera presets forward and back, a timeout, and the snap button.
+enum PreSnapInput : int32_t { kCameraNext = 10, kCameraBack = 11, kTimeoutButton = 62, kSnapButton = 68 };
+
+/// A controller's input before the snap: a timeout, the camera's preset, the snap, and at a kick-off the set-up's
+/// start. While the camera holds a shot the snap button ends the shot instead.
+void PreSnapInputListener(int32_t controller, int32_t code, float value)
+{
+    constexpr float kPressed = 0.99f;
+    constexpr int32_t kCameraReset = 9;
+    constexpr int32_t kHeldShot = 1;
+    if (prep.block == nullptr || prep.block->inputLock > 0)
+        return;
+    PrePlayBlock& b = *prep.block;
+    const bool heldShot = pending::GameCameraPreSnapState() == kHeldShot;
+    const bool kickOff = ScrimDown() == kDownKickOff;
+    const bool known = code == kCameraNext || code == kCameraBack || code == kTimeoutButton || code == kSnapButton;
+    if (!known && !(kickOff && PlayPhasesInDrill()) && !heldShot)
+        return;
+    const int32_t side = pending::ControllerPlayerSide(controller);
+    if (std::fabs(value) <= kPressed || (side != 0 && side != 1))
+        return;
+    if (code == kTimeoutButton) {
+        if (franchise::IsOnlineMatchMode())
+            (void)SendTimeoutMessage(controller);  // refused while an earlier press travels: that one asks
+        else
+            TimeoutRequest(controller);
+    }
+    if (heldShot) {
+        if (code == kSnapButton) {
+            GameCameraSetMode(kCameraReset);
+            ThawFrozenClocks();
+        }
+        return;
+    }
+    if ((code == kCameraNext || code == kCameraBack) && value == 1.0f && !CriticalMomentActive()) {
+        CycleCameraAngle(code == kCameraBack ? 0 : 1);
+        return;
+    }
+    if (code != kSnapButton)
+        return;
+    const int32_t offense = ScrimOffenseSide();
+    if (controller == pending::PlayerControlFirstController(offense) && b.set != 0 && SnapReady()) {
+        if (ClockRunoffHasCaller())
+            return;
+        if (CurrentPlayKind() == PlayKind::Scrimmage)
+            (void)SendSnapMessage();  // refused while an earlier press travels: that one snaps
+        else
+            pending::PlayCallGlueSendSnap();
+        return;
+    }
+    if (kickOff && b.set == 0 && b.kickOffSetupDone == 0)
+        KickOffSetUp();
+}
+
 void ReleaseInputLock()
 {
     GameCameraSetMode(0);
@@ -387,11 +493,18 @@ public:
         if (!PlayPhasesInDrill()) {
             // Before the sides are set up, which slows a critical play down.
             CritUpdate();
+            pending::CritPresentationStart();
             b.playClockFrozen = 0;
             b.gameClockFrozen = 0;
-            RefereeFlagsReset();
         }
+        RefereeFlagsReset();
+        pending::SceneFinishCollisionEffects();
         StepQueueClear(b.steps);
+        // The screens show the match clock, the flight and the phase while the sides line up; the phase flag goes
+        // before the flight flag, which it would clear.
+        (void)ExchangeClockFlag(1);
+        (void)ExchangePhaseFlag(1);
+        (void)ExchangeFlightFlag(1);
         (void)StepQueueBegin(b.steps);
         // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
         // line-up gives him at once clears it again: coming from the play call, the sides are always given their
@@ -422,6 +535,7 @@ public:
         (void)BuildCoverageList();  // the list itself is what is read; its count is not
         ForwardProgressReset();
         SetRunHoleFromPlay();
+        JoyMsgListen(PreSnapInputListener);
         b.sideRecords = {};
         b.playClockAtEnter = PlayClock();
         b.cadenceCalls = 0;
@@ -454,8 +568,10 @@ public:
             KickOffSetUp();
         if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
             b.tempo = PrePlayTempo::Late;
+        (void)BallsSetRenderFlag(true);
         pending::DeferredGameActionClear();
         BuildReceiverOrder();
+        pending::HudInterruptHide(kHudCallPlaySlot);
         prep.inPrePlay = true;
     }
 
@@ -479,6 +595,7 @@ public:
             return;
         }
         ClockAtReady();
+        CameraClockFreezes();
         RunPhaseSteps(b.steps, steps);
         DefensePreSnapRead();
         OffenseBecomesSet();
@@ -509,6 +626,15 @@ public:
         prep.inPrePlay = false;
         if (b.inputLock > 0)
             ReleaseInputLock();
+        // The clock display stays on through the snap of a half's last two minutes.
+        (void)ExchangePhaseFlag(0);
+        (void)ExchangeFlightFlag(0);
+        const int32_t quarter = ClockQuarter();
+        const int32_t clockLeft = ClockTimerCount(ClockTimer::GameClock);
+        const bool closingMinutes = (quarter == 2 || quarter >= 4) && clockLeft >= 1 && clockLeft <= kClosingSeconds;
+        if (!closingMinutes)
+            (void)ExchangeClockFlag(0);
+        JoyMsgUnlisten(PreSnapInputListener);
         if (b.steps.count != 0)
             StepQueueEnd(b.steps);
         else
@@ -518,6 +644,7 @@ public:
         b.celebrationState = 255;
         b.celebrationFrames = 0;
         b.effectSlots = {};
+        pending::HudInterruptHide(kHudSnapSlot);
     }
 };
 

@@ -197,6 +197,10 @@ int32_t ScoringLogTry()
             PlayerStatAddLogged("glbl"_cc, FieldPlayerDbId(subject), 1);
             PlayerStatAddLogged(type == 3 ? "gkeb"_cc : "gpbl"_cc, FieldPlayerDbId(kicker), 1);
             break;
+        case EventCode::Fumble:
+            // The runner or receiver has lost the ball: where it goes dead after is no longer his run or catch.
+            family = TryFamily::None;
+            break;
         case EventCode::Recovery:
             current = subject;
             family = TryFamily::FumbleReturn;
@@ -246,7 +250,10 @@ int32_t ScoringLogTry()
         ScoringLogSetTry(TryKind::Pass, 0, passer, current);
         return type;
     }
-    if (family == TryFamily::Run) {
+    // A loose ball that the trying side takes over the goal line converts the try, as a run of the man who took it.
+    const bool keptOverTheLine = family == TryFamily::FumbleReturn && current.kind == EntityKind::Player &&
+                                 current.team == snapSide && y >= kGoalLineY;
+    if (family == TryFamily::Run || keptOverTheLine) {
         if (y >= kGoalLineY) {
             PlayerStatAddLogged("gu2p"_cc, FieldPlayerDbId(current), 1);
             ScoringLogSetTry(TryKind::Run, 0, current, EntityRef{});

@@ -677,19 +677,20 @@ bool ChallengeRunnerJustIn(const FieldEntity* runner, FieldPoint& point)
     const FieldClass c = ClassifyFieldPosition(point, nullptr);
     if (c != FieldClass::EndZonePlusY && c != FieldClass::Field)
         return false;
-    // Half a yard inside the nearer line that bounds the point's zone: a sideline, and in the end zone its end line.
-    const float toSideline = kSidelineX - std::fabs(point.x);
-    const float toEndLine = c == FieldClass::EndZonePlusY ? kEndLineY - point.y : kJustIn;
-    if (toSideline >= kJustIn && toEndLine >= kJustIn)
+    // Half a yard inside the nearer line that bounds the point's zone: a sideline, and in the end zone its end line
+    // (from 59.5 on, the mark itself counting as near).
+    const bool nearSideline = kSidelineX - std::fabs(point.x) < kJustIn;
+    const bool nearEndLine = c == FieldClass::EndZonePlusY && point.y >= kEndLineY - kJustIn;
+    if (!nearSideline && !nearEndLine)
         return false;
     if (core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kMovedBelow)
         return false;
     // Recorded where the runner was, the spot that the review gives back (a touchdown when it lay in the end zone).
     const FieldPoint spot = ScrimBallSpot();
     RecordChallengeableEvent(kRuledOut, runner, point.x, point.y, spot.x, spot.y);
-    if (toSideline < kJustIn)
+    if (nearSideline)
         point.x = std::copysign(kOutsideX, point.x);
-    if (toEndLine < kJustIn)
+    if (nearEndLine)
         point.y = kOutsideY;
     return true;
 }
@@ -1221,6 +1222,11 @@ ChallengeStateCopy CopyChallengeState()
 void PutBackChallengeState(const ChallengeState& copy)
 {
     challenge = copy;
+}
+
+void ChallengeClearPossible()
+{
+    challenge.possible = false;
 }
 
 void ChallengeStateClear()

@@ -114,6 +114,8 @@ void ChallengeReviewEnter(int32_t argument);
 void ChallengeReviewUpdate(float steps);
 void ChallengeReviewExit(int32_t argument);
 void ChallengeStateClear();
+/// A break ends the chance to challenge the play before it.
+void ChallengeClearPossible();
 
 /// The challenge record is the module's own and stays outside the match's state blocks: the review's replays restore
 /// the blocks under it, and the review goes on through them. Whoever takes the blocks back to an earlier frame in

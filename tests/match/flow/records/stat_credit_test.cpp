@@ -450,6 +450,18 @@ TEST_F(StatCredit, ABallRecoveredInTheEndZoneIsLoggedAsTheRecoverersTouchdown)
     EXPECT_EQ(entry.player1, Id(kCoverMan));
     EXPECT_EQ(entry.yards, 0) << "taken where it lay";
     EXPECT_EQ(entry.scoreSide0, 6);
+
+    // The try that follows is added to that entry, not to any score before it.
+    ScrimSetPreviousDown(kDownTry);
+    Play({"a kicked try",
+          false,
+          {{EventCode::Snap, {255, 0}, 48.0f},
+           {EventCode::PlaceKickAttempt, kKicker, 41.0f},
+           {EventCode::KickGood, kKicker, 55.0f}},
+          {}});
+    ASSERT_EQ(ScoringLogCount(), 1) << "the try makes no entry of its own";
+    EXPECT_EQ(ScoringLogEntries()[0].tryKind, static_cast<uint8_t>(TryKind::KickGood));
+    EXPECT_EQ(ScoringLogEntries()[0].tryPlayer1, Id(kKicker));
 }
 
 std::vector<std::string> PlayByPlayLines()
@@ -583,6 +595,33 @@ TEST_F(StatCredit, TheTryAfterATouchdownIsAddedToTheTouchdownsEntry)
           {EventCode::Tackled, kHalfback, 49.0f, kLinebacker}},
          TryKind::ConversionFailed,
          kHalfback,
+         core::FourCc::None},
+        {"a run fumbled out of the back of the end zone",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::HandOff, kHalfback, 47.0f},
+          {EventCode::Fumble, kLinebacker, 49.0f},
+          {EventCode::BallDead, {255, 0}, 60.0f}},
+         TryKind::ConversionFailed,
+         kHalfback,
+         core::FourCc::None},
+        {"a fumble that a teammate falls on in the end zone",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::HandOff, kHalfback, 47.0f},
+          {EventCode::Fumble, kLinebacker, 49.0f},
+          {EventCode::Recovery, kReceiver, 51.0f},
+          {EventCode::Touchdown, kReceiver, 51.0f},
+          {EventCode::BallDead, kReceiver, 51.0f}},
+         TryKind::Run,
+         kReceiver,
+         "gu2p"_cc},
+        {"a fumble that the defense falls on in the end zone",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::HandOff, kHalfback, 47.0f},
+          {EventCode::Fumble, kLinebacker, 49.0f},
+          {EventCode::Recovery, kLinebacker, 51.0f},
+          {EventCode::BallDead, kLinebacker, 51.0f}},
+         TryKind::ConversionFailed,
+         kLinebacker,
          core::FourCc::None},
     };
     for (const Try& t : tries) {

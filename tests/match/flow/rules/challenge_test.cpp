@@ -5,6 +5,8 @@
 #include "match/assign/crew/referee_commands.h"
 #include "match/assign/presnap/presnap_motion.h"
 #include "match/engine/players/fatigue.h"
+#include "match/flow/phases/breaks.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/records/game_info_copy.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/state/scrimmage.h"
@@ -233,6 +235,26 @@ TEST_F(Challenges, APersonsRequestWithThePopupWaitsForHisAnswer)
     EXPECT_FALSE(CanChallenge(1)) << "a blocking flag refuses a challenge";
 }
 
+TEST_F(Challenges, AQuarterEndsTheChanceToChallengeThePlayBeforeItAndTheWarningDoesNot)
+{
+    for (const bool warning : {false, true}) {
+        PlayWithDisputedSpot(44);
+        if (warning)
+            ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+        SetPlayPhase(0, PlayPhase::Break);
+        ASSERT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+        BreakSkip();
+        for (int32_t frame = 0; frame < 10 && CurrentPlayPhase() == PlayPhase::Break; ++frame)
+            (void)UpdatePlayPhaseFrame(2);
+        ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall);
+        // The warning itself refuses a side's challenge; it goes here so that only the break's own clearing counts.
+        ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+        EXPECT_EQ(RequestChallenge(1, 0, false), warning)
+            << (warning ? "the two-minute warning's break" : "a quarter's end");
+        ChallengeStateClear();
+    }
+}
+
 TEST_F(Challenges, NoChallengeInOvertimeAndNoneWithoutAnEvent)
 {
     EXPECT_FALSE(CanChallenge(0)) << "no event recorded";
@@ -387,15 +409,11 @@ TEST_F(Challenges, ARunnerOnlyJustInIsSometimesRuledOutAndRecordedWhereHeWas)
         FieldPoint outside;
     };
     const Case cases[] = {
-        {{26.3f, 10}, true, {27.17f, 10}},
-        {{-26.4f, 30}, true, {-27.17f, 30}},
-        {{10, 59.7f}, true, {10, 60.5f}},
-        {{26.4f, 55}, true, {27.17f, 55}},
-        {{26.4f, 59.8f}, true, {27.17f, 60.5f}},
-        {{25.9f, 10}, false, {}},
-        {{10, 59.4f}, false, {}},
-        {{26.4f, -55}, false, {}},
-        {{26.9f, 10}, false, {}},
+        {{26.3f, 10}, true, {27.17f, 10}}, {{-26.4f, 30}, true, {-27.17f, 30}},
+        {{10, 59.7f}, true, {10, 60.5f}},  {{10, 59.5f}, true, {10, 60.5f}},
+        {{26.4f, 55}, true, {27.17f, 55}}, {{26.4f, 59.8f}, true, {27.17f, 60.5f}},
+        {{25.9f, 10}, false, {}},          {{10, 59.4f}, false, {}},
+        {{26.4f, -55}, false, {}},         {{26.9f, 10}, false, {}},
     };
     FieldPlayer runner{};
     constexpr int32_t kTries = 400;
