@@ -2,7 +2,9 @@
 #include "match/assign/rush/pass_rush.h"
 
 #include "core/math/angle.h"
+#include "match/engine/passing/pass_zones.h"
 #include "match/engine_fixture.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 
@@ -196,6 +198,33 @@ TEST_F(PassRush, APursuerWithoutALaneKeepsHisInterceptOnACarrierRunningUpTheSide
     EXPECT_FALSE(RushPursuitLane(rusher, target, steering, group, direction, point));
     EXPECT_EQ(direction, intercept);
     EXPECT_EQ(RushLaneDirection(rusher, &target, steering, group, intercept, point, 9.2f), intercept);
+}
+
+TEST_F(PassRush, ARusherInTheBackfieldAimsAtWhereARetreatingPasserWillBeWithOrWithoutALane)
+{
+    // A slower passer drops straight back with a rusher already through the line: a retreat chooses no lane, but the
+    // rusher's way becomes the aim at where the passer will be, not the heading he came in with, and not the
+    // passer's own line of motion.
+    ScrimSetBallSpot(0.0f, 0.0f);
+    rusher.position = {3.0f, -6.0f, 0.0f};
+    rusher.ratings[static_cast<size_t>(Rating::Speed)] = 160;
+    target.playingPosition = static_cast<uint8_t>(PositionCode::QB);
+    target.ratings[static_cast<size_t>(Rating::Speed)] = 90;
+    target.position = {1.0f, -9.0f, 0.0f};
+    target.movementDirection = Degrees(270);
+    target.heading = Degrees(270);
+    target.speed = 0.1f;
+    core::Vec2T ahead{};
+    PredictPlayerPosition(target, ahead, 60.0f);
+    const auto toAhead = static_cast<int32_t>(
+        core::AngleAtan2(ahead.y - rusher.position.y, ahead.x - rusher.position.x) & core::kAngleMask);
+    ASSERT_GT(core::AngleDistance(static_cast<core::Angle>(toAhead), Degrees(270)), Degrees(5));
+    RushGroup group{};
+    RushSteering steering{};
+    const int32_t intercept = Degrees(200);
+    int32_t direction = intercept;
+    EXPECT_FALSE(RushPursuitLane(rusher, target, steering, group, direction, {target.position.x, target.position.y}));
+    EXPECT_LE(core::AngleDistance(static_cast<core::Angle>(direction), static_cast<core::Angle>(toAhead)), Degrees(1));
 }
 
 }  // namespace

@@ -500,10 +500,10 @@ bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& ste
     }
     const FieldPoint spot = ScrimBallSpot();
     bool retreat = false;
-    // The way chosen here is the lane's: it stands only when a lane is chosen and the contain angle bends it. Given
-    // back without a lane, the target's own line of motion would send every pursuer who is the nearest, or more than
-    // 15 yards off, level with the carrier on a parallel course that never closes on him, in place of the cut-back's
-    // intercept.
+    // The target's line of motion is the lane's way: it stands only when a lane is chosen and the contain angle bends
+    // it. Given back without a lane, it would send every pursuer who is the nearest, or more than 15 yards off, level
+    // with the carrier on a parallel course that never closes on him, in place of the cut-back's intercept. The aim
+    // at where a retreating target will be closes on him, so it is given back with or without a lane.
     int32_t wanted = direction;
     if (!nearer) {
         const core::Angle motion = target.movementDirection;
@@ -514,7 +514,8 @@ bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& ste
             core::AngleDistance(motion, Degrees(270)) < Degrees(45)) {
             core::Vec2T ahead{target.position.x, target.position.y};
             PredictPlayerPosition(*runner, ahead, 60.0f);
-            wanted = Toward(player, ahead.x, ahead.y);
+            direction = Toward(player, ahead.x, ahead.y);
+            wanted = direction;
         } else if (target.speed * kSpeedFraction >= 0.46f) {
             wanted = motion;
         }
