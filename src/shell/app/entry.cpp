@@ -29,7 +29,6 @@
 namespace shell {
 namespace {
 
-constexpr uint16_t kFpuWord = 0x0C7F;
 constexpr std::string_view kLockFile = "strandel.lock";
 constexpr std::string_view kMainThreadName = "Main";
 constexpr int kExitSystemError = 0;  ///< the machine cannot run the game: told so, the run ends as a normal one

@@ -41,13 +41,8 @@ namespace {
 
 using namespace core::literals;
 
-constexpr uint32_t kTicksPerStep = 2;
 constexpr uint32_t kBurstSteps = 5;
 constexpr uint32_t kMostPendingSteps = 4;
-constexpr uint32_t kInactiveSleepMs = 250;
-constexpr uint32_t kMsPerTick = 1000 / 60;
-constexpr uint16_t kFpuWord = 0x0C7F;
-constexpr uint32_t kClearColour = 0xFF000000;
 constexpr int32_t kFrontEndFrameMode = 1;
 constexpr int32_t kOverlayMaxTicks = 180;
 constexpr int32_t kOverlayCut = 90;

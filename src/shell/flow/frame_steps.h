@@ -8,6 +8,14 @@
 
 namespace shell {
 
+/// The pacing and drawing that every frame step of the shell shares: two ticks a step at 60 ticks a second, a
+/// quarter-second sleep while the window is inactive, the floating-point control word and the clear colour.
+inline constexpr uint32_t kTicksPerStep = 2;
+inline constexpr uint32_t kMsPerTick = 1000 / 60;
+inline constexpr uint32_t kInactiveSleepMs = 250;
+inline constexpr uint16_t kFpuWord = 0x0C7F;
+inline constexpr uint32_t kClearColour = 0xFF000000;
+
 /// The front end's pass; false once the front-end shell has left.
 bool FrontEndFrameStep();
 /// The office's pass while skivor creation or the office runs, paced as the front end is; the office's running flag.

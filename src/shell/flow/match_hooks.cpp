@@ -46,11 +46,6 @@ namespace {
 
 using namespace core::literals;
 
-constexpr uint16_t kFpuWord = 0x0C7F;
-constexpr uint32_t kClearColour = 0xFF000000;
-constexpr uint32_t kInactiveSleepMs = 250;
-constexpr uint32_t kTicksPerStep = 2;
-constexpr uint32_t kMsPerTick = 1000 / 60;
 constexpr int32_t kMatchMeterLine = 3;
 constexpr int32_t kResourcePollPeriod = 15;
 constexpr int32_t kResourcePollTimeout = 1500;
@@ -94,6 +89,7 @@ void RunSimulationSteps()
     if (MatchOverlayDepth() == 0)
         core::TickClockAddTime(1);
     for (int32_t ticks = core::TickClockStep(); ticks > 0; ticks = core::TickClockStep()) {
+        // Its answer is the frame parity byte, which the screens read and the frame step does not.
         (void)match::UpdatePlayPhaseFrame(static_cast<float>(ticks) * SimSpeedFactor());
         frame.drawCounter = core::RandomDrawCountAndSeed();
         ++frame.simulationSteps;

@@ -100,7 +100,9 @@ std::vector<uint8_t> BmpExportImage(const FramePicture& picture)
 void ScreenshotRequest(uint32_t width, uint32_t height, bool scale, bool filter)
 {
     state.pending = ScreenshotRequestData{width, height, scale, scale && filter};
-    // The picture is taken once the next frame is finished, outside the window's message handling.
+    // The picture is taken once the next frame is finished, outside the window's message handling. Refused only
+    // while no frame binds the call, and then the request stays pending for the next ScreenshotRunPending; a picture
+    // that could not be had or saved answers -1, which a key press has nobody to give to (the press is not repeated).
     (void)Shell().DeferredCallbackSet([](int32_t) { (void)ScreenshotRunPending(); }, 0, true);
 }
 

@@ -385,6 +385,7 @@ void TeamToHuddle(int32_t side)
         // The huddle stance starts at a random point of its loop, so that the eleven do not move in step; the draw is
         // cosmetic, so it comes from the scene's stream and leaves the game's draws as they were.
         const float startPoint = core::RandomUnit(core::RandomStream::Scene);
+        // Its answer is always 0 (the layers Part gives it no failure).
         (void)anim::AnimLayersPlayFrom(player.layers, player.trackList, player.Tracks(), kHuddleStance, 1.0f, &player,
                                        startPoint);
         Push(player, Command(kOpWaitOutPlay));

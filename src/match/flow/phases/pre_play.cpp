@@ -502,6 +502,7 @@ public:
         StepQueueClear(b.steps);
         // The screens show the match clock, the flight and the phase while the sides line up; the phase flag goes
         // before the flight flag, which it would clear.
+        // Each answers the flag it replaced, which the line-up does not need: it sets and clears them outright.
         (void)ExchangeClockFlag(1);
         (void)ExchangePhaseFlag(1);
         (void)ExchangeFlightFlag(1);
@@ -568,7 +569,7 @@ public:
             KickOffSetUp();
         if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
             b.tempo = PrePlayTempo::Late;
-        (void)BallsSetRenderFlag(true);
+        (void)BallsSetRenderFlag(true);  // whether they were all shown before: they are shown now either way
         pending::DeferredGameActionClear();
         BuildReceiverOrder();
         pending::HudInterruptHide(kHudCallPlaySlot);
@@ -627,13 +628,14 @@ public:
         if (b.inputLock > 0)
             ReleaseInputLock();
         // The clock display stays on through the snap of a half's last two minutes.
+        // The flags they replace are the line-up's own, set at its start.
         (void)ExchangePhaseFlag(0);
         (void)ExchangeFlightFlag(0);
         const int32_t quarter = ClockQuarter();
         const int32_t clockLeft = ClockTimerCount(ClockTimer::GameClock);
         const bool closingMinutes = (quarter == 2 || quarter >= 4) && clockLeft >= 1 && clockLeft <= kClosingSeconds;
         if (!closingMinutes)
-            (void)ExchangeClockFlag(0);
+            (void)ExchangeClockFlag(0);  // the flag it replaces is the one the line-up set
         JoyMsgUnlisten(PreSnapInputListener);
         if (b.steps.count != 0)
             StepQueueEnd(b.steps);
