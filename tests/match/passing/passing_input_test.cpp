@@ -1,12 +1,18 @@
 // A person's passing input on the passer's pass play: the throw-away button throws the ball away whatever else is
-// held, and a receiver button with the pass mode off throws nothing.
+// held, a receiver button with the pass mode off throws nothing, and with the vision cone on the first press of a
+// receiver's button only selects him and the second throws.
 #include "match/steps/passing/passing_input.h"
 
 #include "match/assign/commands/assign_script.h"
+#include "match/engine/passing/vision_cone.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/setup/game_options.h"
 #include "match/steps/passing/pass_action.h"
 #include "match/world/ball/ball.h"
+#include "match/world/presnap/game_intf.h"
 #include "pending/match_steps.h"
 
 #include "../world_fixture.h"
@@ -88,6 +94,42 @@ TEST_F(PassingInput, AReceiverButtonWithThePassModeOffThrowsNothing)
 {
     EXPECT_EQ(Check(Pressing({{103, 3}, {103, 5}})), 0);
     EXPECT_EQ(passer_->script[0].Opcode(), kOpPassPlay);
+}
+
+TEST_F(PassingInput, WithTheConeOnTheFirstPressOfAReceiverOnlySelectsHimAndTheSecondThrows)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass to players 1 to 5 in slots 0 to 4, every one a target
+    for (size_t slot = 0; slot < 5; ++slot) {
+        play.typeData[slot * 4] = static_cast<uint8_t>(slot + 1);
+        play.typeData[slot * 4 + 1] = 50;
+    }
+    ASSERT_NE(GameIntfRegister(), nullptr);
+    SideSettings settings{};
+    settings[13] = 1;  // the offense uses the cone
+    SideSettingsStore(0, settings);
+    CreateVisionCone();
+    FieldPlayer* receiver = PlayerRecordAt(0, 1);
+    ResetVisionCone(passer_, receiver);
+    ASSERT_NE(VisionConeIsEnabled(0), 0);
+
+    // The pass mode turns on and the button of slot 0 is pressed in the same frame, twice.
+    const UserControlInput press = Pressing({{102, 2}, {103, 3}});
+    EXPECT_EQ(Check(press), 0);
+    EXPECT_EQ(passer_->script[0].Opcode(), kOpPassPlay) << "the first press throws nothing";
+    EXPECT_EQ(GetVisionCone()->target, receiver->Handle());
+    EXPECT_EQ(GetVisionCone()->targetSet, 1);
+    EXPECT_EQ(Check(press), 0);
+    EXPECT_EQ(passer_->script[0].Opcode(), kOpPassAction);
+    EXPECT_EQ(passer_->script[0].bytes[1], static_cast<uint8_t>(PassActionKind::CpuThrow));
+    EXPECT_EQ(passer_->script[0].bytes[2], receiver->index);
+
+    DestroyVisionCone();
+    SideSettingsStore(0, SideSettings{});
+    GameIntfRelease();
+    PlaybookBlockRelease();
 }
 
 }  // namespace
