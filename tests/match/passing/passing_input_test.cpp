@@ -1,9 +1,11 @@
 // A person's passing input on the passer's pass play: the throw-away button throws the ball away whatever else is
 // held, a receiver button with the pass mode off throws nothing, and with the vision cone on the first press of a
-// receiver's button only selects him and the second throws.
+// receiver's button only selects him and the second throws, and the stick's pump fake goes toward the receiver the
+// stick points at as the main camera sees the field.
 #include "match/steps/passing/passing_input.h"
 
 #include "match/assign/commands/assign_script.h"
+#include "match/camera/camera_block.h"
 #include "match/engine/passing/vision_cone.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
@@ -16,6 +18,8 @@
 #include "pending/match_steps.h"
 
 #include "../world_fixture.h"
+
+#include <cstring>
 
 namespace match {
 namespace {
@@ -73,6 +77,18 @@ protected:
             input.bytes[byte] = static_cast<uint8_t>(input.bytes[byte] | 1u << bit);
         return input;
     }
+    /// A pass play to players 1 to 5 in slots 0 to 4, every one a target.
+    static void PassToFiveTargets()
+    {
+        ASSERT_NE(PlaybookBlockInit(), nullptr);
+        PlaybookPushSelection(0, 1, 0, 0, 0);
+        PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+        play.typeCode = 1;
+        for (size_t slot = 0; slot < 5; ++slot) {
+            play.typeData[slot * 4] = static_cast<uint8_t>(slot + 1);
+            play.typeData[slot * 4 + 1] = 50;
+        }
+    }
     bool ThrewAway() const
     {
         return passer_->script[0].Opcode() == kOpPassAction &&
@@ -98,14 +114,7 @@ TEST_F(PassingInput, AReceiverButtonWithThePassModeOffThrowsNothing)
 
 TEST_F(PassingInput, WithTheConeOnTheFirstPressOfAReceiverOnlySelectsHimAndTheSecondThrows)
 {
-    ASSERT_NE(PlaybookBlockInit(), nullptr);
-    PlaybookPushSelection(0, 1, 0, 0, 0);
-    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
-    play.typeCode = 1;  // a pass to players 1 to 5 in slots 0 to 4, every one a target
-    for (size_t slot = 0; slot < 5; ++slot) {
-        play.typeData[slot * 4] = static_cast<uint8_t>(slot + 1);
-        play.typeData[slot * 4 + 1] = 50;
-    }
+    PassToFiveTargets();
     ASSERT_NE(GameIntfRegister(), nullptr);
     SideSettings settings{};
     settings[13] = 1;  // the offense uses the cone
@@ -128,6 +137,42 @@ TEST_F(PassingInput, WithTheConeOnTheFirstPressOfAReceiverOnlySelectsHimAndTheSe
 
     DestroyVisionCone();
     SideSettingsStore(0, SideSettings{});
+    GameIntfRelease();
+    PlaybookBlockRelease();
+}
+
+TEST_F(PassingInput, TheStickPumpFakeGoesTowardTheReceiverTheStickPointsAtAsTheMainCameraSeesTheField)
+{
+    PassToFiveTargets();
+    ASSERT_NE(GameIntfRegister(), nullptr);
+    ASSERT_NE(CameraBlockRegister(0), nullptr);
+    // Two targets that the others stand behind: player 1 wide to +x, player 2 deep along +y.
+    for (uint8_t index = 1; index <= 5; ++index)
+        PlayerRecordAt(0, index)->position = {0.0f, 0.0f, 0.0f};
+    PlayerRecordAt(0, 1)->position = {10.0f, 0.0f, 0.0f};
+    PlayerRecordAt(0, 2)->position = {0.0f, 10.0f, 0.0f};
+    passer_->heading = 0;                         // a right-handed passer facing +x may pump-fake
+    passer_->work.passPlay.savedWeight.fill(50);  // what the pump fake gives back to the play's receivers
+    struct Case {
+        int32_t cameraHeading;
+        uint8_t receiver;
+    };
+    // Stick pushed up: from behind the offense (heading 0) that is up the field; from the +x sideline's side,
+    // looking toward +x (a quarter turn), it is toward +x.
+    constexpr std::array<Case, 2> kCases = {{{0, 2}, {core::kQuarterTurn, 1}}};
+    for (const Case& c : kCases) {
+        GameCameraAt(0)->motion.angles[2] = c.cameraHeading;
+        passer_->script = {};
+        passer_->script[0].bytes = {kOpPassPlay, 0, 0, 0};
+        UserControlInput input = Pressing({{103, 1}});
+        const float up = 1.0f;
+        std::memcpy(input.bytes.data() + 4, &up, sizeof up);
+        EXPECT_EQ(Check(input), 0);
+        EXPECT_EQ(passer_->script[0].Opcode(), kOpPassAction) << c.cameraHeading;
+        EXPECT_EQ(passer_->script[0].bytes[1], static_cast<uint8_t>(PassActionKind::PumpFake)) << c.cameraHeading;
+        EXPECT_EQ(passer_->script[0].bytes[2], c.receiver) << c.cameraHeading;
+    }
+    CameraBlockRelease();
     GameIntfRelease();
     PlaybookBlockRelease();
 }
