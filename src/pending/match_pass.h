@@ -11,9 +11,8 @@ namespace match {
 
 struct FieldPlayer;
 
-/// Writes the 16-bit word of the play-info block that a pass release resets. Nothing that reads the block says
-/// which word that is (none of its readers wants a word cleared at the release), so nothing is written until the
-/// reader that needs it is built and names it.
+/// Writes the 16-bit word of the play-info block that a pass release resets. Neither the release nor any reader of
+/// the block says which word that is, so nothing is written until the reader that needs it is built and names it.
 void PlayInfoResetWord(uint16_t value);
 /// Whether a positioning move fits the player's way onto the spot with the heading, as a stance (mode 0) or a set
 /// (modes 1 and 2), and starts it; the walk then waits for the move's animation to end. This is the positioning-move
