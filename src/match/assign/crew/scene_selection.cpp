@@ -727,9 +727,13 @@ void ActorSlotHandOffBall(const SceneRequest& request, std::span<const SceneEntr
             if (ball == nullptr)
                 continue;
             BallReleaseToState(*ball, kBallLoose, 0);
-            // A ball dropped from a still hand still rolls off it.
+            // A dropped ball keeps its way at no less than the least speed; one from a still hand rolls off along
+            // his facing.
             const float speed = std::hypot(ball->velocity.x, ball->velocity.y);
-            if (speed < kLeastDropSpeed) {
+            if (speed > 0 && speed < kLeastDropSpeed) {
+                ball->velocity.x *= kLeastDropSpeed / speed;
+                ball->velocity.y *= kLeastDropSpeed / speed;
+            } else if (speed <= 0) {
                 const core::SinCos along = core::AngleSinCos(member->heading);
                 ball->velocity.x = along.cos * kLeastDropSpeed;
                 ball->velocity.y = along.sin * kLeastDropSpeed;
