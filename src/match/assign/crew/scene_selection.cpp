@@ -397,6 +397,7 @@ void SceneHistoryReset()
 {
     Scenes().history = {};
     Scenes().keys = {};
+    SceneQueuesClear();
     // The huddle's bar on new scenes lasts until the next play begins.
     Scenes().flags &= ~(kSceneConditionsComputed | kSceneNoNewScenes);
     CarrierSceneClear();
