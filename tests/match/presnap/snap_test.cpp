@@ -15,6 +15,9 @@
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 
+#include "anim/layers.h"
+#include "core/random/random_streams.h"
+
 #include "../engine_fixture.h"
 
 namespace match {
@@ -179,6 +182,26 @@ TEST_F(Snap, ASideGoesToTheHuddleOnceAPlayAndAgainAfterTheNextSnap)
         TeamToHuddle(0);
         EXPECT_TRUE(centre_->script[0].Empty()) << "a second time in one play does nothing, play " << play;
     }
+}
+
+TEST_F(Snap, AHuddledManPlaysHisStanceAloneFromAPointTheGameDraws)
+{
+    // He walked off the field in his run cycle: at the huddle the stance is at once his only clip, at full weight,
+    // not fading on beside the run; and its starting point is one of the game's draws for each of the eleven, since
+    // the pose it gives is read by the rules.
+    constexpr uint16_t kRunCycle = 74;
+    constexpr uint16_t kHuddleStance = 82;
+    FieldPlayer& walker = *PlayerRecordAt(0, 2);
+    (void)anim::AnimLayersPlay(walker.layers, walker.trackList, walker.Tracks(), kRunCycle, 1.0f, &walker);
+    anim::AnimLayersStopAll(walker.layers, walker.trackList, walker.Tracks(), &walker);
+    ASSERT_EQ(anim::AnimLayersWeight(walker.layers, kRunCycle), 1.0f);
+    const uint32_t drawsBefore = core::RandomDrawCountAndSeed();
+    TeamToHuddleReset();
+    TeamToHuddle(0);
+    EXPECT_EQ(core::RandomDrawCountAndSeed() - drawsBefore, static_cast<uint32_t>(kPlayersPerSide));
+    EXPECT_EQ(anim::AnimLayersPendingAnim(walker.layers), kHuddleStance);
+    EXPECT_EQ(anim::AnimLayersWeight(walker.layers, kHuddleStance), 1.0f);
+    EXPECT_EQ(anim::AnimLayersFind(walker.layers, kRunCycle), nullptr) << "the run goes with the huddle";
 }
 
 TEST_F(Snap, AManStillHoldingABallTheOfficialsReplacedLetsItGoAtTheHuddle)

@@ -381,13 +381,15 @@ void TeamToHuddle(int32_t side)
         player.request = {};
         player.posture = 1;
         PlayerLinksClear(player);
-        anim::AnimLayersStopAll(player.layers, player.trackList, player.Tracks(), &player);
-        // The huddle stance starts at a random point of its loop, so that the eleven do not move in step; the draw is
-        // cosmetic, so it comes from the scene's stream and leaves the game's draws as they were.
-        const float startPoint = core::RandomUnit(core::RandomStream::Scene);
-        // Its answer is always 0 (the layers Part gives it no failure).
+        // The huddle stance starts at a random point of its loop, so that the eleven do not move in step. The point is
+        // a game draw: the pose it gives is read by the rules (the game camera frames the players by their bones), so
+        // it must come out the same whatever the scene's stream has drawn.
+        const float startPoint = core::RandomUnit(core::RandomStream::Game);
+        // The stance becomes his one clip: it is started first, and every other layer is then stopped, so that it
+        // plays at once at full weight rather than fading on beside the clip he had.
         (void)anim::AnimLayersPlayFrom(player.layers, player.trackList, player.Tracks(), kHuddleStance, 1.0f, &player,
                                        startPoint);
+        anim::AnimLayersStopAll(player.layers, player.trackList, player.Tracks(), &player);
         Push(player, Command(kOpWaitOutPlay));
         player.flags |= kEntityAfterHuddle;
     });
