@@ -429,7 +429,7 @@ void PropsUpdate()
 void HelmetFollowHolder()
 {
     PropRecord* helmet = PropAt(kLooseHelmetProp);
-    if (helmet == nullptr || HelmetIsOff())
+    if (helmet == nullptr || helmet->object == 0 || HelmetIsOff())
         return;
     const FieldEntity* holder = CurrentBallHolder();
     if (holder == nullptr || holder->kind != EntityKind::Player)
