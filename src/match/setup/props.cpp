@@ -11,8 +11,10 @@
 #include "match/world/ball/ball.h"
 
 #include "pending/match_people.h"
+#include "pending/match_replay.h"
 #include "pending/match_scene.h"
 
+#include <bit>
 #include <cstring>
 
 namespace match {
@@ -198,7 +200,44 @@ void FallStep(PropRecord& record)
     record.mode = static_cast<int32_t>(PropMode::Placed);
 }
 
+/// What a replay frame keeps of a prop's scene object: its flags, position and orientation, a word each.
+constexpr unsigned kFrameWordBits = 32;
+constexpr uint32_t kPropFrameBits = 8 * kFrameWordBits;
+
+/// Saves the scene object of every prop that has one, in prop order; a prop without one saves an empty object, so
+/// that every frame holds the same bits.
+void PropsFrameWrite(core::BitStreamT& stream, bool)
+{
+    for (int32_t i = 0; i < kPropCount; ++i) {
+        const PropObject* drawn = ObjectOf(PropAt(i));
+        const PropObject object = drawn != nullptr ? *drawn : PropObject{};
+        core::BitStreamWrite(stream, object.flags, kFrameWordBits);
+        for (const float value : {object.position.x, object.position.y, object.position.z, object.orientation.x,
+                                  object.orientation.y, object.orientation.z, object.orientation.w})
+            core::BitStreamWrite(stream, std::bit_cast<uint32_t>(value), kFrameWordBits);
+    }
+}
+
+/// Puts every prop's scene object back as the frame kept it; a prop that has no object now skips its part.
+void PropsFrameRead(core::BitStreamT& stream, int32_t)
+{
+    for (int32_t i = 0; i < kPropCount; ++i) {
+        PropObject object;
+        object.flags = static_cast<uint32_t>(core::BitStreamRead(stream, kFrameWordBits));
+        for (float* value : {&object.position.x, &object.position.y, &object.position.z, &object.orientation.x,
+                             &object.orientation.y, &object.orientation.z, &object.orientation.w})
+            *value = std::bit_cast<float>(static_cast<uint32_t>(core::BitStreamRead(stream, kFrameWordBits)));
+        if (PropObject* drawn = ObjectOf(PropAt(i)))
+            *drawn = object;
+    }
+}
+
 }  // namespace
+
+void PropReplayRegister()
+{
+    pending::ReplayRegisterChannel("Prop Objs", PropsFrameWrite, PropsFrameRead, kPropCount * kPropFrameBits);
+}
 
 bool PropBlockCreate()
 {
