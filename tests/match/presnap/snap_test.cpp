@@ -14,6 +14,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/presnap/strategies.h"
 
 #include "anim/layers.h"
 #include "core/random/random_streams.h"
@@ -273,6 +274,26 @@ TEST_F(Snap, ASideThatSnapsWithNoDriveOfItsOwnBeginsOneAndKeepsItOnItsNextSnap)
     SnapStart();
     EXPECT_EQ(DriveLogRecord(0).side, 1);
     EXPECT_EQ(DriveLogStartTime(), began) << "the second snap goes on with the drive";
+}
+
+// The snap hands each player the sideline instructions of his group: a game-long one stays for the next play, one
+// given until the players have played a play is used up by this snap.
+TEST_F(Snap, TheSnapGivesEachPlayerHisGroupsInstructionsAndUsesUpThoseForOnePlayOnTheField)
+{
+    constexpr int32_t kLineGroup = 8;
+    constexpr int32_t kGuardRole = 6;
+    FieldPlayer& guard = *PlayerRecordAt(0, 6);
+    guard.playingPosition = kGuardRole;
+    ASSERT_TRUE(StrategyAddGroup(0, static_cast<int32_t>(StrategyDuration::UntilPlayed), kLineGroup, 71));
+    ASSERT_TRUE(StrategyAddGroup(0, static_cast<int32_t>(StrategyDuration::Game), kLineGroup, 72));
+    RulesSetDown(1);
+    SnapStart();
+    EXPECT_EQ(guard.strategy.codes[0], 71);
+    EXPECT_EQ(guard.strategy.codes[1], 72);
+    EXPECT_EQ(guard.strategy.codes[2], kNoStrategy);
+    EXPECT_EQ(StrategyDurationOfGroup(0, 71, kLineGroup), 255) << "used up at the snap";
+    EXPECT_EQ(StrategyDurationOfGroup(0, 72, kLineGroup), static_cast<int32_t>(StrategyDuration::Game));
+    StrategyResetGroup(0, 0, kLineGroup);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/pre_snap.h"
+#include "match/world/presnap/strategies.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
@@ -215,6 +216,10 @@ void SnapStart()
     ScrimSetPassTarget(nullptr);
     ScrimSetTackler(nullptr);
     ResetPlayersForPlay();
+    // Each player takes the sideline instructions that apply to him for this play; one given until he has played a
+    // play is then used up.
+    StrategyListsFill();
+    StrategyExpireOnField();
     pending::PlayHistoryPerPlayReset();
     TeamToHuddleReset();  // each side goes to its huddle once a play
     // 3. The per-play engine state.
