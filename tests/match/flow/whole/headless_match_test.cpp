@@ -1038,7 +1038,7 @@ struct SnapshotPoint {
     bool overTheNextSnap = false;
 };
 
-RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed, SnapshotPoint point = {})
+RestoredPlays SnapshotAndRestoreEachPlay(HeadlessMatchOptions options, SnapshotPoint point = {})
 {
     constexpr size_t kMostFrames = 600;
     enum class Stage { Waiting, Recording, Replaying };
@@ -1049,7 +1049,6 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed, SnapshotPoint point = {}
     OutsideTheBlocks outside;
     std::vector<FrameLook> first;
     std::vector<FrameLook> again;
-    HeadlessMatchOptions options = ShortMatch(seed, 30000);
     options.observer = [&](int64_t frame) {
         const PlayPhase phase = CurrentPlayPhase();
         const bool nowInPhase = phase == point.phase;
@@ -1102,7 +1101,7 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u, 10u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const RestoredPlays plays = SnapshotAndRestoreEachPlay(seed);
+        const RestoredPlays plays = SnapshotAndRestoreEachPlay(ShortMatch(seed, 30000));
         EXPECT_GE(plays.played, kFewestPlays) << "the match ran too few plays";
         EXPECT_GE(plays.compared * 4, plays.played * 3)
             << plays.compared << " of " << plays.played << " plays were snapshotted";
@@ -1119,8 +1118,41 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedBetweenPlaysAndRestoredAfterTheNext
     constexpr uint32_t kSeed = 5;         ///< its fouls are decided while the results wait
     for (const SnapshotPoint point : {SnapshotPoint{PlayPhase::PostPlay, 10, true}, {PlayPhase::PrePlay, 60, true}}) {
         SCOPED_TRACE("phase " + std::to_string(static_cast<int32_t>(point.phase)));
-        const RestoredPlays plays = SnapshotAndRestoreEachPlay(kSeed, point);
+        const RestoredPlays plays = SnapshotAndRestoreEachPlay(ShortMatch(kSeed, 30000), point);
         EXPECT_GE(plays.compared, kFewestPlays) << "too few plays were snapshotted";
+        EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
+    }
+}
+
+TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTheSameFramesAgain)
+{
+    // The phases between the plays that no play's snapshot reaches: the breaks (the one before the kick-off, the
+    // quarters' ends, the timeouts, the two-minute warnings, the half time), a challenge's review and the overtime's
+    // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again.
+    // Seed 23 of one-minute quarters has the officials review a touchdown late in its first half, is tied after the
+    // fourth quarter and plays an overtime; its breaks last 900 frames and its half time 3,600. Seed 15 of five-minute
+    // quarters has the home side challenge a ruling of the first quarter, which is overturned. A review is snapshotted
+    // while the referee walks to it and again while he announces the ruling.
+    const HeadlessMatchOptions officials = ShortMatch(23, 60000);  // frames enough for the restores and the overtime
+    HeadlessMatchOptions challenged = ShortMatch(15, 11000);
+    challenged.quarterOption = 4;
+    struct Case {
+        const HeadlessMatchOptions& match;
+        SnapshotPoint point;
+        int32_t fewest;  ///< of the phases of that kind that the match reaches
+    };
+    for (const Case& c : {Case{officials, {PlayPhase::Break, 860, true}, 6},
+                          {officials, {PlayPhase::Break, 3560, true}, 1},
+                          {officials, {PlayPhase::ChallengeReview, 20, true}, 1},
+                          {officials, {PlayPhase::ChallengeReview, 280, true}, 1},
+                          {officials, {PlayPhase::OvertimeSetup, 0, true}, 1},
+                          {challenged, {PlayPhase::ChallengeReview, 20, true}, 1},
+                          {challenged, {PlayPhase::ChallengeReview, 280, true}, 1}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.match.seed) + ", phase " +
+                     std::to_string(static_cast<int32_t>(c.point.phase)) + ", " + std::to_string(c.point.intoThePhase) +
+                     " frames in");
+        const RestoredPlays plays = SnapshotAndRestoreEachPlay(c.match, c.point);
+        EXPECT_GE(plays.compared, c.fewest) << "too few were snapshotted";
         EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
     }
 }
