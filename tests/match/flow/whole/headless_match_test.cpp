@@ -1130,12 +1130,18 @@ TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTh
     // quarters' ends, the timeouts, the two-minute warnings, the half time), a challenge's review and the overtime's
     // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again.
     // Seed 23 of one-minute quarters has the officials review a touchdown late in its first half, is tied after the
-    // fourth quarter and plays an overtime; its breaks last 900 frames and its half time 3,600. Seed 15 of five-minute
-    // quarters has the home side challenge a ruling of the first quarter, which is overturned. A review is snapshotted
-    // while the referee walks to it and again while he announces the ruling.
+    // fourth quarter and plays an overtime; its breaks last 900 frames and its half time 3,600. In five-minute
+    // quarters, seed 24 has each side challenge a ruling of the first quarter and both are overturned, and in seed 48
+    // the away side's challenge stands and costs it a timeout. A review is snapshotted while the referee walks to it
+    // and again while he announces the ruling.
     const HeadlessMatchOptions officials = ShortMatch(23, 60000);  // frames enough for the restores and the overtime
-    HeadlessMatchOptions challenged = ShortMatch(15, 11000);
-    challenged.quarterOption = 4;
+    const auto firstQuarter = [](uint32_t seed) {
+        HeadlessMatchOptions options = ShortMatch(seed, 11000);
+        options.quarterOption = 4;
+        return options;
+    };
+    const HeadlessMatchOptions overturned = firstQuarter(24);
+    const HeadlessMatchOptions stands = firstQuarter(48);
     struct Case {
         const HeadlessMatchOptions& match;
         SnapshotPoint point;
@@ -1144,10 +1150,12 @@ TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTh
     for (const Case& c : {Case{officials, {PlayPhase::Break, 860, true}, 6},
                           {officials, {PlayPhase::Break, 3560, true}, 1},
                           {officials, {PlayPhase::ChallengeReview, 20, true}, 1},
-                          {officials, {PlayPhase::ChallengeReview, 280, true}, 1},
+                          {officials, {PlayPhase::ChallengeReview, 255, true}, 1},
                           {officials, {PlayPhase::OvertimeSetup, 0, true}, 1},
-                          {challenged, {PlayPhase::ChallengeReview, 20, true}, 1},
-                          {challenged, {PlayPhase::ChallengeReview, 280, true}, 1}}) {
+                          {overturned, {PlayPhase::ChallengeReview, 20, true}, 2},
+                          {overturned, {PlayPhase::ChallengeReview, 255, true}, 2},
+                          {stands, {PlayPhase::ChallengeReview, 20, true}, 1},
+                          {stands, {PlayPhase::ChallengeReview, 255, true}, 1}}) {
         SCOPED_TRACE("seed " + std::to_string(c.match.seed) + ", phase " +
                      std::to_string(static_cast<int32_t>(c.point.phase)) + ", " + std::to_string(c.point.intoThePhase) +
                      " frames in");
