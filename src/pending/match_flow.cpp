@@ -39,6 +39,13 @@ void PauseMenuSetCallback(void (*)(int32_t)) {}
 
 void PauseMenuClearCallback() {}
 
+void MatchStatsScreenRequest() {}
+
+bool MatchSetupForcesDecidedEnd()
+{
+    return false;
+}
+
 void DeferredGameActionClear() {}
 
 void CritPresentationStart() {}
