@@ -41,6 +41,8 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
+void VisionConesReset() {}
+
 bool MatchSetupForcesDecidedEnd()
 {
     return false;

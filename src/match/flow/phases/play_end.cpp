@@ -222,6 +222,7 @@ void LineOfScrimmage(FieldPlayer* carrier, const BallRecord& ball, FieldPoint sp
         if (ScrimFlag(ScrimBit::ChangeWhenCrossing)) {
             ScrimSetFlag(ScrimBit::ChangeWhenCrossing, false);
             ChangeOfPossession(CameraRefresh::No, nullptr);
+            pending::VisionConesReset();
         }
         Post(EventCode::CrossedLine, carrier, p.x, p.y);
         if (carrier != nullptr) {
@@ -902,6 +903,7 @@ void ChangeOfPossession(CameraRefresh refresh, const FieldPoint* point)
     }
     ScrimSetOffenseSide(1 - ScrimOffenseSide());
     ScrimChangeEnds(refresh, NegateSituation::Yes);
+    pending::VisionConesReset();
     ScrimSetFlag(ScrimBit::NoChangeYet, false);
     OnlinePossessionCountsReset();
 }
