@@ -39,6 +39,15 @@ void PauseMenuSetCallback(void (*)(int32_t)) {}
 
 void PauseMenuClearCallback() {}
 
+void MatchStatsScreenRequest() {}
+
+void VisionConesReset() {}
+
+bool MatchSetupForcesDecidedEnd()
+{
+    return false;
+}
+
 void DeferredGameActionClear() {}
 
 void CritPresentationStart() {}

@@ -32,6 +32,15 @@ void HudRefresh();
 /// the menu opens and 0 when it closes) and takes it back; the match's pause menu is not built yet.
 void PauseMenuSetCallback(void (*callback)(int32_t opened));
 void PauseMenuClearCallback();
+/// Asks the screen layer for the match's statistics screen, as the half time offers it; the match's screens are not
+/// built yet, so none opens.
+void MatchStatsScreenRequest();
+/// Resets the vision cones of all 22 players as the ball changes hands, so that nobody keeps looking for the play
+/// of the side that had it; no per-player vision cone is built yet (the passer's own cone is reset at the snap).
+void VisionConesReset();
+/// The match set-up's flag that forces a decided game end, whose ceremony then has a winner even on a tie; the
+/// match set-up that would raise it is not built, so it is never set.
+[[nodiscard]] bool MatchSetupForcesDecidedEnd();
 /// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
 /// break; those menus are not built yet, so nothing is ever deferred.
 void DeferredGameActionClear();
