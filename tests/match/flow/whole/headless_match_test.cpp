@@ -1151,10 +1151,12 @@ TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTh
     // quarters' ends, the timeouts, the two-minute warnings, the half time), a challenge's review and the overtime's
     // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again.
     // Seed 42 of one-minute quarters has the officials review a ruling late in its second half, is tied after the
-    // fourth quarter and plays an overtime; its breaks last 900 frames and its half time 3,600. In five-minute
-    // quarters seed 24 has the home side challenge a touchdown's ruling of the first quarter, which is overturned.
+    // fourth quarter and plays an overtime; its breaks last 900 frames and its half time 3,600. Seed 41 has two such
+    // reviews, and the ruling of the second stands. In five-minute quarters seed 24 has the home side challenge a
+    // touchdown's ruling of the first quarter, which is overturned.
     // A review is snapshotted while the referee walks to it and again while he announces the ruling.
     const HeadlessMatchOptions officials = ShortMatch(42, 60000);  // frames enough for the restores and the overtime
+    const HeadlessMatchOptions twoReviews = ShortMatch(41, 60000);
     HeadlessMatchOptions challenged = ShortMatch(24, 11000);
     challenged.quarterOption = 4;
     struct Case {
@@ -1167,6 +1169,7 @@ TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTh
                           {officials, {PlayPhase::ChallengeReview, 20, true}, 1},
                           {officials, {PlayPhase::ChallengeReview, 255, true}, 1},
                           {officials, {PlayPhase::OvertimeSetup, 0, true}, 1},
+                          {twoReviews, {PlayPhase::ChallengeReview, 20, true}, 2},
                           {challenged, {PlayPhase::ChallengeReview, 20, true}, 1},
                           {challenged, {PlayPhase::ChallengeReview, 255, true}, 1}}) {
         SCOPED_TRACE("from seed " + std::to_string(c.match.seed) + " of " + std::to_string(c.match.quarterOption + 1) +
