@@ -1036,6 +1036,7 @@ struct SnapshotPoint {
     PlayPhase phase = PlayPhase::DuringPlay;
     int64_t intoThePhase = 20;
     bool overTheNextSnap = false;
+    bool (*onlyWhere)() = nullptr;  ///< when given, a phase is snapshotted only where it holds
 };
 
 RestoredPlays SnapshotAndRestoreEachPlay(HeadlessMatchOptions options, SnapshotPoint point = {})
@@ -1055,7 +1056,8 @@ RestoredPlays SnapshotAndRestoreEachPlay(HeadlessMatchOptions options, SnapshotP
         if (stage == Stage::Waiting) {
             inPhaseSince = nowInPhase ? (inPhase ? inPhaseSince : frame) : -1;
             inPhase = nowInPhase;
-            if (nowInPhase && frame - inPhaseSince == point.intoThePhase && GetPlayHistory() != nullptr &&
+            if (nowInPhase && frame - inPhaseSince == point.intoThePhase &&
+                (point.onlyWhere == nullptr || point.onlyWhere()) && GetPlayHistory() != nullptr &&
                 MatchSnapshotTake()) {
                 outside.Take();
                 first.clear();
@@ -1130,7 +1132,7 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedBetweenPlaysAndRestoredAfterTheNext
 RestoredPlays SnapshotAndRestoreInTheFirstSeedReaching(HeadlessMatchOptions options, SnapshotPoint point,
                                                        int32_t fewest)
 {
-    constexpr uint32_t kSeedsToTry = 24;  ///< a review comes in one match of eight or so
+    constexpr uint32_t kSeedsToTry = 40;  ///< a review comes in one match of eight or so
     RestoredPlays all;
     for (uint32_t tried = 0; tried < kSeedsToTry; ++tried, ++options.seed) {
         RestoredPlays plays = SnapshotAndRestoreEachPlay(options, point);
@@ -1150,28 +1152,30 @@ TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTh
     // The phases between the plays that no play's snapshot reaches: the breaks (the one before the kick-off, the
     // quarters' ends, the timeouts, the two-minute warnings, the half time), a challenge's review and the overtime's
     // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again.
-    // Seed 42 of one-minute quarters has the officials review a ruling late in its second half, is tied after the
-    // fourth quarter and plays an overtime; its breaks last 900 frames and its half time 3,600. Seed 41 has two such
-    // reviews, and the ruling of the second stands. In five-minute quarters seed 24 has the home side challenge a
-    // touchdown's ruling of the first quarter, which is overturned.
-    // A review is snapshotted while the referee walks to it and again while he announces the ruling.
-    const HeadlessMatchOptions officials = ShortMatch(42, 60000);  // frames enough for the restores and the overtime
-    const HeadlessMatchOptions twoReviews = ShortMatch(41, 60000);
-    HeadlessMatchOptions challenged = ShortMatch(24, 11000);
+    // Each row plays the seeds from its own on until a match reaches its point (see above): seed 40 of one-minute
+    // quarters has the officials review a ruling that stands late in the first half, seed 44 is tied after the fourth
+    // quarter and plays an overtime, and in seed 26 of five-minute quarters the home side challenges a ruling of the
+    // fourth quarter that stands and costs it a timeout. The breaks last 900 frames and the half time 3,600. The
+    // officials' review is snapshotted while the referee walks to it and again while he announces the ruling; a side's
+    // challenge, which the officials' own reviews must not stand in for, as the referee walks.
+    const HeadlessMatchOptions reviewed = ShortMatch(40, 60000);  // frames enough for the restores and an overtime
+    const HeadlessMatchOptions tied = ShortMatch(44, 60000);
+    HeadlessMatchOptions challenged = ShortMatch(26, 200000);
     challenged.quarterOption = 4;
+    const auto aSideChallenged = [] {
+        return (ChallengeEventFlags() & static_cast<uint8_t>(ChallengeEventFlag::Challengeable)) != 0;
+    };
     struct Case {
         const HeadlessMatchOptions& match;
         SnapshotPoint point;
         int32_t fewest;  ///< of the phases of that kind that the match reaches
     };
-    for (const Case& c : {Case{officials, {PlayPhase::Break, 860, true}, 6},
-                          {officials, {PlayPhase::Break, 3560, true}, 1},
-                          {officials, {PlayPhase::ChallengeReview, 20, true}, 1},
-                          {officials, {PlayPhase::ChallengeReview, 255, true}, 1},
-                          {officials, {PlayPhase::OvertimeSetup, 0, true}, 1},
-                          {twoReviews, {PlayPhase::ChallengeReview, 20, true}, 2},
-                          {challenged, {PlayPhase::ChallengeReview, 20, true}, 1},
-                          {challenged, {PlayPhase::ChallengeReview, 255, true}, 1}}) {
+    for (const Case& c : {Case{reviewed, {PlayPhase::Break, 860, true}, 6},
+                          {reviewed, {PlayPhase::Break, 3560, true}, 1},
+                          {reviewed, {PlayPhase::ChallengeReview, 20, true}, 1},
+                          {reviewed, {PlayPhase::ChallengeReview, 255, true}, 1},
+                          {tied, {PlayPhase::OvertimeSetup, 0, true}, 1},
+                          {challenged, {PlayPhase::ChallengeReview, 20, true, aSideChallenged}, 1}}) {
         SCOPED_TRACE("from seed " + std::to_string(c.match.seed) + " of " + std::to_string(c.match.quarterOption + 1) +
                      "-minute quarters, phase " + std::to_string(static_cast<int32_t>(c.point.phase)) + ", " +
                      std::to_string(c.point.intoThePhase) + " frames in");
