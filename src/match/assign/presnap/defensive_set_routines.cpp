@@ -4,6 +4,7 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/commands/steer_requests.h"
 #include "match/engine/blocking/contest_factors.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/player_flags.h"
@@ -24,9 +25,11 @@
 namespace match {
 namespace {
 
+/// Whole degrees as a binary angle, rounded once: a turn is no whole number of units a degree, so 270 degrees is
+/// exactly three quarters of a turn only when the turn is divided last.
 constexpr core::Angle Degrees(int32_t degrees)
 {
-    return degrees * (core::kFullTurn / 360);
+    return static_cast<core::Angle>(static_cast<int64_t>(degrees) * core::kFullTurn / 360);
 }
 
 constexpr uint16_t kAnimDownStance = 86;
@@ -164,16 +167,20 @@ void EnterStance(FieldPlayer& player, uint8_t kind)
 
 void ShuffleStep(int32_t direction, FieldPlayer& player, AlignWork& scratch, float strength)
 {
+    // He faces the line, and so do the tracks the shuffle starts: the clip's step runs along their heading, which is
+    // otherwise the one he had before he turned.
     player.heading = Degrees(270);
+    player.trackList.heading = player.heading;
     ResetSelectors(player);
     player.links[0] = ((direction - player.heading) & core::kAngleMask) > core::kHalfTurn ? 6 : 3;
     player.links[1] = player.position.x > ScrimBallSpot().x ? 5 : 6;
     player.flags &= ~kFlagAnimEnded;
     if (StartAnim(player, kAnimSetStance))
         SetAnimRate(player, kAnimSetStance, std::min(strength * 1.025641f, 1.4f));
-    player.request.mode = 0;
+    RequestSteerMode(player, 0);
     scratch.shuffling = 1;
-    scratch.step = 0;
+    // A shuffle ends any shift he had pending: the step is the shuffle's own.
+    scratch.creepRunning = 0;
 }
 
 void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
