@@ -220,7 +220,9 @@ void PointAtOffender(FieldPlayer& player, AlignWork& scratch)
         return;
     scratch.flinched = 1;
     ResetSelectors(player);
+    // As a stance's, the kind leads the clip's key.
     scratch.stanceKind = kStancePointing;
+    player.links[0] = kStancePointing;
     StartAnim(player, kAnimPointAtOffender);
 }
 
