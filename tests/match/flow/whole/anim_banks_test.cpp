@@ -659,6 +659,32 @@ TEST_F(ClipEvents, AShuffleStepsAlongTheLineTheWayAskedAtTheRateItsStrengthGives
     }
 }
 
+TEST_F(ClipEvents, AShiftsWalkUpAndItsStepAreNotEndedByTheEndOfTheClipBefore)
+{
+    // The walk up to a shift point (state 3) and the step between the points (state 5) each start their clip of
+    // setting the feet, which clears the end signal; an end signal left by the clip he played before is not theirs.
+    constexpr uint16_t kSetTheFeet = 28;
+    for (const uint16_t state : {uint16_t{3}, uint16_t{5}}) {
+        SCOPED_TRACE(testing::Message() << "state " << state);
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = kPlayerAnimDone;
+        player_.position = {20.0f, 3.0f, 0.0f};
+        player_.heading = core::kQuarterTurn * 3;
+        player_.trackList.heading = player_.heading;
+        AlignWork& set = player_.work.align;
+        set = AlignWork{};
+        set.creepRunning = 1;
+        set.creepSpotChosen = 1;
+        set.creepState = state;
+        set.creepSpots = {{{20.5f, 1.5f}, {19.5f, 1.5f}}};
+        DefensiveShiftStep(player_);
+        EXPECT_EQ(set.creepState, state);
+        EXPECT_EQ(set.shiftPoint, 0);
+        EXPECT_EQ(player_.CurrentAnimId(), kSetTheFeet);
+    }
+}
+
 TEST_F(ClipEvents, ACutToAHeadingBesideItsOwnTurnSpreadsTheDifferenceOverTheCut)
 {
     // A wanted heading off the cut's own turn leaves the handler a rest to turn, which the cut spreads over its
