@@ -9,6 +9,7 @@
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/run_lanes.h"
+#include "match/engine/players/steering.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_info.h"
@@ -44,6 +45,8 @@ constexpr uint32_t kFlagFlinch = 1u << 4;
 constexpr uint32_t kFlagSetPose = 1u << 18;
 constexpr int32_t kDrillNoShift = 3;
 constexpr float kGapMargin = 0.7f;
+constexpr float kJumpCorridorLength = 2.75f;
+constexpr float kJumpCorridorHalfWidth = 0.1f;
 
 uint16_t PendingAnim(const FieldPlayer& player)
 {
@@ -199,11 +202,12 @@ void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
         return;
     if (PendingAnim(player) != kAnimDownStance || (player.flags & kFlagFlinch) != 0)
         return;
+    // The man across from him: the nearest offensive player in a narrow corridor along his facing, the one he would
+    // charge (within 20 degrees, short of 2.75 yards, and within a half-width of 0.1 of the line ahead).
     float distance = 0;
-    const FieldPlayer* across =
-        NearestInCone(player, ScrimOffenseSide(), 0, kPlayersPerSide, player.heading, Degrees(20), distance, false);
-    if (across != nullptr && distance <= 2.75f && (across->flags & kFlagSetPose) != 0 &&
-        (across->flags & kFlagFlinch) == 0)
+    const FieldPlayer* across = NearestPlayerInCorridor(player, ScrimOffenseSide(), distance, Degrees(20),
+                                                        kJumpCorridorLength, kJumpCorridorHalfWidth, player.heading);
+    if (across != nullptr && (across->flags & kFlagSetPose) != 0 && (across->flags & kFlagFlinch) == 0)
         scratch.jumpFlag = 1;
 }
 
