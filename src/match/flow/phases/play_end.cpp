@@ -974,8 +974,9 @@ void KickBlocked(FieldPlayer& player)
         return;
     Post(EventCode::KickBlocked, &player, ball->position.x, ball->position.y);
     Replay(ReplayId::KickBlocked, &player, &player.position);
-    const int32_t previous = ball->prevState;
     BallLooseToState(*ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));
+    // Read once the ball is loose: its previous state is then the kick's.
+    const int32_t previous = ball->prevState;
     GameCameraSetMode(0);
     GameIntfPassModeEnd();
     GameIntfClearLatch();
