@@ -66,10 +66,13 @@ constexpr int32_t kCeremonyEnd = 10;
 constexpr int32_t kPlaceOwnPosition = 50;
 constexpr int32_t kPlaceActorMarker = 26;
 constexpr int32_t kActorMarkerKind = 2;
-/// The stadium spots that belong to one end each: with the sides swapped 22 trades with 24 and 23 with 25.
+/// The stadium spots that belong to one end each, a spot in front of the end and one beside it: with the sides
+/// swapped 22 trades with 24 and 23 with 25.
 constexpr int32_t kFirstEndSpot = 22;
+constexpr int32_t kFirstEndSideSpot = 23;
+constexpr int32_t kSecondEndSpot = 24;
 constexpr int32_t kLastEndSpot = 25;
-constexpr int32_t kEndSpotPairDistance = 2;
+constexpr int32_t kEndSpotPairDistance = kSecondEndSpot - kFirstEndSpot;
 
 // The game-end input's codes that cut the ceremony short: 0 and 6 to 13.
 constexpr int32_t kInputCodeFirst = 0;
@@ -130,9 +133,9 @@ constexpr std::array<CeremonyStep, 2> kMidfieldSteps = {{
 constexpr std::array<CeremonyStep, 9> kFinalSteps = {{
     {2, {{Winner(kQuarterback), kEndOfPlayers}}, kPlaceOwnPosition, {0, 0, kTowardPlusY}, 1, 0, 0, 0},
     {4, {{Winner(kQuarterback), Winner(kHalfback), kEndOfPlayers}}, kFirstEndSpot, {}, 0, 1, 1, 0},
-    {5, {{Winner(kReceiver), Winner(kReceiver, 1), kEndOfPlayers}}, 23, {}, 0, 1, 0, 0},
-    {6, {{Loser(kQuarterback), kEndOfPlayers}}, 24, {}, 0, 1, 1, 0},
-    {7, {{Winner(kLinebacker), kEndOfPlayers}}, 25, {}, 0, 1, 0, 0},
+    {5, {{Winner(kReceiver), Winner(kReceiver, 1), kEndOfPlayers}}, kFirstEndSideSpot, {}, 0, 1, 0, 0},
+    {6, {{Loser(kQuarterback), kEndOfPlayers}}, kSecondEndSpot, {}, 0, 1, 1, 0},
+    {7, {{Winner(kLinebacker), kEndOfPlayers}}, kLastEndSpot, {}, 0, 1, 0, 0},
     {8, {{Winner(kQuarterback), kEndOfPlayers}}, kPlaceActorMarker, {}, 0, 1, 1, 0},
     {9,
      {{Winner(kQuarterback), Winner(kHalfback), Winner(kTightEnd), kEndOfPlayers}},
