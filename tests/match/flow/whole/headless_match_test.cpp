@@ -1152,14 +1152,13 @@ TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTh
     // The phases between the plays that no play's snapshot reaches: the breaks (the one before the kick-off, the
     // quarters' ends, the timeouts, the two-minute warnings, the half time), a challenge's review and the overtime's
     // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again.
-    // Each row plays the seeds from its own on until a match reaches its point (see above): seed 40 of one-minute
-    // quarters has the officials review a ruling that stands late in the first half, seed 44 is tied after the fourth
-    // quarter and plays an overtime, and in seed 26 of five-minute quarters the home side challenges a ruling of the
-    // fourth quarter that stands and costs it a timeout. The breaks last 900 frames and the half time 3,600. The
-    // officials' review is snapshotted while the referee walks to it and again while he announces the ruling; a side's
-    // challenge, which the officials' own reviews must not stand in for, as the referee walks.
-    const HeadlessMatchOptions reviewed = ShortMatch(40, 60000);  // frames enough for the restores and an overtime
-    const HeadlessMatchOptions tied = ShortMatch(44, 60000);
+    // Each row plays the seeds from its own on until a match reaches its point (see above): seed 45 of one-minute
+    // quarters has the officials review a ruling and is tied after the fourth quarter, and in seed 26 of five-minute
+    // quarters the home side challenges a ruling of the fourth quarter that stands and costs it a timeout. The breaks
+    // last 900 frames and the half time 3,600. The officials' review is snapshotted while the referee walks to it and
+    // again while he announces the ruling; a side's challenge, which the officials' own reviews must not stand in for,
+    // as the referee walks.
+    const HeadlessMatchOptions officials = ShortMatch(45, 60000);  // frames enough for the restores and the overtime
     HeadlessMatchOptions challenged = ShortMatch(26, 200000);
     challenged.quarterOption = 4;
     const auto aSideChallenged = [] {
@@ -1170,11 +1169,11 @@ TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTh
         SnapshotPoint point;
         int32_t fewest;  ///< of the phases of that kind that the match reaches
     };
-    for (const Case& c : {Case{reviewed, {PlayPhase::Break, 860, true}, 6},
-                          {reviewed, {PlayPhase::Break, 3560, true}, 1},
-                          {reviewed, {PlayPhase::ChallengeReview, 20, true}, 1},
-                          {reviewed, {PlayPhase::ChallengeReview, 255, true}, 1},
-                          {tied, {PlayPhase::OvertimeSetup, 0, true}, 1},
+    for (const Case& c : {Case{officials, {PlayPhase::Break, 860, true}, 6},
+                          {officials, {PlayPhase::Break, 3560, true}, 1},
+                          {officials, {PlayPhase::ChallengeReview, 20, true}, 1},
+                          {officials, {PlayPhase::ChallengeReview, 255, true}, 1},
+                          {officials, {PlayPhase::OvertimeSetup, 0, true}, 1},
                           {challenged, {PlayPhase::ChallengeReview, 20, true, aSideChallenged}, 1}}) {
         SCOPED_TRACE("from seed " + std::to_string(c.match.seed) + " of " + std::to_string(c.match.quarterOption + 1) +
                      "-minute quarters, phase " + std::to_string(static_cast<int32_t>(c.point.phase)) + ", " +
