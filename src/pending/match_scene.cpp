@@ -93,4 +93,9 @@ void FieldPresentationReset() {}
 
 void StadiumObjectsReset() {}
 
+std::optional<StadiumSpotPlace> StadiumSpot(int32_t)
+{
+    return std::nullopt;
+}
+
 }  // namespace pending
