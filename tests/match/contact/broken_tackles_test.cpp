@@ -1,15 +1,12 @@
 // The carrier's break value against a tackle: his ratings and weight against the tackler's, adjusted by his side's
 // skill level, halved for every tackle he has already broken on the play, and nothing for a carrier running away
-// from his goal. A tackle's clip grabs him only when it plays and holds its grab event.
+// from his goal.
 #include "match/assign/contact/broken_tackles.h"
 
 #include "core/math/angle.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-
-#include "anim/script.h"
-#include "anim/tracks.h"
 
 #include "../world_fixture.h"
 
@@ -91,39 +88,6 @@ TEST_F(BrokenTackles, ACarrierFacingAndRunningAwayFromHisGoalBreaksNothing)
     EXPECT_EQ(BreakStrength(*carrier_, *tackler_, kChance), 0);
     carrier_->movementDirection = core::kQuarterTurn;
     EXPECT_EQ(BreakStrength(*carrier_, *tackler_, kChance), kWorkedValue) << "running downfield is enough";
-}
-
-TEST_F(BrokenTackles, OnlyAPlayingTackleClipWithItsGrabEventCountsAsGrabbing)
-{
-    constexpr uint16_t kClip = 301;
-    const anim::AnimScript grabs{0, 0, {0, 1, 0xC001, 2, anim::kWordEnd}};
-    const anim::AnimScript plain{0, 0, {0, 1, 0xC003, 2, anim::kWordEnd}};
-    struct Case {
-        const char* name;
-        uint16_t pairAction;
-        uint16_t trackAnim;
-        anim::TrackState state;
-        const anim::AnimScript* script;
-        bool grabs;
-    };
-    const Case cases[] = {
-        {"the tackle clip with its grab", kClip, kClip, anim::TrackState::Active, &grabs, true},
-        {"the tackle clip without one", kClip, kClip, anim::TrackState::Active, &plain, false},
-        {"a grab in another clip", kClip, 302, anim::TrackState::Active, &grabs, false},
-        {"a grab in a clip that has ended", kClip, kClip, anim::TrackState::Ended, &grabs, false},
-        {"no pair action", 0xFFFF, 0xFFFF, anim::TrackState::Active, &grabs, false},
-    };
-    for (const Case& c : cases) {
-        anim::AnimTracks tracks = carrier_->Tracks();
-        ASSERT_FALSE(tracks.empty());
-        for (anim::AnimTrack& track : tracks)
-            track = {};
-        carrier_->pairActionId = c.pairAction;
-        tracks[0].animId = c.trackAnim;
-        tracks[0].state = c.state;
-        tracks[0].cursor.script = c.script;
-        EXPECT_EQ(TackleClipGrabs(*carrier_), c.grabs) << c.name;
-    }
 }
 
 }  // namespace

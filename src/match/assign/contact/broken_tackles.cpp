@@ -1,7 +1,5 @@
 #include "match/assign/contact/broken_tackles.h"
 
-#include "anim/script.h"
-#include "anim/tracks.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/contact/knock_downs.h"
@@ -90,35 +88,16 @@ void PostBreak(FieldPlayer& carrier, FieldPlayer* other, uint32_t subCode)
     IGStatePostAt(kEventBreak, &carrier.position.x, subCode, other != nullptr ? other->Handle() : 0, carrier.Handle());
 }
 
-/// The tackle starts: the carrier's flags, the play's tackler, the animation. A clip without its grab moment takes
-/// him at once: he is marked as being tackled, and can no longer break it.
+/// The tackle starts: the carrier's flags, the play's tackler, the animation.
 void TackleStarted(FieldPlayer& carrier, FieldPlayer& tackler)
 {
-    if (!TackleClipGrabs(carrier)) {
-        carrier.flags |= kFlagNoGrab;
-        carrier.flags &= ~kFlagBreaking;
-    }
+    carrier.flags |= kFlagNoGrab;
+    carrier.flags &= ~kFlagBreaking;
     if (CurrentBallHolder() == &carrier)
         ScrimSetTackler(&tackler);
 }
 
 }  // namespace
-
-bool TackleClipGrabs(FieldPlayer& carrier)
-{
-    constexpr uint16_t kNoPairAction = 0xFFFF;
-    constexpr int32_t kGrabEvent = 49153;
-    if (carrier.pairActionId == kNoPairAction)
-        return false;
-    for (const anim::AnimTrack& track : carrier.Tracks()) {
-        if (track.animId != carrier.pairActionId || track.state != anim::TrackState::Active ||
-            track.cursor.script == nullptr)
-            continue;
-        anim::AnimCursor cursor{};
-        return anim::AnimEventSeek(cursor, track.cursor.script, kGrabEvent);
-    }
-    return false;
-}
 
 int32_t BreakStrength(FieldPlayer& carrier, FieldPlayer& tackler, float chance)
 {

@@ -12,9 +12,6 @@ struct FieldPlayer;
 struct AssignmentCommand;
 
 void DefenderTackleTry(FieldPlayer& defender);
-/// Whether the clip that a tackle gave the carrier (his pending pair action, playing on one of his tracks) holds the
-/// grab event; false when he plays no such clip.
-[[nodiscard]] bool TackleClipGrabs(FieldPlayer& carrier);
 void CarrierContactTry(FieldPlayer& carrier);
 /// True when the carrier breaks the tackle and its animation has started.
 bool BreakTackle(FieldPlayer& carrier, FieldPlayer& tackler, float chance, bool& keep);
