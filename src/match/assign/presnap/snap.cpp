@@ -353,6 +353,12 @@ void TeamToHuddleReset()
         shared->huddled = {};
 }
 
+bool TeamSentToHuddle(int32_t side)
+{
+    const PlayersShared* shared = PlayersSharedState();
+    return shared != nullptr && (side == 0 || side == 1) && shared->huddled[static_cast<size_t>(side)] != 0;
+}
+
 void TeamToHuddle(int32_t side)
 {
     SceneFlagsSet(kSceneNoNewScenes);
