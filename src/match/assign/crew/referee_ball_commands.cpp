@@ -5,6 +5,7 @@
 #include "match/assign/crew/referee_moves.h"
 #include "match/assign/presnap/snap.h"
 #include "match/camera/camera_block.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 
@@ -40,10 +41,12 @@ BallRecord* BallOfIndex(uint32_t index)
 }
 
 /// Until the offense has been sent to its huddle the players of the play are still about the ball: the officials
-/// keep clear of them. Once the teams are placed for the next play the ball work goes on whoever stands near.
+/// keep clear of them. Once the teams are placed for the next play the ball work goes on whoever stands near, and a
+/// side in possession that hurries up sends nobody to a huddle, so its ball work never waits.
 bool PlayersStillAbout()
 {
-    return !TeamSentToHuddle(ScrimOffenseSide());
+    const int32_t offense = ScrimOffenseSide();
+    return !ScrimHurryUp(offense) && !TeamSentToHuddle(offense);
 }
 
 /// The visible player of either side nearest to the point; null when none is shown.
