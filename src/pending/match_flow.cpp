@@ -98,4 +98,28 @@ bool DrillReportsUserSide()
 
 void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteArtBlock>, int32_t) {}
 
+void GameCameraPreSnapReset() {}
+
+void AssignAllControllers() {}
+
+void CadenceCallReactions() {}
+
+void BallWorldPlayBitsClear() {}
+
+void BallWorldStateBitSet(int32_t) {}
+
+void BallWorldStateBitClear(int32_t) {}
+
+void BallWorldPlayMarksReset() {}
+
+void PlayEngineDefenseRefill() {}
+
+void PlayEnginePerPlayBytesClear() {}
+
+void BallHolderStart(const match::FieldEntity&) {}
+
+void OnFieldPropDown(int32_t) {}
+
+void OnlineScreenPlayFieldClear() {}
+
 }  // namespace pending
