@@ -14,6 +14,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/events/play_result.h"
 
 #include "../engine_fixture.h"
 
@@ -250,6 +251,40 @@ TEST_F(Snap, ASideThatSnapsWithNoDriveOfItsOwnBeginsOneAndKeepsItOnItsNextSnap)
     SnapStart();
     EXPECT_EQ(DriveLogRecord(0).side, 1);
     EXPECT_EQ(DriveLogStartTime(), began) << "the second snap goes on with the drive";
+}
+
+TEST_F(Snap, APlayIsOverForTheSidelinesAfterATurnoverThatDidNotScoreAndAtATryBeforeItsTurnoverIsApplied)
+{
+    // The last applied result's bit 9 marks a change of possession; a side change alone (a punt fielded, a try's
+    // change of ends) is not a turnover.
+    struct Case {
+        const char* name;
+        int32_t down;
+        bool changedSides;
+        bool turnover;
+        int8_t resultType;
+        bool over;
+    };
+    const Case cases[] = {
+        {"an interception returned short", 2, true, true, 0, true},
+        {"an interception returned for a touchdown", 2, true, true, 6, false},
+        {"sides changed without a turnover", 2, true, false, 0, false},
+        {"a turnover whose sides have not changed yet", 3, false, true, 0, false},
+        {"a try after a turnover not applied yet", kDownTry, false, true, 0, true},
+        {"a kick-off", kDownKickOff, false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrimSetOffenseSide(0);
+        ScrimNewPlay();  // the snap's offense is side 0
+        ScrimSetOffenseSide(c.changedSides ? 1 : 0);
+        RulesSetDown(c.down);
+        PlayResult result{};
+        result.flags = c.turnover ? kResultSnapSeen : 0;
+        result.resultType = c.resultType;
+        ScrimSetLastPlayResult(result);
+        EXPECT_EQ(PlayOverForSidelines(), c.over);
+    }
 }
 
 }  // namespace
