@@ -5,8 +5,9 @@
 
 namespace pending {
 
-/// The person's option that lets the computer throw the ball away for him, one of the user's play-calling settings,
-/// which come with the user's play calling.
+/// The person's option that lets the computer throw the ball away for him. No settings of the people, the office or
+/// the match set-up hold such an option yet, so it is off: the throw-away then rests on the side's setting and on
+/// whether a person plays the side.
 [[nodiscard]] bool ThrowAwayOption();
 
 }  // namespace pending

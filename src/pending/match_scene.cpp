@@ -9,6 +9,7 @@ struct StadiumSceneStandIn {
     bool flyersEnabled = false;
     bool weatherEffects = false;
     std::vector<SkyObjectMade> skyObjects;
+    int32_t propItemsHeld = 0;
 };
 StadiumSceneStandIn stadiumScene;
 
@@ -95,5 +96,23 @@ bool CameraStreamRunning(int32_t)
 void CameraStreamStop(int32_t) {}
 
 void SceneResourcesWait() {}
+
+void PropItemLoad(int32_t item, PropItemLoaded done)
+{
+    ++stadiumScene.propItemsHeld;
+    if (done != nullptr)
+        done(item, nullptr);
+}
+
+void PropItemRelease(int32_t)
+{
+    if (stadiumScene.propItemsHeld > 0)
+        --stadiumScene.propItemsHeld;
+}
+
+int32_t PropItemsHeld()
+{
+    return stadiumScene.propItemsHeld;
+}
 
 }  // namespace pending

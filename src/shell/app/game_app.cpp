@@ -14,6 +14,7 @@
 #include "render/device/device_layer.h"
 #include "render/device/graphics.h"
 #include "render/device/graphics_settings.h"
+#include "shell/flow/frame_steps.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
@@ -35,7 +36,6 @@ constexpr uint32_t kDefaultDepth = 32;
 constexpr uint32_t kLowDepth = 16;
 constexpr uint32_t kRefresh = 60;
 constexpr size_t kMostPastedCharacters = 255;
-constexpr uint16_t kFpuWord = 0x0C7F;
 /// PC key codes of the paste keys.
 constexpr uint8_t kLeftControlKey = 0x1D;
 constexpr uint8_t kRightControlKey = 0x9D;

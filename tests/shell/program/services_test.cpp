@@ -248,6 +248,14 @@ TEST(GameFlow, OverlaysOverTheMatchAndItsPresentation)
             << "a world that is not set up has nothing to tear down";
     }
 
+    // The count runs over the whole process, so first find where it stands: within 20 calls the level is raised.
+    pending::SetScenePresentationLevel(0);
+    int first = 0;
+    while (pending::ScenePresentationLevel() == 0 && first < 20) {
+        shell::MatchPresentationTick();
+        ++first;
+    }
+    EXPECT_EQ(pending::ScenePresentationLevel(), 1) << "raised within 20 calls, whatever ran before";
     pending::SetScenePresentationLevel(0);
     for (int call = 1; call < 20; ++call)
         shell::MatchPresentationTick();

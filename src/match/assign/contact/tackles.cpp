@@ -210,6 +210,11 @@ void TackleScaleFumble(FieldPlayer& player, int32_t percent)
         player.work.tackled.fumbleFactor *= static_cast<float>(percent) * 0.01f;
 }
 
+float TackleFumbleFactorGet(const FieldPlayer& player)
+{
+    return player.script[0].Opcode() == kOpTackled ? player.work.tackled.fumbleFactor : 0.0f;
+}
+
 namespace {
 
 /// A passer caught in his throw may have the ball popped out by the hit: only while the play's chosen pass waits for

@@ -35,5 +35,8 @@ void TackleZoneSet(FieldPlayer& player, int32_t zone);
 void TackleForceSet(FieldPlayer& player, float force);
 /// Scales the tackled command's fumble factor by the percent (a clip's event); nothing for another command.
 void TackleScaleFumble(FieldPlayer& player, int32_t percent);
+/// The tackled command's fumble factor (1.0 as the tackle starts, lowered by its clip's events); 0 unless his
+/// command is 16.
+[[nodiscard]] float TackleFumbleFactorGet(const FieldPlayer& player);
 
 }  // namespace match

@@ -644,4 +644,44 @@ void CatchAnimationCallback(anim::BlendSourceList& sources, uint16_t animId, ani
     }
 }
 
+namespace {
+
+/// The index of the player's catch layer among his layers; the layer count when he has none.
+size_t CatchLayerIndex(const FieldPlayer& player)
+{
+    if (catchState == nullptr)
+        return anim::kLayerCount;
+    const auto animId = static_cast<uint16_t>(catchState->bankId);
+    for (size_t i = 0; i < anim::kLayerCount; ++i) {
+        const anim::AnimLayer& layer = player.layers.layers[i];
+        if (layer.state != anim::LayerState::Empty && layer.animId == animId)
+            return i;
+    }
+    return anim::kLayerCount;
+}
+
+}  // namespace
+
+int32_t CatchLayerState(const FieldPlayer& player)
+{
+    const size_t i = CatchLayerIndex(player);
+    return i < anim::kLayerCount ? static_cast<int32_t>(player.layers.layers[i].state) : 0;
+}
+
+float CatchLayerValue(const FieldPlayer& player)
+{
+    const size_t i = CatchLayerIndex(player);
+    return i < anim::kLayerCount ? player.layers.layers[i].ramp.value : 0.0f;
+}
+
+void SetCatchLayer(FieldPlayer& player, int32_t state, float value)
+{
+    const size_t i = CatchLayerIndex(player);
+    if (i == anim::kLayerCount)
+        return;
+    anim::AnimLayer& layer = player.layers.layers[i];
+    layer.state = static_cast<anim::LayerState>(state);
+    (void)anim::RampSet(layer.ramp, value, anim::kRampKeep, layer.ramp.kind, nullptr);
+}
+
 }  // namespace match

@@ -280,13 +280,20 @@ uint8_t ClampLookToRange(bool stepOnly)
     return 1;
 }
 
+void SetLookEdgeDefaults()
+{
+    if (state.cone == nullptr)
+        return;
+    Cone().edgeLow = kLookEdgeLowDefault;
+    Cone().edgeHigh = kLookEdgeHighDefault;
+}
+
 void FollowLookerRun()
 {
     if (state.cone == nullptr)
         return;
     VisionCone& cone = Cone();
-    cone.edgeLow = kLookEdgeLowDefault;
-    cone.edgeHigh = kLookEdgeHighDefault;
+    SetLookEdgeDefaults();
     const FieldPlayer* looker = Looker();
     if (looker != nullptr && looker->speed * kSpeedFraction > kStillFraction) {
         const Angle moving = Masked(looker->movementDirection);

@@ -75,6 +75,8 @@ uint8_t AccuracyTowardReceiver(const FieldPlayer& receiver);
 [[nodiscard]] bool IsWithinLookRange(int32_t angle);
 uint8_t ClampLookToRange(bool stepOnly);
 void FollowLookerRun();
+/// Gives the look back its whole range (340 to 200 degrees), undoing a range that followed the looker's run.
+void SetLookEdgeDefaults();
 void ShuffleLookOrder();
 void UpdateTurnStep();
 [[nodiscard]] bool IsFacingInRange(int32_t angle);
@@ -101,8 +103,6 @@ void LookAtTarget();
 void VisionConeFrame();
 /// A person's look buttons and stick on the cone, from a 108-byte control-input record; `userSteered` tells whether
 /// the ball holder was steered by a person when the check began.
-void SteerLookByStick(const uint8_t* input, bool userSteered);
-/// A person's look buttons and stick, from the 108-byte control-input record.
 void SteerLookByStick(const uint8_t* input, bool userSteered);
 
 }  // namespace match

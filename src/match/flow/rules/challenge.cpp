@@ -1,5 +1,6 @@
 #include "match/flow/rules/challenge.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/contact/tackles.h"
 #include "match/assign/crew/referee_commands.h"
 #include "match/assign/crew/scene_selection.h"
 
@@ -25,7 +26,6 @@
 #include "match/replay/replay_recorder.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/play_result.h"
-#include "pending/match_catch_hold.h"
 #include "pending/match_flow.h"
 
 #include "core/four_cc.h"
@@ -36,6 +36,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/game_info.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/catch_state.h"
 #include "match/engine/players/fatigue.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/sound_hooks.h"
@@ -697,13 +698,14 @@ bool ChallengeRunnerJustIn(const FieldEntity* runner, FieldPoint& point)
 
 void ChallengeCatchCheck(FieldPlayer& receiver)
 {
-    constexpr int32_t kCatchGathering = 3;
+    // A catch still in progress: his catch layer is still the pending one.
+    constexpr int32_t kCatchInProgress = 3;
     constexpr float kWatchShortOf = 49.0f;
     constexpr float kBeyondSideline = 26.67f;
     constexpr int32_t kCaughtOutOfBounds = 41;
     if (!ChallengeableContext())
         return;
-    if (pending::ReceiverCatchState(receiver) == kCatchGathering) {
+    if (CatchLayerState(receiver) == kCatchInProgress) {
         if (receiver.position.y < kWatchShortOf) {
             challenge.watchFrames = 0;
             challenge.watched = receiver.Handle();
@@ -721,9 +723,9 @@ void ChallengeCatchCheck(FieldPlayer& receiver)
 void ChallengeCatchWatchTick()
 {
     constexpr int32_t kWatchFrames = 60;
-    constexpr int32_t kCatchGathering = 3;
-    constexpr int32_t kCatchLost = 2;
-    constexpr float kHoldSlips = 0.18f;
+    constexpr int32_t kCatchInProgress = 3;
+    constexpr int32_t kCatchOver = 2;  ///< the catch layer no longer pending: the catch is not made
+    constexpr float kCatchFading = 0.18f;
     constexpr int32_t kCatchRuledOut = 40;
     if (!ChallengeFlagSet(ChallengeFlag::SidelineWatch))
         return;
@@ -740,9 +742,9 @@ void ChallengeCatchWatchTick()
         stop();
         return;
     }
-    if (pending::ReceiverCatchState(*holder) != kCatchGathering || !(pending::ReceiverCatchValue(*holder) < kHoldSlips))
+    if (CatchLayerState(*holder) != kCatchInProgress || !(CatchLayerValue(*holder) < kCatchFading))
         return;
-    pending::SetReceiverCatch(*holder, kCatchLost, 0.0f);
+    SetCatchLayer(*holder, kCatchOver, 0.0f);
     const FieldPoint spot = ScrimBallSpot();
     RecordChallengeableEvent(kCatchRuledOut, holder, holder->position.x, holder->position.y, spot.x, spot.y);
     stop();
@@ -775,7 +777,6 @@ void ChallengeDeadBallCheck(const BallRecord& ball, const FieldPoint& point)
 
 void ChallengeFumbleCheck()
 {
-    constexpr uint8_t kGoingDownCommand = 16;
     constexpr float kFirmHold = 0.75f;
     if (!ChallengeableContext())
         return;
@@ -783,8 +784,9 @@ void ChallengeFumbleCheck()
     if (ball == nullptr)
         return;
     const FieldPlayer* holder = AsPlayer(BallHolder(ball));
-    const bool firm = holder != nullptr && holder->script[0].Opcode() == kGoingDownCommand &&
-                      pending::GoingDownHoldValue(*holder) > kFirmHold;
+    // A runner in a tackle (command 16) whose tackle's fumble factor is still above the mark; the factor reads 0
+    // for any other command.
+    const bool firm = holder != nullptr && TackleFumbleFactorGet(*holder) > kFirmHold;
     const FieldPoint spot = ScrimBallSpot();
     RecordChallengeableEvent(firm ? 55 : 56, ScrimTackler(), ball->position.x, ball->position.y, spot.x, spot.y);
 }
@@ -958,7 +960,6 @@ void ChallengeOnSnap()
     challenge.eventRecorded = false;
     challenge.watchFrames = 0;
     challenge.watched = kNoEntity;
-    pending::ClearReceiverCatches();
     ScrimSetFlag(ScrimBit::ChallengeableRecorded, false);
     challenge.possible = true;
     ++challenge.playCount;

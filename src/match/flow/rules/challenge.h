@@ -63,18 +63,18 @@ bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point);
 /// on a scrimmage play, be ruled out: a quarter of such points are moved just outside and the event is recorded,
 /// where the runner really was. True when it moved.
 bool ChallengeRunnerJustIn(const FieldEntity* runner, FieldPoint& point);
-/// A completed catch: one still being gathered short of the goal line starts the sideline-catch watch; one made by a
-/// receiver beyond a sideline is recorded as a ruling that stands.
+/// A completed catch: one whose catch layer is still pending (the catch still in progress), short of the goal line,
+/// starts the sideline-catch watch; one made by a receiver beyond a sideline is recorded as a ruling that stands.
 void ChallengeCatchCheck(FieldPlayer& receiver);
-/// The sideline-catch watch, each update of the live play, for at most 60 updates: when the watched receiver's hold
-/// slips below 0.18 the officials rule the catch not made (its state back to 2, its hold 0) and the event is
-/// recorded at him.
+/// The sideline-catch watch, each update of the live play, for at most 60 updates: when the watched receiver's catch
+/// layer is still pending and its weight falls below 0.18, the officials rule the catch not made (the layer turns
+/// playing with its weight at 0) and the event is recorded at him.
 void ChallengeCatchWatchTick();
 /// A ball that died near the boundary: at a sideline (the runner's or a downed ball) or at the corner of an end line
 /// (a catch not yet made). Close calls that the computer seldom or never challenges.
 void ChallengeDeadBallCheck(const BallRecord& ball, const FieldPoint& point);
-/// A fumble as the ball comes loose: the runner going down with a firm hold, or any other, recorded for the tackler
-/// at the ball.
+/// A fumble as the ball comes loose, recorded for the tackler at the ball: 55 for a runner in a tackle whose fumble
+/// factor is above 0.75, 56 for any other.
 void ChallengeFumbleCheck();
 void ChallengeAfterPlay(const PlayResult& result);
 [[nodiscard]] bool ComputerChallengeDue();

@@ -29,7 +29,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 #include "pending/match_assign.h"
-#include "pending/match_pass.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

@@ -35,7 +35,6 @@
 #include "match/world/people/motion.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
-#include "pending/match_pass.h"
 #include "pending/match_steps.h"
 #include <algorithm>
 #include <cmath>

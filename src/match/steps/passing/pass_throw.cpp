@@ -28,6 +28,7 @@
 #include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/ball/downfield_pass_target.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/people/motion.h"

@@ -21,7 +21,6 @@
 #include "match/steps/passing/pass_play.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
-#include "pending/match_pass.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -122,7 +121,8 @@ uint8_t StickPumpFake(FieldPlayer& player, const UserControlInput& input)
         x = input.Bit(96, 3) ? 1.0f : (input.Bit(96, 2) ? -1.0f : 0.0f);
         y = input.Bit(96, 0) ? 1.0f : (input.Bit(96, 1) ? -1.0f : 0.0f);
     }
-    core::Angle direction = (core::AngleAtan2(y, x) + GameCameraHeading() - core::kQuarterTurn) & core::kAngleMask;
+    // The stick is read as the person sees the field: relative to the main camera's heading.
+    core::Angle direction = (core::AngleAtan2(y, x) - MainCameraHeading()) & core::kAngleMask;
     if (ScrimFieldMirrored())
         direction = (direction + core::kHalfTurn) & core::kAngleMask;
     FieldPlayer* receiver = ReceiverByStickDirection(player, static_cast<int32_t>(direction));
@@ -148,20 +148,22 @@ uint8_t ReceiverButton(FieldPlayer& player, size_t button)
         return 0;
     if (ConeOn(player)) {
         VisionCone& cone = *GetVisionCone();
-        const bool clears = VisionConeClears(*receiver);
-        if (!clears || cone.selected == 0 || cone.target != receiver->Handle()) {
-            if (cone.target != receiver->Handle() || cone.selected == 0) {
-                VisionConeSelect(*receiver);
-                cone.confirmPending = 0;
-                return 0;
-            }
-            if (!clears)
-                return 0;
+        // The cone clears a receiver the passer has seen lately. A selection is the cone's target set by a press;
+        // the target that the snap gives the cone is not one, so the first press always only selects.
+        const bool clears = ReceiverSeenRecentlyByPlayer(*receiver);
+        const bool selected = cone.targetSet != 0 && cone.target == receiver->Handle();
+        if (!selected) {
+            SetTarget(receiver, false);
+            cone.confirmPending = 0;
+            return 0;
         }
+        if (!clears)
+            return 0;
     }
     QueuePassAction(player, PassActionKind::CpuThrow, receiver->index, 0);
     if (ConeOn(player))
-        VisionConeNoteThrow(*receiver);
+        (void)AccuracyTowardReceiver(
+            *receiver);  // the throw's accuracy factor; the look state it answers is not needed
     return 0;
 }
 
@@ -221,13 +223,13 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
         if (PassModeLatched())
             GameIntfPassModeSet(false);
         if (cone)
-            VisionConeInputReset();
+            SetLookEdgeDefaults();
     } else if (BlockClock() > 20 && !PlayTypeOffenseIs2or6() && UserSteered(player)) {
         RequestStyle(player, kRunStyleRun);
         ClearAppliedStyle(player);
         GameIntfPassModeEnd();
         if (cone)
-            VisionConeRunState();
+            FollowLookerRun();
     }
     if (Held(input, kPassModeOff) && !PlayTypeOffenseIs2or6()) {
         GameIntfPassModeEnd();
@@ -244,11 +246,11 @@ uint8_t RunInput(FieldPlayer& player, AssignEntity& entity, const UserControlInp
         GameIntfPassModeSet(false);
         GameCameraSetMode(kPassCameraMode);
         if (layoutSet && ConeOn(player))
-            VisionConeInputReset();
+            SetLookEdgeDefaults();
     } else {
         if (holder && !BallHolderInPocket(player)) {
             if (ConeOn(player) && layoutSet)
-                VisionConeRunState();
+                FollowLookerRun();
             return CheckCarrierInput(entity);
         }
         if (Held(input, kDive) && TryDive(player, 0)) {

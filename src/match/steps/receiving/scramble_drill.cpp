@@ -13,7 +13,6 @@
 #include "match/steps/check_handlers.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_pass.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

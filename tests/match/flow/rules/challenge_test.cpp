@@ -4,6 +4,7 @@
 #include "match/assign/commands/command_tables.h"
 #include "match/assign/crew/referee_commands.h"
 #include "match/assign/presnap/presnap_motion.h"
+#include "match/engine/passing/catch_state.h"
 #include "match/engine/players/fatigue.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/play_phase.h"
@@ -15,7 +16,6 @@
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/play_result.h"
-#include "pending/match_catch_hold.h"
 #include "pending/match_people.h"
 
 #include "../match_fixture.h"
@@ -27,6 +27,16 @@ namespace match {
 namespace {
 
 using namespace core::literals;
+
+/// Gives the player a catch layer (his only layer) in that state and at that weight, held there.
+void StageCatchLayer(FieldPlayer& player, anim::LayerState state, float weight)
+{
+    player.layers = {};
+    anim::AnimLayer& layer = player.layers.layers[0];
+    layer.animId = static_cast<uint16_t>(kCatchBank);
+    layer.state = state;
+    layer.ramp.value = layer.ramp.target = weight;
+}
 
 class Challenges : public MatchFlowFixture {
 protected:
@@ -469,27 +479,30 @@ TEST_F(Challenges, ADeadBallAtTheBoundaryIsRecordedByItsDownByteAndItsDistanceFr
     EXPECT_EQ(ChallengeEventKind(), 0);
 }
 
-TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
+TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilItsCatchLayerFadesOrTheWatchEnds)
 {
     ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
     ASSERT_TRUE(BallArrayRegister(kBallCount));
     BallModuleStart();
     BallSetCurrent(0);
+    RegisterCatchState();
     FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    using anim::LayerState;
     struct Case {
         const char* what;
-        int32_t catchState;
+        std::optional<LayerState> catchLayer;  ///< none: no catch layer at all
         FieldPoint at;
-        int32_t slipAfter;  ///< updates before the hold slips below 0.18
+        int32_t fadeAfter;  ///< updates before the catch layer's weight falls below 0.18
         int32_t kind;
     };
-    constexpr Case kCases[] = {
-        {"a catch being gathered at the sideline, lost on the 10th update", 3, {26.2f, 20}, 10, 40},
-        {"lost on the 60th update, the watch's last", 3, {26.2f, 20}, 60, 40},
-        {"held past the watch's end", 3, {26.2f, 20}, 61, 0},
-        {"gathered at the goal line, not watched", 3, {26.2f, 49.5f}, 10, 0},
-        {"a secured catch beyond the sideline", 0, {26.8f, 20}, 10, 41},
-        {"a secured catch inside", 0, {26.5f, 20}, 10, 0},
+    const Case kCases[] = {
+        {"a catch still pending at the sideline, fading on the 10th update", LayerState::Pending, {26.2f, 20}, 10, 40},
+        {"fading on the 60th update, the watch's last", LayerState::Pending, {26.2f, 20}, 60, 40},
+        {"fading past the watch's end", LayerState::Pending, {26.2f, 20}, 61, 0},
+        {"pending at the goal line, not watched", LayerState::Pending, {26.2f, 49.5f}, 10, 0},
+        {"a catch whose layer already plays on, beyond the sideline", LayerState::Playing, {26.8f, 20}, 10, 41},
+        {"no catch layer, beyond the sideline", std::nullopt, {26.8f, 20}, 10, 41},
+        {"no catch layer, inside", std::nullopt, {26.5f, 20}, 10, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -497,19 +510,58 @@ TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
         SetPlayPhase(0, PlayPhase::DuringPlay);
         receiver.position = {c.at.x, c.at.y, 0};
         BallGiveTo(*CurrentBall(), receiver);
-        pending::SetReceiverCatch(receiver, c.catchState, 0.6f);
+        receiver.layers = {};
+        if (c.catchLayer)
+            StageCatchLayer(receiver, *c.catchLayer, 1.0f);
         ChallengeCatchCheck(receiver);
         for (int32_t update = 1; update <= 70; ++update) {
-            if (update == c.slipAfter && pending::ReceiverCatchState(receiver) == 3)
-                pending::SetReceiverCatch(receiver, 3, 0.1f);
+            if (update == c.fadeAfter && CatchLayerState(receiver) == 3)
+                StageCatchLayer(receiver, LayerState::Pending, 0.1f);
             ChallengeCatchWatchTick();
         }
         EXPECT_EQ(ChallengeEventKind(), c.kind);
         EXPECT_FALSE(ChallengeFlagSet(ChallengeFlag::SidelineWatch)) << "the watch has ended";
         if (c.kind == 40) {
-            EXPECT_EQ(pending::ReceiverCatchState(receiver), 2) << "the officials rule the catch not made";
-            EXPECT_EQ(pending::ReceiverCatchValue(receiver), 0.0f);
+            EXPECT_EQ(receiver.layers.layers[0].state, LayerState::Playing) << "the officials rule the catch not made";
+            EXPECT_EQ(receiver.layers.layers[0].ramp.value, 0.0f);
         }
+    }
+    FreeCatchState();
+    BallModuleStop();
+    ForgetPlayers();
+}
+
+TEST_F(Challenges, AFumbleIsRecordedByTheTackledRunnersFumbleFactor)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallModuleStart();
+    BallSetCurrent(0);
+    FieldPlayer& runner = *PlayerRecordAt(0, 3);
+    FieldPlayer& tackler = *PlayerRecordAt(1, 5);
+    struct Case {
+        const char* what;
+        uint8_t command;
+        float fumbleFactor;
+        int32_t kind;
+    };
+    constexpr Case kCases[] = {
+        {"a runner in a tackle with his factor untouched", 16, 1.0f, 55},
+        {"his factor just above the mark", 16, 0.76f, 55},
+        {"at the mark", 16, 0.75f, 56},
+        {"lowered by the tackle's clip", 16, 0.5f, 56},
+        {"a runner in no tackle", 20, 1.0f, 56},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ChallengeOnSnap();
+        SetPlayPhase(0, PlayPhase::DuringPlay);
+        runner.position = {3, 20, 0};
+        BallGiveTo(*CurrentBall(), runner);
+        runner.script[0] = AssignmentCommand{{c.command, 0, 0, tackler.index}};
+        runner.work.tackled.fumbleFactor = c.fumbleFactor;
+        ChallengeFumbleCheck();
+        EXPECT_EQ(ChallengeEventKind(), c.kind);
     }
     BallModuleStop();
     ForgetPlayers();
@@ -523,6 +575,7 @@ TEST_F(Challenges, TheComputerChallengesACatchOrASidelineRulingAndTheReviewGives
     ASSERT_TRUE(BallArrayRegister(kBallCount));
     BallModuleStart();
     BallSetCurrent(0);
+    RegisterCatchState();
     FieldPlayer& runner = *PlayerRecordAt(0, 3);
     struct Case {
         int32_t kind;
@@ -566,9 +619,9 @@ TEST_F(Challenges, TheComputerChallengesACatchOrASidelineRulingAndTheReviewGives
         for (int32_t tries = 0; tries < 200 && ChallengeEventKind() == 0; ++tries) {
             FieldPoint point = c.at;
             if (c.kind == 40) {
-                pending::SetReceiverCatch(runner, 3, 0.6f);
+                StageCatchLayer(runner, anim::LayerState::Pending, 1.0f);
                 ChallengeCatchCheck(runner);
-                pending::SetReceiverCatch(runner, 3, 0.1f);
+                StageCatchLayer(runner, anim::LayerState::Pending, 0.1f);
                 ChallengeCatchWatchTick();
             } else if (c.kind == 48) {
                 (void)ChallengeRunnerJustIn(&runner, point);
@@ -593,6 +646,7 @@ TEST_F(Challenges, TheComputerChallengesACatchOrASidelineRulingAndTheReviewGives
             EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock)) << "a catch given on review stops the clock";
         }
     }
+    FreeCatchState();
     BallModuleStop();
     ForgetPlayers();
 }
