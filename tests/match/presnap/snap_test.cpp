@@ -5,6 +5,7 @@
 #include "match/assign/presnap/snap.h"
 
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/presnap/moves.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/records/drive_log.h"
@@ -317,6 +318,11 @@ TEST_F(Snap, APlayIsOverForTheSidelinesAfterATurnoverThatDidNotScoreAndAtATryBef
         {"a try after a turnover not applied yet", kDownTry, false, true, 0, true},
         {"a kick-off", kDownKickOff, false, false, 0, true},
     };
+    // A new result is captured and not yet applied.
+    PlayResult captured{};
+    PlayResult copy{};
+    PlayResultStart(captured, copy);
+    ASSERT_FALSE(PlayResultApplied());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScrimSetOffenseSide(0);
@@ -329,6 +335,7 @@ TEST_F(Snap, APlayIsOverForTheSidelinesAfterATurnoverThatDidNotScoreAndAtATryBef
         ScrimSetLastPlayResult(result);
         EXPECT_EQ(PlayOverForSidelines(), c.over);
     }
+    PlayResultActionsClear();
 }
 
 }  // namespace
