@@ -135,21 +135,11 @@ void AssignAllControllers() {}
 
 void CadenceCallReactions() {}
 
-void BallWorldPlayBitsClear() {}
-
-void BallWorldStateBitSet(int32_t) {}
-
-void BallWorldStateBitClear(int32_t) {}
-
-void BallWorldPlayMarksReset() {}
-
 void PlayEngineDefenseRefill() {}
 
 void PlayEnginePerPlayBytesClear() {}
 
 void BallHolderStart(const match::FieldEntity&) {}
-
-void OnFieldPropDown(int32_t) {}
 
 void OnlineScreenPlayFieldClear() {}
 

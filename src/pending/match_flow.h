@@ -75,13 +75,6 @@ void AssignAllControllers();
 /// The players' reaction to a cadence call: the offense's movers shift and the defence's jumpers may jump; the
 /// players' pre-snap commands that carry it out are not built yet.
 void CadenceCallReactions();
-/// The ball world's per-play state bits, cleared between plays, and its state byte's bits: bit 0 marks a hard count
-/// played on this machine, bit 1 is cleared at every line-up. The ball world keeps no such byte yet.
-void BallWorldPlayBitsClear();
-void BallWorldStateBitSet(int32_t bit);
-void BallWorldStateBitClear(int32_t bit);
-/// Every ball's per-play marks reset at the snap; the ball world keeps no such marks yet.
-void BallWorldPlayMarksReset();
 /// The physical play engine's line-up work: its refill of the defence's entries of the play information with the
 /// reset of one per-play field, and the clearing of its three per-play bytes; the engine has not said what they
 /// hold yet, so both do nothing.
@@ -90,8 +83,6 @@ void PlayEnginePerPlayBytesClear();
 /// Tells the kick-off's ball holder, waiting in his start command, that the flight is over and he may begin; the
 /// players' start signal is not built yet.
 void BallHolderStart(const match::FieldEntity& holder);
-/// The on-field prop 3 (the down marker's stand) taken down when it is up; the props are not built yet.
-void OnFieldPropDown(int32_t prop);
 /// The online screen layer's per-play field, cleared at every line-up; there are no online matches yet.
 void OnlineScreenPlayFieldClear();
 /// The play-call glue's snap request for a play that is not from scrimmage, sent for the offense's controller; the

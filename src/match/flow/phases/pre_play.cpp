@@ -54,6 +54,7 @@
 #include "pending/match_flow.h"
 #include "pending/match_people.h"
 #include "pending/match_scene.h"
+#include "pending/match_world.h"
 #include "pending/online.h"
 #include "pending/render.h"
 
