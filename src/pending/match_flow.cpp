@@ -129,4 +129,18 @@ bool DrillReportsUserSide()
 
 void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteArtBlock>, int32_t) {}
 
+void GameCameraPreSnapReset() {}
+
+void AssignAllControllers() {}
+
+void CadenceCallReactions() {}
+
+void PlayEngineDefenseRefill() {}
+
+void PlayEnginePerPlayBytesClear() {}
+
+void BallHolderStart(const match::FieldEntity&) {}
+
+void OnlineScreenPlayFieldClear() {}
+
 }  // namespace pending
