@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/four_cc.h"
+#include "core/math/vector.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,15 @@ void HudRefresh();
 /// the menu opens and 0 when it closes) and takes it back; the match's pause menu is not built yet.
 void PauseMenuSetCallback(void (*callback)(int32_t opened));
 void PauseMenuClearCallback();
+/// Asks the screen layer for the match's statistics screen, as the half time offers it; the match's screens are not
+/// built yet, so none opens.
+void MatchStatsScreenRequest();
+/// Resets the vision cones of all 22 players as the ball changes hands, so that nobody keeps looking for the play
+/// of the side that had it; no per-player vision cone is built yet (the passer's own cone is reset at the snap).
+void VisionConesReset();
+/// The match set-up's flag that forces a decided game end, whose ceremony then has a winner even on a tie; the
+/// match set-up that would raise it is not built, so it is never set.
+[[nodiscard]] bool MatchSetupForcesDecidedEnd();
 /// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
 /// break; those menus are not built yet, so nothing is ever deferred.
 void DeferredGameActionClear();
@@ -108,6 +118,23 @@ void MatchTossFlagSet();
 /// code; the data provider's screens are not built yet, so nothing is kept.
 void DataValueSet(int32_t value);
 void DataValueUpdate(int32_t code, int32_t value, int32_t second);
+/// The data updates of a data-query message (types 0 to 3, four values each): the data provider's screens that own
+/// them are not built yet, so nothing is kept.
+void DataQueryUpdate(int32_t type, std::span<const int32_t, 4> values);
+/// What a staff member's player list asks of the office and of the match's screens: a listed player's rating for the
+/// staff member, the staff member whom the home side shows (none while no sideline screen shows one), markers at the
+/// listed players on the field, and the list's screen. The office's staff screens and the markers are not built.
+[[nodiscard]] int32_t PlayerRatingForStaff(int32_t staff, int32_t player);
+[[nodiscard]] std::optional<int32_t> HomeShownStaff();
+void PlayerListMarkersRequest(std::span<const core::Vec2T> points);
+void PlayerListScreenRequest();
+/// The screen flow's handler of a screen message's value; there is no screen flow in a match yet.
+void ScreenFlowMessage(int32_t value);
+/// The offense's play-call state afresh once its call has come: in a linked match the clocks wait for the
+/// defence's call and the defending user's call timer starts. The linked call timer is not built, so nothing waits.
+void OffensePlayCallRefresh();
+/// Closes the play-call overlay of the defending user as the snap comes in a linked match; the overlay is not built.
+void DefensePlayCallOverlayClose();
 
 /// The play clock's stop flag, marked when a player is injured so that the clock waits for him; the clock rules keep
 /// no such flag yet.

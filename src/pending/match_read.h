@@ -35,4 +35,9 @@ void PenaltyDecisionUpNotice();
 /// The presentation value that the screens share; -1 while one holds the official's signal back (none does yet).
 [[nodiscard]] int32_t SharedPresentationValue();
 
+/// The share (0 to 1) of a player's injury already healed: of his season injury, or of his injury in this match.
+/// The franchise keeps no recovery progress yet, so nothing counts as healed.
+[[nodiscard]] float InjRecoveryFraction(int32_t playerId);
+[[nodiscard]] float InjRecoveryFractionInGame(int32_t playerId);
+
 }  // namespace pending

@@ -9,6 +9,7 @@ struct StadiumSceneStandIn {
     bool flyersEnabled = false;
     bool weatherEffects = false;
     std::vector<SkyObjectMade> skyObjects;
+    int32_t propItemsHeld = 0;
 };
 StadiumSceneStandIn stadiumScene;
 
@@ -66,6 +67,24 @@ bool WeatherEffectsOn()
 bool SceneEnvironmentTest()
 {
     return false;
+}
+
+void PropItemLoad(int32_t item, PropItemLoaded done)
+{
+    ++stadiumScene.propItemsHeld;
+    if (done != nullptr)
+        done(item, nullptr);
+}
+
+void PropItemRelease(int32_t)
+{
+    if (stadiumScene.propItemsHeld > 0)
+        --stadiumScene.propItemsHeld;
+}
+
+int32_t PropItemsHeld()
+{
+    return stadiumScene.propItemsHeld;
 }
 
 }  // namespace pending

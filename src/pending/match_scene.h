@@ -41,4 +41,11 @@ void WeatherEffectsSwitch(bool on);
 /// there is nothing to take over, so it answers false and the match's environment starts as usual.
 [[nodiscard]] bool SceneEnvironmentTest();
 
+/// The scene code's loading of a prop model's item from the player data file. No prop models are built, so a load
+/// completes at once: the completion hears the item number and an empty data block. A release only forgets it.
+using PropItemLoaded = void (*)(int32_t item, const void* data);
+void PropItemLoad(int32_t item, PropItemLoaded done);
+void PropItemRelease(int32_t item);
+[[nodiscard]] int32_t PropItemsHeld();
+
 }  // namespace pending

@@ -557,6 +557,13 @@ float SeasonFraction()
             "select SEST into ?, SEWN into ?, SBRW into ?, SERW into ?, SNPW into ?, SESW into ? from SEAI"_q, &stage,
             &week, &preseason, &regular, &playoffs, &allStar) != franchise::DbResult::Ok)
         return 0;
+    // A game outside the schedule runs in a stage of its own; the season's own stage is kept aside while it plays.
+    constexpr int32_t kSpecialGameStage = 3;
+    if (stage == kSpecialGameStage) {
+        int32_t kept = stage;
+        if (franchise::DbExec("select SEST into ? from MTGI"_q, &kept) == franchise::DbResult::Ok)
+            stage = kept;
+    }
     constexpr int32_t kPreseasonStage = 1;
     constexpr int32_t kSecondPreseasonStage = 2;
     if (stage == kPreseasonStage || stage == kSecondPreseasonStage)

@@ -10,6 +10,7 @@
 #include "match/setup/game_options.h"
 
 #include "pending/match.h"
+#include "pending/match_steps.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ const uint8_t* CustomAiSliders(int32_t side)
 {
     if (!ai.sliders || side < 0 || side > 1)
         return nullptr;
-    const bool computer = pending::PlayerControlFirstController(side) == kNoController;
+    const bool computer = PctlSideController(side) == kNoSideController;
     return ai.sliders->data() + (computer ? kSliderCount : 0);
 }
 

@@ -11,7 +11,10 @@
 #include "match/world/ball/ball.h"
 
 #include "pending/match_people.h"
+#include "pending/match_replay.h"
+#include "pending/match_scene.h"
 
+#include <bit>
 #include <cstring>
 
 namespace match {
@@ -29,7 +32,34 @@ constexpr int32_t kHeadBone = 13;
 constexpr core::QuatT kHalfTurnAboutVertical = {0, 0, 1, 0};
 constexpr size_t kComparedBytes = sizeof(PropRecord) - offsetof(PropRecord, spare);
 
+/// The player data file's items of each prop type, -1 where a type has no second (or no) item.
+struct TypeItems {
+    int32_t first;
+    int32_t second;
+};
+constexpr std::array<TypeItems, 9> kTypeItems = {{
+    {281, -1},   // chain-gang poles
+    {283, -1},   // chain-gang markers
+    {306, -1},   // the spare
+    {-1, -1},    // the loose helmet, dressed by the helmet code
+    {307, 308},  // trophy
+    {309, 310},  // bucket
+    {311, 312},  // dry-erase board
+    {313, 314},  // presentation prop at the field centre
+    {315, 316},  // team prop at the field centre
+}};
+
+/// A prop number's type: 0-3 the poles, 4 and 5 the markers, then one type a prop.
+constexpr int32_t PropType(int32_t prop)
+{
+    return prop < 4 ? 0 : prop < 6 ? 1 : prop - 4;
+}
+
 struct RequestEntry {
+    int32_t firstItem = -1;
+    int32_t secondItem = -1;
+    const void* firstData = nullptr;
+    const void* secondData = nullptr;
     uint8_t firstLoaded = 0;
     uint8_t secondLoaded = 0;
     uint8_t bound = 0;
@@ -41,6 +71,7 @@ struct PropModule {
     std::array<RequestEntry, kRequestEntries> requests{};
     std::array<PropObject, kPropCount> objects{};
     uint32_t helmetHolder = 0;  ///< entity handle of the player the loose helmet follows
+    bool started = false;       ///< between the module's start and stop, when the standing props have objects
 };
 PropModule props;
 
@@ -68,6 +99,45 @@ void BlockInit(void* data)
 std::span<const std::byte> Compared(const PropRecord& record)
 {
     return {reinterpret_cast<const std::byte*>(&record) + offsetof(PropRecord, spare), kComparedBytes};
+}
+
+std::span<std::byte> Compared(PropRecord& record)
+{
+    return {reinterpret_cast<std::byte*>(&record) + offsetof(PropRecord, spare), kComparedBytes};
+}
+
+/// A prop's own scene object, which a restored block must not take from the snapshot: the standing props always have
+/// theirs, and a prop on request has one while it is bound.
+uint32_t OwnObject(int32_t prop)
+{
+    if (!props.started)
+        return 0;
+    if (prop < kStandingProps)
+        return static_cast<uint32_t>(prop + 1);
+    return props.requests[static_cast<size_t>(prop - kFirstRequestProp)].bound != 0 ? static_cast<uint32_t>(prop + 1)
+                                                                                    : 0;
+}
+
+void FixUpBlock(void* data)
+{
+    auto& block = *static_cast<PropBlock*>(data);
+    for (int32_t i = 0; i < kPropCount; ++i)
+        block.props[static_cast<size_t>(i)].object = OwnObject(i);
+}
+
+void SaveBlock(const void* data, std::byte* record)
+{
+    std::memcpy(record, data, sizeof(PropBlock));
+}
+
+void RestoreBlock(void* data, const std::byte* record)
+{
+    auto& block = *static_cast<PropBlock*>(data);
+    const auto* saved = reinterpret_cast<const PropBlock*>(record);
+    std::memcpy(&block.count, &saved->count, sizeof(block.count));
+    for (int32_t i = 0; i < kPropCount; ++i)
+        std::memcpy(Compared(block.props[static_cast<size_t>(i)]).data(),
+                    Compared(saved->props[static_cast<size_t>(i)]).data(), kComparedBytes);
 }
 
 uint32_t CompareOrChecksum(const void* data, const void* other)
@@ -122,17 +192,52 @@ void FallStep(PropRecord& record)
     record.orientation = core::QuatNormalize(core::QuatMul(record.orientation, record.spin));
     if (record.position.z > kRestHeight)
         return;
-    // It stops where it came down, resting on the ground at the rest height, lying on its side with the heading it
-    // came down with.
+    // It stops where it came down, as it came down, but on the ground: the last step may have taken it below the rest
+    // height, and a prop drawn sunk into the turf is plainly wrong.
     record.position.z = kRestHeight;
     record.velocity = {};
     record.spin = core::QuatIdentity();
-    const core::EulerAngles landed = core::QuatToEuler(record.orientation);
-    record.orientation = core::QuatFromEuler(landed.z, 0, core::kHalfTurn);
     record.mode = static_cast<int32_t>(PropMode::Placed);
 }
 
+/// What a replay frame keeps of a prop's scene object: its flags, position and orientation, a word each.
+constexpr unsigned kFrameWordBits = 32;
+constexpr uint32_t kPropFrameBits = 8 * kFrameWordBits;
+
+/// Saves the scene object of every prop that has one, in prop order; a prop without one saves an empty object, so
+/// that every frame holds the same bits.
+void PropsFrameWrite(core::BitStreamT& stream, bool)
+{
+    for (int32_t i = 0; i < kPropCount; ++i) {
+        const PropObject* drawn = ObjectOf(PropAt(i));
+        const PropObject object = drawn != nullptr ? *drawn : PropObject{};
+        core::BitStreamWrite(stream, object.flags, kFrameWordBits);
+        for (const float value : {object.position.x, object.position.y, object.position.z, object.orientation.x,
+                                  object.orientation.y, object.orientation.z, object.orientation.w})
+            core::BitStreamWrite(stream, std::bit_cast<uint32_t>(value), kFrameWordBits);
+    }
+}
+
+/// Puts every prop's scene object back as the frame kept it; a prop that has no object now skips its part.
+void PropsFrameRead(core::BitStreamT& stream, int32_t)
+{
+    for (int32_t i = 0; i < kPropCount; ++i) {
+        PropObject object;
+        object.flags = static_cast<uint32_t>(core::BitStreamRead(stream, kFrameWordBits));
+        for (float* value : {&object.position.x, &object.position.y, &object.position.z, &object.orientation.x,
+                             &object.orientation.y, &object.orientation.z, &object.orientation.w})
+            *value = std::bit_cast<float>(static_cast<uint32_t>(core::BitStreamRead(stream, kFrameWordBits)));
+        if (PropObject* drawn = ObjectOf(PropAt(i)))
+            *drawn = object;
+    }
+}
+
 }  // namespace
+
+void PropReplayRegister()
+{
+    pending::ReplayRegisterChannel("Prop Objs", PropsFrameWrite, PropsFrameRead, kPropCount * kPropFrameBits);
+}
 
 bool PropBlockCreate()
 {
@@ -140,7 +245,8 @@ bool PropBlockCreate()
         core::RegisterStateBlock(core::kMatchGroup, props.block, kPropTag, core::StateBlockKind::Props);
     if (block == nullptr)
         return false;
-    core::StateBlockSetCallbacks(*block, {BlockInit, nullptr, nullptr, CompareOrChecksum});
+    core::StateBlockSetCallbacks(*block, {BlockInit, nullptr, FixUpBlock, CompareOrChecksum});
+    core::StateBlockSetSaveCallbacks(*block, {SaveBlock, [] { return sizeof(PropBlock); }, RestoreBlock});
     core::CommitStateBlock(*block);
     return true;
 }
@@ -162,6 +268,7 @@ void PropStart()
     SetupHelmetProp(props.block->props[static_cast<size_t>(kLooseHelmetProp)]);
     props.requests.fill(RequestEntry{});
     props.objects.fill(PropObject{});
+    props.started = true;
 }
 
 void PropStop()
@@ -174,6 +281,7 @@ void PropStop()
         props.block->props[static_cast<size_t>(i)].object = 0;
     }
     props.objects.fill(PropObject{});
+    props.started = false;
 }
 
 PropRecord* PropAt(int32_t prop)
@@ -360,7 +468,7 @@ void PropsUpdate()
 void HelmetFollowHolder()
 {
     PropRecord* helmet = PropAt(kLooseHelmetProp);
-    if (helmet == nullptr || HelmetIsOff())
+    if (helmet == nullptr || helmet->object == 0 || HelmetIsOff())
         return;
     const FieldEntity* holder = CurrentBallHolder();
     if (holder == nullptr || holder->kind != EntityKind::Player)
@@ -373,13 +481,42 @@ void HelmetFollowHolder()
     PropSyncObject(helmet);
 }
 
+namespace {
+
+/// The completion of an item's load: the entry that waits for that item keeps its data and counts it loaded.
+void PropItemLoaded(int32_t item, const void* data)
+{
+    for (RequestEntry& entry : props.requests) {
+        if (entry.firstItem == item) {
+            entry.firstData = data;
+            entry.firstLoaded = 1;
+            return;
+        }
+        if (entry.secondItem == item) {
+            entry.secondData = data;
+            entry.secondLoaded = 1;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 bool PropRequest(int32_t prop)
 {
     if (prop < kFirstRequestProp || prop >= kPropCount)
         return false;
     RequestEntry& entry = props.requests[static_cast<size_t>(prop - kFirstRequestProp)];
-    // The match reads no model data: an asked-for prop's items count as loaded at once.
-    entry = {1, 1, 0, 1};
+    const TypeItems& items = kTypeItems[static_cast<size_t>(PropType(prop))];
+    entry.firstItem = items.first;
+    entry.secondItem = items.second;
+    entry.firstLoaded = entry.secondLoaded = entry.bound = 0;
+    entry.requested = 1;
+    if (entry.secondItem == -1)
+        entry.secondLoaded = 1;
+    else
+        pending::PropItemLoad(entry.secondItem, PropItemLoaded);
+    pending::PropItemLoad(entry.firstItem, PropItemLoaded);
     return true;
 }
 
@@ -408,7 +545,12 @@ void PropRelease(int32_t prop)
 {
     if (prop < kFirstRequestProp || prop >= kPropCount)
         return;
-    props.requests[static_cast<size_t>(prop - kFirstRequestProp)] = RequestEntry{};
+    RequestEntry& entry = props.requests[static_cast<size_t>(prop - kFirstRequestProp)];
+    if (entry.firstItem != -1)
+        pending::PropItemRelease(entry.firstItem);
+    if (entry.secondItem != -1 && entry.secondLoaded != 0)
+        pending::PropItemRelease(entry.secondItem);
+    entry = RequestEntry{};
     props.objects[static_cast<size_t>(prop)] = PropObject{};
     if (PropRecord* record = PropAt(prop))
         record->object = 0;

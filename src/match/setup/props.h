@@ -52,6 +52,8 @@ struct PropObject {
 inline constexpr uint32_t kPropObjectVisible = 1u << 1;
 
 bool PropBlockCreate();
+/// The replay's frame channel "Prop Objs": each frame keeps the props' scene objects, and playback puts them back.
+void PropReplayRegister();
 void PropStart();
 void PropStop();
 [[nodiscard]] PropRecord* PropAt(int32_t prop);

@@ -3,6 +3,7 @@
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "match/engine/environment.h"
+#include "match/setup/crowd.h"
 #include "pending/match.h"
 #include "pending/match_scene.h"
 
@@ -95,7 +96,9 @@ franchise::DbResult StadiumStaticsSetup()
         return result;
     }
     pending::StadiumSceneStart(statics.setup);
-    return franchise::DbResult::Ok;
+    // The crowd of this match, from the season situation, the two teams' records and the weather, in place of the
+    // level drawn when the match's modules began.
+    return CrowdLevelCompute();
 }
 
 const StadiumSetup& MatchStadiumSetup()

@@ -46,7 +46,7 @@ void StaticsRelease();
 
 /// The module's start: the stadium set-up of the home team (GINF.GHTG) under the match's weather, with the items that
 /// the stadium data file holds; it is kept for the match and starts the stadium's scene and the figures' uniforms.
-/// The first failure of the reads is reported.
+/// Then the crowd level of the match is computed. The first failure of the reads is reported.
 [[nodiscard]] franchise::DbResult StadiumStaticsSetup();
 /// The set-up that the start kept; zeroed before a start and after a failed one.
 [[nodiscard]] const StadiumSetup& MatchStadiumSetup();

@@ -164,6 +164,13 @@ void MatchServicesReset()
     Services() = ServicesBlock{};
 }
 
+void SceneQueuesClear()
+{
+    Services().queueA = {};
+    Services().queueB = {};
+    Services().tauntPartner = {};
+}
+
 void SceneQueueFillAll()
 {
     if (const StaffRoster* roster = GetStaffRoster())

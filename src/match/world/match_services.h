@@ -33,6 +33,8 @@ void FeelClear(FieldEntity& person);
 int32_t SceneQueueAdd(const FieldEntity& person);
 int32_t SceneQueueAddB(const FieldEntity& person);
 void SceneQueueFillAll();
+/// Empties both scene queues and the taunt partners: a new play's scenes start from nobody.
+void SceneQueuesClear();
 /// Registers the 'msrv' block of the last dive variant, the scene queues and the taunt partners, which a match
 /// changes as it runs; without it (the front end and the office) they are kept outside any block. False when the
 /// group has no room.

@@ -109,6 +109,7 @@ void StartReplayFrames()
     if (IsMainFERunning())
         return;
     match::BallsRegisterReplayChannel();
+    match::PropReplayRegister();
 }
 
 void StopReplay()

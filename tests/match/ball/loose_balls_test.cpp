@@ -1,5 +1,6 @@
 // Fielding a loose ball: once somebody holds it the fielder's command gives way, to a run for the holder himself, a
-// run block for his teammates and a pursuit for the other side; and a loose ball that lies past a sideline is dead.
+// run block for his teammates and a pursuit for the other side; a loose ball that lies past a sideline is dead; and a
+// fumble sends the ball off on its own flight with the user's pass mode over.
 #include "match/assign/contact/loose_balls.h"
 
 #include "core/math/angle.h"
@@ -11,6 +12,7 @@
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
+#include "match/world/presnap/game_intf.h"
 
 #include "../engine_fixture.h"
 
@@ -101,6 +103,44 @@ TEST_F(FieldBall, ABouncingBallStillInFlightSendsTheDefenderNearestItsLandingToR
         EXPECT_EQ(defender.pendingAction.Opcode(), index == 7 ? 46 : 57) << "defender " << int{index};
         EXPECT_EQ(defender.pendingTimer, 0) << "defender " << int{index};
     }
+}
+
+TEST_F(FieldBall, AFumbledBallSpiralsAwaySlowedToTheLooseBallLimitsAndThePassModeIsOver)
+{
+    ASSERT_TRUE(IGStateCreateList());
+    ASSERT_NE(GameIntfRegister(), nullptr);
+    BallRecord& ball = *CurrentBall();
+    BallGiveTo(ball, *PlayerRecordAt(0, 5));
+    ball.position = {3.0f, -4.0f, 1.0f};
+    ball.velocity = {0.5f, -0.5f, 0.3f};  // knocked hard out of the carrier's arm
+    ball.accel = {};
+    GameIntfPassModeSet(false);
+
+    FumbleBall();
+
+    EXPECT_EQ(ball.state, static_cast<int32_t>(BallState::Dead));
+    EXPECT_EQ(ball.subState, static_cast<int32_t>(BallDeadSub::LooseRule1));
+    EXPECT_EQ(ball.holder, 0u);
+    EXPECT_FLOAT_EQ(ball.velocity.x, 0.2f);
+    EXPECT_FLOAT_EQ(ball.velocity.y, -0.1f);
+    EXPECT_FLOAT_EQ(ball.velocity.z, 0.15f);
+    EXPECT_EQ(ball.flightMode, static_cast<int32_t>(BallFlightMode::Spiral));
+    EXPECT_FLOAT_EQ(ball.flightParameter, 2.0f);
+    EXPECT_EQ(ball.spinRate, static_cast<int32_t>(360.0f / 60.0f * 46603.38f)) << "one turn a second";
+    // Its landing data: rising at 0.15 from a yard up, it comes back down through 1.25 yards where gravity has taken
+    // back the climb, z + vz t - g t (t + 1) / 2 = 1.25, on the line of its flight.
+    const float t = ball.timeToLand;
+    const float g = 1.0f / 335.4037f;
+    EXPECT_GT(t, 0.0f);
+    EXPECT_NEAR(1.0f + 0.15f * t - g * t * (t + 1) / 2, 1.25f, 1e-3f);
+    EXPECT_NEAR(ball.aimPoint.x, 3.0f + 0.2f * t, 1e-3f);
+    EXPECT_NEAR(ball.aimPoint.y, -4.0f - 0.1f * t, 1e-3f);
+    EXPECT_FALSE(GameIntfPassModeOn());
+    EXPECT_FALSE(GameIntfPassModeLatched()) << "nothing of the user's pass outlives the fumble";
+    EXPECT_EQ(IGStateCountCode(static_cast<int16_t>(EventCode::Fumble)), 1);
+    GameIntfRelease();
+    IGStateFreeList();
+    IGStateReleaseRegistry();
 }
 
 }  // namespace

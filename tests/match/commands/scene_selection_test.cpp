@@ -150,6 +150,32 @@ TEST_F(SceneSelectionTest, ARecentSceneIsSkippedUntilItsGroupsRingHasMovedOn)
     EXPECT_FALSE(SceneRecentHas(0, 5, 7)) << "only the match's rows 3 and 4 are recorded";
 }
 
+TEST_F(SceneSelectionTest, AfterPlayASceneThatASlotPlaysIsNotChosenAgainButStillMatchesForItsOwnSlotUntilRecent)
+{
+    // Slot 3 plays scene 7 of row 3; it was started by someone else and is in nobody's history.
+    SetSceneHooks({.actorSlotView = [](uint8_t slot) {
+        SceneSlotView view;
+        if (slot == 3) {
+            view.inUse = true;
+            view.scene = 7;
+            view.resourceRow = 3;
+        }
+        return view;
+    }});
+    RowSpec playing;
+    playing.scene = 7;
+    std::string error;
+    ASSERT_TRUE(SceneEventParse(Table({playing}), error));
+    FieldPlayer& lead = *PlayerRecordAt(0, 0);
+    SceneConditions conditions{};
+    std::array<int32_t, kSceneRowsMax> rows{};
+    EXPECT_EQ(SceneChooseRows(conditions, rows, lead, -1), 0) << "a scene plays once at a time";
+    EXPECT_TRUE(SceneRowStillMatches(conditions, 0, lead)) << "the single row's own test skips the playing slots";
+    SceneRecentAdd(SceneRowKind(*SceneRowAt(0)), 7, 3);
+    EXPECT_FALSE(SceneRowStillMatches(conditions, 0, lead)) << "but not the recent ring";
+    SetSceneHooks({});
+}
+
 TEST_F(SceneSelectionTest, APreferredRowIsAlwaysPickedOverTheOthers)
 {
     RowSpec plain;

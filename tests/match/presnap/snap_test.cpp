@@ -14,6 +14,10 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/presnap/strategies.h"
+
+#include "anim/layers.h"
+#include "core/random/random_streams.h"
 
 #include "../engine_fixture.h"
 
@@ -181,6 +185,26 @@ TEST_F(Snap, ASideGoesToTheHuddleOnceAPlayAndAgainAfterTheNextSnap)
     }
 }
 
+TEST_F(Snap, AHuddledManPlaysHisStanceAloneFromAPointTheGameDraws)
+{
+    // He walked off the field in his run cycle: at the huddle the stance is at once his only clip, at full weight,
+    // not fading on beside the run; and its starting point is one of the game's draws for each of the eleven, since
+    // the pose it gives is read by the rules.
+    constexpr uint16_t kRunCycle = 74;
+    constexpr uint16_t kHuddleStance = 82;
+    FieldPlayer& walker = *PlayerRecordAt(0, 2);
+    (void)anim::AnimLayersPlay(walker.layers, walker.trackList, walker.Tracks(), kRunCycle, 1.0f, &walker);
+    anim::AnimLayersStopAll(walker.layers, walker.trackList, walker.Tracks(), &walker);
+    ASSERT_EQ(anim::AnimLayersWeight(walker.layers, kRunCycle), 1.0f);
+    const uint32_t drawsBefore = core::RandomDrawCountAndSeed();
+    TeamToHuddleReset();
+    TeamToHuddle(0);
+    EXPECT_EQ(core::RandomDrawCountAndSeed() - drawsBefore, static_cast<uint32_t>(kPlayersPerSide));
+    EXPECT_EQ(anim::AnimLayersPendingAnim(walker.layers), kHuddleStance);
+    EXPECT_EQ(anim::AnimLayersWeight(walker.layers, kHuddleStance), 1.0f);
+    EXPECT_EQ(anim::AnimLayersFind(walker.layers, kRunCycle), nullptr) << "the run goes with the huddle";
+}
+
 TEST_F(Snap, AManStillHoldingABallTheOfficialsReplacedLetsItGoAtTheHuddle)
 {
     // The officials took a spare as the ball in play while he walked on with the old one: at the huddle he lets go of
@@ -250,6 +274,26 @@ TEST_F(Snap, ASideThatSnapsWithNoDriveOfItsOwnBeginsOneAndKeepsItOnItsNextSnap)
     SnapStart();
     EXPECT_EQ(DriveLogRecord(0).side, 1);
     EXPECT_EQ(DriveLogStartTime(), began) << "the second snap goes on with the drive";
+}
+
+// The snap hands each player the sideline instructions of his group: a game-long one stays for the next play, one
+// given until the players have played a play is used up by this snap.
+TEST_F(Snap, TheSnapGivesEachPlayerHisGroupsInstructionsAndUsesUpThoseForOnePlayOnTheField)
+{
+    constexpr int32_t kLineGroup = 8;
+    constexpr int32_t kGuardRole = 6;
+    FieldPlayer& guard = *PlayerRecordAt(0, 6);
+    guard.playingPosition = kGuardRole;
+    ASSERT_TRUE(StrategyAddGroup(0, static_cast<int32_t>(StrategyDuration::UntilPlayed), kLineGroup, 71));
+    ASSERT_TRUE(StrategyAddGroup(0, static_cast<int32_t>(StrategyDuration::Game), kLineGroup, 72));
+    RulesSetDown(1);
+    SnapStart();
+    EXPECT_EQ(guard.strategy.codes[0], 71);
+    EXPECT_EQ(guard.strategy.codes[1], 72);
+    EXPECT_EQ(guard.strategy.codes[2], kNoStrategy);
+    EXPECT_EQ(StrategyDurationOfGroup(0, 71, kLineGroup), 255) << "used up at the snap";
+    EXPECT_EQ(StrategyDurationOfGroup(0, 72, kLineGroup), static_cast<int32_t>(StrategyDuration::Game));
+    StrategyResetGroup(0, 0, kLineGroup);
 }
 
 }  // namespace

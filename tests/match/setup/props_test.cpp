@@ -95,7 +95,7 @@ TEST_F(Props, TheSceneObjectShowsAPropOnlyInFlightOrPlacedAndOnTheMirroredSide)
     PropSetVisible(kPropCount, true);
 }
 
-TEST_F(Props, AnglesGoInAndOutAndALandedPropLiesOnItsSideWithItsHeading)
+TEST_F(Props, AnglesGoInAndOutAndALandedPropKeepsTheAttitudeItCameDownWith)
 {
     PropRecord& marker = *PropAt(3);
     constexpr core::Angle kHeading = core::kQuarterTurn / 2;
@@ -108,12 +108,28 @@ TEST_F(Props, AnglesGoInAndOutAndALandedPropLiesOnItsSideWithItsHeading)
     marker.prevPosition = {0, 0, 0.1f};
     marker.position = {0, 0, 0.05f};
     marker.prevOrientation = marker.orientation;  // falling without a spin
+    const core::QuatT cameDown = marker.orientation;
     PropSetMode(&marker, static_cast<int32_t>(PropMode::InFlight));
     PropsUpdate();
     ASSERT_EQ(PropModeOf(&marker), static_cast<int32_t>(PropMode::Placed));
-    // Its heading kept, its other two angles 0 and a half turn (the same attitude whichever way it is decomposed).
-    const core::QuatT lying = core::QuatFromEuler(kHeading, 0, core::kHalfTurn);
-    EXPECT_GT(std::fabs(core::QuatCosAngle(marker.orientation, lying)), 0.9999f);
+    EXPECT_GT(std::fabs(core::QuatCosAngle(marker.orientation, cameDown)), 0.9999f) << "it is not laid down anew";
+}
+
+// A snapshot taken while the trophy was bound, restored after it was given back, leaves it without an object, and the
+// standing props keep theirs.
+TEST_F(Props, ARestoredBlockLeavesEachPropItsOwnObject)
+{
+    constexpr int32_t kTrophy = 8;
+    ASSERT_TRUE(PropRequest(kTrophy));
+    ASSERT_TRUE(PropsLoaded());
+    PropAt(2)->position = {7, 8, 0.04f};
+    ASSERT_TRUE(core::AllocStateBlockSnapshot(*group_, core::MemHeapId::Main));
+    PropRelease(kTrophy);
+    PropAt(2)->position = {1, 1, 1};
+    core::RestoreStateBlockGroup(*group_);
+    EXPECT_EQ(PropAt(kTrophy)->object, 0u);
+    EXPECT_EQ(PropAt(2)->object, 3u);
+    EXPECT_FLOAT_EQ(PropAt(2)->position.x, 7.0f);
 }
 
 // A scene asks for the trophy and the board: the loader binds both, and only then reports every request bound; a prop

@@ -1,6 +1,7 @@
 // The stadium set-up of the home team's match: the stadium and sky items by the time of day (an open stadium's art
 // must exist, a dome's is taken as it is), the ground from the weather, the team's art, the scene counts, the sky pair
 // fallbacks, and the stored colours spread into colour words.
+#include "match/setup/crowd.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/stadium_statics.h"
 
@@ -167,8 +168,11 @@ TEST_F(StadiumSetupTest, TheStaticsStartKeepsTheHomeTeamsStadiumForTheMatchAndIt
     const StadiumWeather fair = StadiumWeatherOfMatch();
     EXPECT_EQ(fair.kind, 0) << "no weather record: a fair day";
     EXPECT_EQ(fair.precipitation, 0.0f);
+    CrowdLevelClear();
     ASSERT_EQ(StadiumStaticsSetup(), DbResult::Ok);
     EXPECT_EQ(MatchStadiumSetup().teamId, team_) << "GINF's home team";
+    EXPECT_GE(CrowdLevel(), 35) << "the start computes the match's crowd";
+    EXPECT_LE(CrowdLevel(), 100);
     EXPECT_EQ(MatchStadiumSetup().domed, 1);
     EXPECT_EQ(MatchStadiumSetup().stadiumNumber, 212);
     EXPECT_EQ(MatchStadiumSetup().endZoneItem1, 5);

@@ -193,7 +193,7 @@ uint8_t InjuryRollOnContact(FieldPlayer& player, uint8_t hitZone, float force)
                   offsetof(InjuryBlock, injuredThisPlay) - offsetof(InjuryBlock, presentationPlayer));
     std::memcpy(&block.presentationPlayer, &presentation, sizeof(presentation));
     ++block.presentationsPending;
-    SoundEventPostPerson(kSoundInjury, player);
+    SoundEventPostPerson(kSoundInjury, player, type, severity, injury->type);
     return static_cast<uint8_t>(kind);
 }
 

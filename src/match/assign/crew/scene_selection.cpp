@@ -69,6 +69,8 @@ constexpr int32_t kReplayEventA = 83;
 constexpr int32_t kReplayEventB = 3;
 constexpr int32_t kHeadSkivorRole = 0;
 constexpr int32_t kPreferredShare = 80;
+/// The actor slots that a match runs.
+constexpr uint8_t kMatchActorSlots = 16;
 
 /// The group lists by the list number, and how many groups at each list's head are searched together.
 struct GroupList {
@@ -175,9 +177,7 @@ bool RoleColumn(void* context, int32_t type, int32_t value)
 bool FilterRow(void* context, int32_t row)
 {
     auto* match = static_cast<MatchContext*>(context);
-    if (match->singleRow)
-        return true;
-    return SceneRowFilter(*match->entity, row);
+    return SceneRowFilter(*match->entity, row, match->singleRow);
 }
 
 int32_t SpeedList(const FieldEntity& entity)
@@ -397,6 +397,7 @@ void SceneHistoryReset()
 {
     Scenes().history = {};
     Scenes().keys = {};
+    SceneQueuesClear();
     // The huddle's bar on new scenes lasts until the next play begins.
     Scenes().flags &= ~(kSceneConditionsComputed | kSceneNoNewScenes);
     CarrierSceneClear();
@@ -466,7 +467,7 @@ int32_t SceneChooseRows(const SceneConditions& conditions, std::array<int32_t, k
     return 0;
 }
 
-bool SceneRowFilter(FieldEntity& entity, int32_t row)
+bool SceneRowFilter(FieldEntity& entity, int32_t row, bool singleRow)
 {
     const SceneRow* scene = SceneRowAt(row);
     if (scene == nullptr)
@@ -474,11 +475,14 @@ bool SceneRowFilter(FieldEntity& entity, int32_t row)
     if (CurrentPlayPhase() == PlayPhase::DuringPlay) {
         if (scene->kind != 1 && !SceneNearbyCheck(entity, row))
             return false;
-    } else {
+    } else if (!singleRow) {
+        // A scene plays once at a time, whoever started it.
         const uint8_t resource = SceneRowResource(*scene);
-        for (const SceneHistoryEntry& entry : Scenes().history)
-            if (entry.active != 0 && entry.scene == scene->scene && entry.row == resource)
+        for (uint8_t slot = 0; slot < kMatchActorSlots; ++slot) {
+            const SceneSlotView view = ViewOf(slot);
+            if (view.inUse && view.scene == scene->scene && view.resourceRow == resource)
                 return false;
+        }
     }
     return !SceneRecentHas(SceneRowKind(*scene), scene->scene, SceneRowResource(*scene));
 }
@@ -564,6 +568,8 @@ bool SceneRowStillMatches(const SceneConditions& conditions, int32_t row, FieldE
     if (scene == nullptr)
         return false;
     MatchContext context{&lead, true};
+    if (!SceneRowFilter(lead, row, true))
+        return false;
     for (size_t c = 0; c < kSceneConditions; ++c) {
         const uint16_t condition = scene->conditions[c];
         if (SceneConditionOperator(condition) == SceneOperator::Any)
@@ -586,7 +592,10 @@ int32_t ActorCastCandidates(const FieldEntity* reference, std::array<uint32_t, k
         if ((code == 0 || RoleTest(entity, code, reference)) && (code2 == 0 || RoleTest(entity, code2, reference)))
             list[static_cast<size_t>(count++)] = entity.Handle();
     };
-    for (uint8_t side = 0; side < 2; ++side)
+    // While the office runs, its scenes cast only the staff: the field's players and officials are not at hand.
+    const StaffSceneHooks& staffHooks = StaffCurrentSceneHooks();
+    const bool offField = staffHooks.officeRunning != nullptr && staffHooks.officeRunning();
+    for (uint8_t side = 0; side < 2 && !offField; ++side)
         for (uint8_t i = 0; i < kPlayersPerSide; ++i)
             if (const FieldPlayer* player = PlayerRecordAt(side, i))
                 offer(*player);
@@ -597,7 +606,7 @@ int32_t ActorCastCandidates(const FieldEntity* reference, std::array<uint32_t, k
     const auto officialCode = [](uint32_t c) {
         return c == 0 || c == Code("REF2"_cc) || c == Code("REF3"_cc) || c == Code("REFS"_cc);
     };
-    if (RefereesExist() && officialCode(code) && officialCode(code2))
+    if (!offField && RefereesExist() && officialCode(code) && officialCode(code2))
         for (uint16_t i = 0; i < RefereeCount(); ++i)
             offer(RefereeAt(i));
     return count;
@@ -727,9 +736,13 @@ void ActorSlotHandOffBall(const SceneRequest& request, std::span<const SceneEntr
             if (ball == nullptr)
                 continue;
             BallReleaseToState(*ball, kBallLoose, 0);
-            // A ball dropped from a still hand still rolls off it.
+            // A dropped ball keeps its way at no less than the least speed; one from a still hand rolls off along
+            // his facing.
             const float speed = std::hypot(ball->velocity.x, ball->velocity.y);
-            if (speed < kLeastDropSpeed) {
+            if (speed > 0 && speed < kLeastDropSpeed) {
+                ball->velocity.x *= kLeastDropSpeed / speed;
+                ball->velocity.y *= kLeastDropSpeed / speed;
+            } else if (speed <= 0) {
                 const core::SinCos along = core::AngleSinCos(member->heading);
                 ball->velocity.x = along.cos * kLeastDropSpeed;
                 ball->velocity.y = along.sin * kLeastDropSpeed;

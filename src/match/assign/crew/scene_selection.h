@@ -141,8 +141,9 @@ int32_t SceneChooseRows(const SceneConditions& conditions, std::array<int32_t, k
 /// The same for the entity playing a clip of that script (null for none): the pose its script sets maps to a list,
 /// a clip that only raises its end leaves the list to his speed, and a clip with neither to his pose state.
 [[nodiscard]] int32_t SceneGroupListOfClip(const FieldEntity& entity, const anim::AnimScript* script);
-/// A row's tests beyond its conditions: the nearby people in live play, a scene already playing, the recent ring.
-[[nodiscard]] bool SceneRowFilter(FieldEntity& entity, int32_t row);
+/// A row's tests beyond its conditions: the nearby people in live play, a scene already playing in a slot (not when a
+/// single row is tested), the recent ring.
+[[nodiscard]] bool SceneRowFilter(FieldEntity& entity, int32_t row, bool singleRow = false);
 [[nodiscard]] bool SceneNearbyCheck(FieldEntity& entity, int32_t row);
 /// One of the rows: a preferred one, else mostly one of kind 0, else any; -1 for none.
 [[nodiscard]] int32_t ScenePickRow(const std::array<int32_t, kSceneRowsMax>& rows, int32_t count);

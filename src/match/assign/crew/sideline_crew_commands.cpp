@@ -457,6 +457,9 @@ uint8_t TwoPartGesture(AssignEntity& entity)
         if (!Ended(person))
             return 0;
         StartAnim(person, chain ? kAnimWalkMarker : kAnimIdle);
+        // A skivor's idle is standing still as well as its clip.
+        if (person.kind == EntityKind::Staff)
+            RequestSteer(person, 0, person.heading, person.heading, 0.0f);
         return 1;
     }
 }

@@ -150,8 +150,12 @@ void EnterStance(FieldPlayer& player, uint8_t kind)
     player.flags &= ~kFlagAnimEnded;
     ResetSelectors(player);
     player.work.align.stanceKind = kind;
-    player.links[0] = player.position.x > ScrimBallSpot().x ? 2 : 3;
-    player.links[1] = core::RandomInRange(core::RandomStream::Game, 100) < 80 ? 2 : 5;
+    // The stance's key leads with its kind, then the side of the ball and the variant: the shuffle and the shift's
+    // step play the same clip keyed by a side of step in the first byte (3 or 6), which no stance kind takes, so a
+    // stance never picks a variant that steps him aside.
+    player.links[0] = kind;
+    player.links[1] = player.position.x > ScrimBallSpot().x ? 2 : 3;
+    player.links[2] = core::RandomInRange(core::RandomStream::Game, 100) < 80 ? 2 : 5;
     StartAnim(player, kAnimSetStance);
     // The rate is drawn whether or not the stance started, so the stream moves the same way for every defender.
     const float period = 0.9f + core::RandomUnit(core::RandomStream::Game) / 3.0f - 1.0f / 6.0f;

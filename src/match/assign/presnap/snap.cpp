@@ -40,6 +40,7 @@
 #include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/pre_snap.h"
+#include "match/world/presnap/strategies.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
@@ -215,6 +216,10 @@ void SnapStart()
     ScrimSetPassTarget(nullptr);
     ScrimSetTackler(nullptr);
     ResetPlayersForPlay();
+    // Each player takes the sideline instructions that apply to him for this play; one given until he has played a
+    // play is then used up.
+    StrategyListsFill();
+    StrategyExpireOnField();
     pending::PlayHistoryPerPlayReset();
     TeamToHuddleReset();  // each side goes to its huddle once a play
     // 3. The per-play engine state.
@@ -381,13 +386,15 @@ void TeamToHuddle(int32_t side)
         player.request = {};
         player.posture = 1;
         PlayerLinksClear(player);
-        anim::AnimLayersStopAll(player.layers, player.trackList, player.Tracks(), &player);
-        // The huddle stance starts at a random point of its loop, so that the eleven do not move in step; the draw is
-        // cosmetic, so it comes from the scene's stream and leaves the game's draws as they were.
-        const float startPoint = core::RandomUnit(core::RandomStream::Scene);
-        // Its answer is always 0 (the layers Part gives it no failure).
+        // The huddle stance starts at a random point of its loop, so that the eleven do not move in step. The point is
+        // a game draw: the pose it gives is read by the rules (the game camera frames the players by their bones), so
+        // it must come out the same whatever the scene's stream has drawn.
+        const float startPoint = core::RandomUnit(core::RandomStream::Game);
+        // The stance becomes his one clip: it is started first, and every other layer is then stopped, so that it
+        // plays at once at full weight rather than fading on beside the clip he had.
         (void)anim::AnimLayersPlayFrom(player.layers, player.trackList, player.Tracks(), kHuddleStance, 1.0f, &player,
                                        startPoint);
+        anim::AnimLayersStopAll(player.layers, player.trackList, player.Tracks(), &player);
         Push(player, Command(kOpWaitOutPlay));
         player.flags |= kEntityAfterHuddle;
     });

@@ -9,6 +9,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/props.h"
+#include "match/world/contact/collision.h"
 #include "pending/match_kicks.h"
 
 #include <algorithm>
@@ -136,11 +137,12 @@ void HitBodyPart(PropRecord& prop, const BodyCapsule& capsule, uint8_t part)
     // A helmet that ended the tick inside the part goes back to where it was.
     if (WithinCapsule(capsule, prop.position))
         prop.position = prop.prevPosition;
-    // The bounce off the part: the velocity's part into the body turns back with the part's restitution.
-    core::Vec3T v = prop.velocity;
-    const float into = core::Vec3Dot(v, normal);
-    if (into < 0)
-        v = core::Vec3Sub(v, core::Vec3Scale(normal, into * (1 + BodyPartRestitution(part))));
+    // The bounce off the part is the surface response every loose object gets from a body, with the part's
+    // restitution.
+    CldBody body;
+    body.velocity = prop.velocity;
+    CldBounceSurface(body, normal, BodyPartRestitution(part));
+    core::Vec3T v = body.newVelocity;
     const float speed = std::sqrt(core::Vec3LengthSq(v));
     if (speed > kBodyBounceMax)
         v = core::Vec3Scale(v, kBodyBounceMax / speed);

@@ -1,6 +1,7 @@
 #include "match/flow/phases/breaks.h"
 #include "match/people/staff_roster.h"
 
+#include "match/control/joy_messages.h"
 #include "match/control/side_control.h"
 #include "match/engine/kicking/kick_launch.h"
 #include "match/engine/players/fatigue.h"
@@ -26,10 +27,15 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "franchise/data/text/ui_text.h"
 #include "pending/audio.h"
 #include "pending/match_flow.h"
+#include "pending/match_read.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace match {
 namespace {
@@ -50,6 +56,13 @@ constexpr int32_t kHudCoinTossSlot = 1;
 constexpr int32_t kHudBreakSlot = 6;
 /// The play-call menu's loading-item mode that makes none: the current item is dropped.
 constexpr int32_t kLoadingItemNone = 5;
+// The half time's popup: its texts, and its two buttons, to the break's screens or on with the break.
+constexpr std::string_view kHalfTimeBody = "HT00";
+constexpr std::string_view kHalfTimeTitle = "HT01";
+constexpr std::string_view kBreakScreensButtonText = "PU05";
+constexpr std::string_view kContinueButtonText = "CC13";
+constexpr int32_t kBreakScreensButton = 0;
+constexpr int32_t kContinueButton = 1;
 
 enum class GameEndState : int32_t { Start = 0, NextActor = 1, ActorPlays = 2, Presentation = 3, Screens = 4, Down = 5 };
 
@@ -95,6 +108,43 @@ bool TimeoutOrWarning()
     return TimeoutFlagged() || ClockRunoffHas(RunoffBit::WarningGiven);
 }
 
+/// The side that the user's controller plays, or none.
+std::optional<int32_t> UserSide()
+{
+    const int32_t user = pending::UserControllerSide();
+    if (user == 0 || user == 1)
+        return user;
+    return std::nullopt;
+}
+
+bool UserSideOnField()
+{
+    const std::optional<int32_t> user = UserSide();
+    return user && CurrentSideControlType(*user) == SideControlType::Field;
+}
+
+/// The break that a timeout or the warning began waits for the user's side to be back on the field. A user alone
+/// against the computer, at a half time that nothing stopped, is asked first whether he goes to the break's screens.
+void BreakDecision(BreakBlock& b)
+{
+    if (SideHasController(0) != SideHasController(1) && HalfTimeWithoutStops() && UserSideOnField()) {
+        const std::string buttons = franchise::FormatText("%s|%s", franchise::LookupUiText(kBreakScreensButtonText),
+                                                          franchise::LookupUiText(kContinueButtonText));
+        pending::MatchPopupRequest(franchise::LookupUiText(kHalfTimeTitle), franchise::LookupUiText(kHalfTimeBody),
+                                   buttons, BreakPopupAnswer);
+        ClockFreezeTimer(ClockTimer::QuarterBreak);
+        b.pending = BreakState::ClockRuns;
+        return;
+    }
+    // A side nobody plays is always on the field.
+    const SideControlType type = CurrentSideControlType(UserSide().value_or(0));
+    if (type == SideControlType::Field || type == SideControlType::None)
+        b.pending = BreakState::ClockRuns;
+}
+
+/// The listener that overtime's set-up keeps while it runs: it takes no input of its own.
+void OvertimeInputListener(int32_t, int32_t, float) {}
+
 /// The overtime's toss decides who receives its kick-off; the kicking side has the ball.
 void ApplyOvertimeCoinToss()
 {
@@ -118,6 +168,7 @@ public:
     void Enter(int32_t) override
     {
         GameEndBlock& b = *breaks.gameEnd;
+        pending::CritPresentationClearPending();
         if (PlayPhasesInDrill())
             b.skip = 1;
         RefereeFlagsReset();
@@ -129,6 +180,8 @@ public:
             SoundGameEnd();
         ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStopRecording);
         (void)ChooseGameEndCeremony();  // chosen once here and kept in the block for the roles
+        if (BallDrawObject* ball = BallRenderObject(CurrentBall()))
+            ball->flags &= ~kBallDrawVisible;
         if (b.skip != 0)
             b.state = static_cast<int32_t>(GameEndState::Down);
     }
@@ -280,15 +333,9 @@ void BreakUpdate(float)
     if ((clockOut || b.skipRequest == 1) && b.pending != BreakState::Ending && b.pending != BreakState::Leaving)
         b.pending = BreakState::Ending;
     switch (b.pending) {
-    case BreakState::WaitControl: {
-        // The break waits for the user's side to be back on the field; a side nobody plays always is.
-        const int32_t user = pending::UserControllerSide();
-        const int32_t side = user == 0 || user == 1 ? user : 0;
-        if (CurrentSideControlType(side) == SideControlType::Field ||
-            CurrentSideControlType(side) == SideControlType::None)
-            b.pending = BreakState::ClockRuns;
+    case BreakState::WaitControl:
+        BreakDecision(b);
         break;
-    }
     case BreakState::Ending:
         b.pending = BreakState::Leaving;
         break;
@@ -339,6 +386,9 @@ void BreakLeave()
     default:
         RefereesAfterPlay(nullptr);
         SetPlayPhase(0, PlayPhase::PlayCall);
+        for (int32_t side = 0; side < 2; ++side)
+            if (SideHasController(side) && CurrentSideControlType(side) == SideControlType::Field)
+                SetSideControlType(side, SideControlType::PlayCall);
         break;
     }
 }
@@ -410,25 +460,40 @@ bool HalfTimeWithoutStops()
     return BreakQuarter() == 2 && !TimeoutFlagged() && !ClockRunoffHas(RunoffBit::WarningGiven);
 }
 
-void HalfTimeStatsOffer() {}
+void HalfTimeStatsOffer()
+{
+    if (HalfTimeWithoutStops())
+        RequestStatsScreen();
+}
 
-void RequestStatsScreen() {}
+void RequestStatsScreen()
+{
+    if (UserSideOnField())
+        pending::MatchStatsScreenRequest();
+}
 
 void BreakPopupAnswer(int32_t button)
 {
-    if (button == 0) {
-        SetSideControlType(0, SideControlType::QuarterBreak);
+    if (button == kBreakScreensButton) {
+        if (const std::optional<int32_t> user = UserSide())
+            SetSideControlType(*user, SideControlType::QuarterBreak);
         return;
     }
+    if (button != kContinueButton)
+        return;
     ClockThawTimer(ClockTimer::QuarterBreak);
     if (breaks.breakBlock != nullptr)
         breaks.breakBlock->pending = BreakState::ClockRuns;
+    if (HalfTimeWithoutStops())
+        RequestStatsScreen();
 }
 
 void OvertimeEnter(int32_t)
 {
+    IGStateClearEvents();
     StepQueueClear(breaks.overtime->steps);
     breaks.overtime->state = 0;
+    JoyMsgListen(OvertimeInputListener);
 }
 
 void OvertimeUpdate(float)
@@ -462,6 +527,8 @@ void OvertimeUpdate(float)
 
 void OvertimeExit(int32_t)
 {
+    IGStateClearEvents();
+    JoyMsgUnlisten(OvertimeInputListener);
     SetSideControlType(0, SideControlType::Field);
     SetSideControlType(1, SideControlType::Field);
 }
@@ -482,8 +549,9 @@ int32_t ChooseGameEndCeremony()
     const bool franchise = franchise::GetGameModeType() == franchise::GameModeType::Franchise;
     int32_t index = kTieCeremony;
     if (franchise && static_cast<int32_t>(franchise::GetSeasonWeekType()) == kChampionshipWeekType) {
-        index = SideHasController(leader == 2 ? 2 : leader) ? 2 : 3;
-    } else if (leader != 2) {
+        // On a tie the leader is side 2, which no controller plays.
+        index = SideHasControllerStrict(leader) ? 2 : 3;
+    } else if (leader != 2 || pending::MatchSetupForcesDecidedEnd()) {
         const bool atItsEnd = (leader == 0 && ScrimFieldMirrored()) || (leader == 1 && !ScrimFieldMirrored());
         index = atItsEnd ? 0 : 1;
     }

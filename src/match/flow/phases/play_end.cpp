@@ -27,6 +27,7 @@
 #include "match/world/ball/ball_flight.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/sound_hooks.h"
+#include "match/world/presnap/game_intf.h"
 #include "match/world/presnap/strategies.h"
 
 #include "anim/figure_skeleton.h"
@@ -62,6 +63,10 @@ constexpr int32_t kRestStep = 2;
 constexpr int32_t kMostPossessionChanges = 3;
 constexpr int32_t kLastTwoMinutes = 120;
 constexpr int32_t kKickOffOutOfBounds = 17;
+// A fumbled ball squirts away as a slow spiral, its spin axis tipped 45 degrees (flight parameter 2), one turn a
+// second.
+constexpr float kLooseBallSpinAxis = 2.0f;
+constexpr float kLooseBallSpinTurns = 1.0f;
 
 /// Player flag bits of the rules.
 enum class PlayerBit : uint32_t {
@@ -217,10 +222,16 @@ void LineOfScrimmage(FieldPlayer* carrier, const BallRecord& ball, FieldPoint sp
         if (ScrimFlag(ScrimBit::ChangeWhenCrossing)) {
             ScrimSetFlag(ScrimBit::ChangeWhenCrossing, false);
             ChangeOfPossession(CameraRefresh::No, nullptr);
+            pending::VisionConesReset();
         }
         Post(EventCode::CrossedLine, carrier, p.x, p.y);
-        if (carrier != nullptr)
+        if (carrier != nullptr) {
             GameCameraSetMode(1);
+        } else {
+            // Nobody carries the ball over the line: it is thrown, kicked or loose, and the user's pass mode ends.
+            GameIntfPassModeEnd();
+            GameIntfClearLatch();
+        }
     }
 }
 
@@ -892,6 +903,7 @@ void ChangeOfPossession(CameraRefresh refresh, const FieldPoint* point)
     }
     ScrimSetOffenseSide(1 - ScrimOffenseSide());
     ScrimChangeEnds(refresh, NegateSituation::Yes);
+    pending::VisionConesReset();
     ScrimSetFlag(ScrimBit::NoChangeYet, false);
     OnlinePossessionCountsReset();
 }
@@ -963,6 +975,8 @@ void KickBlocked(FieldPlayer& player)
     const int32_t previous = ball->prevState;
     BallLooseToState(*ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));
     GameCameraSetMode(0);
+    GameIntfPassModeEnd();
+    GameIntfClearLatch();
     if (previous == static_cast<int32_t>(BallState::Punt))
         DriveLogSetKickBlocked(2);
     else if (previous == static_cast<int32_t>(BallState::GoalKick) && !DriveLogScored())
@@ -999,8 +1013,10 @@ void FumbleBall()
     v.x = std::clamp(v.x, -0.2f, 0.2f);
     v.y = std::clamp(v.y, -0.1f, 0.15f);
     v.z = std::clamp(v.z, -0.1f, 0.15f);
-    BallSetVelocity(ball, v);
+    BallLaunch(*ball, v, static_cast<int32_t>(BallFlightMode::Spiral), kLooseBallSpinAxis, kLooseBallSpinTurns);
     GameCameraSetMode(0);
+    GameIntfPassModeEnd();
+    GameIntfClearLatch();
 }
 
 void ForwardProgressReset()

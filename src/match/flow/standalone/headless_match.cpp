@@ -69,6 +69,7 @@
 #include "match/world/presnap/game_intf.h"
 #include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
+#include "match/world/presnap/strategies.h"
 #include "match/world/presnap/substitutions.h"
 #include "pending/match.h"
 
@@ -255,6 +256,8 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the man in motion", [] { return MotionManRegister(); }},
+    // The sideline instructions start clear, with the game-long ones a practice kept in STGY.
+    {"the sideline strategies", [] { return StrategyModuleInit() == franchise::DbResult::Ok; }},
     // The scripts that a side changes between the call and the snap: the defence's audibles, which its coverage list
     // stores, and the offense's hot routes, which the computer converts at the snap.
     {"the hot routes and audibles", [] { return HotRtModuleStart(); }},
@@ -453,7 +456,8 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     }
     if (const tdb::DbResult lost = InjuryAgingFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;
-        outcome.recordFailure = "the match's injuries could not be aged in IGAM: " + std::string(tdb::ToString(lost));
+        outcome.recordFailure = "the match's injuries could not be aged in IGAM or read with their players: " +
+                                std::string(tdb::ToString(lost));
     }
     if (const tdb::DbResult lost = LineUpLoadFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;

@@ -882,12 +882,9 @@ constexpr float kSpeedToFraction = 5.6422014f;
 constexpr uint16_t kAnimFlinchEnd = 82;
 constexpr uint16_t kAnimSignal = 109;
 constexpr uint16_t kAnimShuffle = 28;
-/// The in-stance shuffle: how far it carries him for each yard to his spot, and at most. Its clip keeps its root in
-/// place, so the step is the motion's: a quick side step of 1.6 yards a second for a whole amount, as a fraction of
-/// the top speed.
+/// The in-stance shuffle: how far its clip carries him for each yard to his spot, and at most.
 constexpr float kShuffleAmountPerYard = 1.025641f;
 constexpr float kShuffleMostAmount = 1.4f;
-constexpr float kShufflePace = 1.6f / 60.0f * kSpeedToFraction;
 constexpr uint8_t kSettleKind = 8;
 /// The positioning moves: a standing defender tries the long one this far from his spot, or nearer when the spot
 /// lies nearly along his facing.
@@ -1027,9 +1024,8 @@ void InStanceShuffle(FieldPlayer& player, float across)
         if (track.animId == kAnimShuffle)
             track.positionScale = amount;
     }
-    // The shuffle clips keep their roots in place and leave the step to the motion: asked to stand, he would shuffle
-    // on the spot for ever. He steps sideways, still facing the line, for as long as the shuffle plays.
-    RequestSteer(player, kSteerMode, toward, kFacingLine, kShufflePace * amount);
+    // The shuffle's clip carries him aside by its root, the amount scaling its step; he asks the motion for nothing.
+    RequestSteer(player, kStandMode, kFacingLine, kFacingLine, 0.0f);
     work.shuffling = 1;
     work.creepRunning = 0;
 }
@@ -1307,7 +1303,6 @@ void SetStance(FieldPlayer& player, AlignWork& work, int32_t facing, bool steere
             if ((player.flags & kPlayerAnimDone) != 0) {
                 PlayAlignAnim(player, PlayEntryStance(player));
                 player.flags &= ~kPlayerAnimDone;
-                RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);  // the step ends with it
             }
         } else {
             player.heading = TurnToward(player.heading, facing, Degrees(2));

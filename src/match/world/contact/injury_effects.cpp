@@ -18,6 +18,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/staff_roster.h"
 #include "pending/match_flow.h"
 #include "pending/match_kicks.h"
 #include "pending/match_read.h"
@@ -65,11 +66,18 @@ void ClearPresentation(InjuryBlock& block)
     block.playerId = kNoPlayerId;
 }
 
-/// What the aging of the match's injuries has gone through; it is franchise data, so no snapshot holds it.
+/// What the aging and the reads of the match's injuries have gone through; it is franchise data, so no snapshot
+/// holds it.
 struct AgingState {
     franchise::DbResult failure = franchise::DbResult::Ok;
 };
 AgingState aging;
+
+void KeepInjuryFailure(franchise::DbResult result)
+{
+    if (result != franchise::DbResult::Ok && aging.failure == franchise::DbResult::Ok)
+        aging.failure = result;
+}
 
 int32_t TwoWay(const ZoneKinds& zone)
 {
@@ -169,12 +177,19 @@ int32_t InjuredAtPositionCount(const FieldPlayer& player)
     while (rows.Next()) {
         int32_t position = -1;
         int32_t team = -1;
-        if (franchise::DbExec("select PPOS into ?, TGID into ? from PLGA where PGID = ?"_q, &position, &team,
-                              injured) != franchise::DbResult::Ok)
-            continue;  // an injury of a player the match has no copy of counts for nobody's position
+        const franchise::DbResult read =
+            franchise::DbExec("select PPOS into ?, TGID into ? from PLGA where PGID = ?"_q, &position, &team, injured);
+        // An injury of a player the match has no roster row of joins nobody's position; any other failure is kept.
+        if (read == franchise::DbResult::NoRow)
+            continue;
+        if (read != franchise::DbResult::Ok) {
+            KeepInjuryFailure(read);
+            continue;
+        }
         if (position == player.rosterPosition && team == player.teamId)
             ++count;
     }
+    KeepInjuryFailure(rows.Result());
     return count;
 }
 
@@ -205,16 +220,25 @@ void ScaleRating(FieldPlayer& player, Rating rating, float d)
 float InjuryRatingsScale(FieldPlayer& player)
 {
     std::optional<franchise::Injury> injury;
-    if (franchise::InjInGameLookup(static_cast<franchise::PlayerId>(player.playerId), injury) !=
-            franchise::DbResult::Ok ||
-        !injury)
+    const franchise::DbResult read =
+        franchise::InjInGameLookup(static_cast<franchise::PlayerId>(player.playerId), injury);
+    KeepInjuryFailure(read);
+    if (read != franchise::DbResult::Ok || !injury)
         return 1.0f;
     // The match's injury type is the body part of the franchise's injury.
     const auto type = static_cast<int32_t>(franchise::InjTypeBodyPart(injury->type));
     const auto severity = static_cast<int32_t>(franchise::InjTypeClass(injury->type));
     const float rating = static_cast<float>(player.RatingOf(Rating::Injury)) / 255.0f;
+    // Shown from the front end, a player plays at what his recovery has given back: of his season injury when he has
+    // one, else of a short injury from this match. On the field his injury's class decides.
+    const auto id = static_cast<franchise::PlayerId>(player.playerId);
+    const bool frontEnd = StaffMainFrontEndRunning();
     float d = 0.25f;
-    if (severity == 0)
+    if (frontEnd && franchise::InjIsInjured(id))
+        d = 0.5f + 0.5f * pending::InjRecoveryFraction(player.playerId);
+    else if (frontEnd && franchise::InjHasShortInGameInjury(id))
+        d = 0.5f + 0.5f * pending::InjRecoveryFractionInGame(player.playerId);
+    else if (severity == 0)
         d = rating * 0.3f + 0.55f;
     else if (severity == 1)
         d = rating * 0.4f + 0.35f;
@@ -241,9 +265,10 @@ void InjuredPlayersMark(int32_t side)
         if (player == nullptr)
             continue;
         std::optional<franchise::Injury> injury;
-        const bool injured = franchise::InjInGameLookup(static_cast<franchise::PlayerId>(player->playerId), injury) ==
-                                 franchise::DbResult::Ok &&
-                             injury.has_value();
+        const franchise::DbResult read =
+            franchise::InjInGameLookup(static_cast<franchise::PlayerId>(player->playerId), injury);
+        KeepInjuryFailure(read);
+        const bool injured = read == franchise::DbResult::Ok && injury.has_value();
         if (injured) {
             player->flags |= kPlayerInjuredFlag;
             static_cast<void>(InjuryRatingsScale(*player));
@@ -385,9 +410,7 @@ franchise::InjuryHooks FieldInjuryHooks()
 
 void InjuriesAge(franchise::InjuryStage stage)
 {
-    const franchise::DbResult result = franchise::InjAdvance(stage);
-    if (result != franchise::DbResult::Ok && aging.failure == franchise::DbResult::Ok)
-        aging.failure = result;
+    KeepInjuryFailure(franchise::InjAdvance(stage));
     if (stage == franchise::InjuryStage::Play)
         franchise::InjPlayEnd();
 }

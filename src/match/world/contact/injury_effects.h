@@ -54,7 +54,8 @@ void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int3
 /// the franchise's play counters move on too, so that the injury of one play bars only that play and the next. The
 /// first failure is kept for InjuryAgingFailure.
 void InjuriesAge(franchise::InjuryStage stage);
-/// The first failure to age the match's injuries since InjuryAgingClear (the match's start); Ok when there was none.
+/// The first failure to age the match's injuries, or to read the injured players' roster rows, since
+/// InjuryAgingClear (the match's start); Ok when there was none.
 [[nodiscard]] franchise::DbResult InjuryAgingFailure();
 void InjuryAgingClear();
 /// The franchise's injury hooks for a match on the field: an injury booked stops the play clock and is told on the

@@ -385,7 +385,7 @@ void StartStepAnim(FieldPlayer& player, int32_t index, const std::array<int32_t,
     player.flags &= ~kPlayerAnimDone;
     player.stepStarted = 1;
     // Queuing a clip cannot fail: the layers answer 0 always, and a missing clip is refused when the banks load.
-    // Its answer is always 0 (the layers Part gives it no failure).
+    // Its answer is always 0: starting a clip cannot fail.
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), chosen.list, 1.0f, &player);
 }
 

@@ -22,6 +22,7 @@
 
 #include "pending/match.h"
 #include "pending/match_rules2.h"
+#include "pending/match_steps.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -256,9 +257,8 @@ bool PlayListAnyReceiverByte()
 bool CpuMotionSnapCheck()
 {
     const int32_t offense = ScrimOffenseSide();
-    if (mim.block == nullptr || pending::PlayerControlFirstController(offense) != kNoController ||
-        PlayTypeOffenseIs21() || PlayTypeOffenseIs16() || mim.block->started == 0 ||
-        ClockTimerCount(ClockTimer::PlayClock) < kLateSnapSeconds)
+    if (mim.block == nullptr || PctlSideController(offense) != kNoSideController || PlayTypeOffenseIs21() ||
+        PlayTypeOffenseIs16() || mim.block->started == 0 || ClockTimerCount(ClockTimer::PlayClock) < kLateSnapSeconds)
         return true;
     if (mim.block->computerState == kComputerMotionStarted)
         return false;
@@ -455,7 +455,7 @@ void MotionRebuildForMan()
         return;
     const int32_t offense = ScrimOffenseSide();
     // An online offense whose controller has no pad mapping yet keeps the table it has.
-    if (pending::PlayerControlFirstController(offense) != kNoController &&
+    if (PctlSideController(offense) != kNoSideController &&
         !(franchise::IsOnlineMatchMode() && pending::OffensePadUnmapped()))
         MotionCandidatesBuild();
 }

@@ -222,17 +222,18 @@ int32_t StrategyDurationOfPlayer(int32_t role, int32_t playerId, int32_t side, i
     for (const StrategyEntry& entry : table.entries) {
         if (!Used(entry) || entry.side != side || (entry.code != code && entry.code != (code ^ 1)))
             continue;
+        int32_t yielded = kNoDuration;
         if (entry.target == 0 && entry.playerId == playerId) {
             // His entry of the other choice marks the bucket as his but yields no duration of its own.
             bucketSet = true;
             if (entry.code == code)
-                playerDuration = entry.duration;
+                yielded = playerDuration = entry.duration;
         } else if (entry.target == 1 && entry.code == code &&
                    (entry.group == StrategyGroupOfRole(role) || entry.group == ExtraGroupOfRole(role))) {
-            groupDuration = entry.duration;
+            yielded = groupDuration = entry.duration;
         }
-        if (playerDuration == static_cast<int32_t>(StrategyDuration::Game) ||
-            (!bucketSet && groupDuration == static_cast<int32_t>(StrategyDuration::Game)))
+        // A game-long instruction ends the search, whichever entry gave it.
+        if (yielded == static_cast<int32_t>(StrategyDuration::Game))
             break;
     }
     return bucketSet ? playerDuration : groupDuration;

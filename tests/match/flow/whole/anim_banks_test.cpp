@@ -20,6 +20,7 @@
 #include "match/assign/anim/stop_turn.h"
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/presnap/defensive_set.h"
 #include "match/assign/presnap/moves.h"
 #include "match/engine/blocking/block_contest.h"
 #include "match/engine/blocking/block_state.h"
@@ -539,6 +540,74 @@ TEST_F(ClipEvents, ARouteCutCarriesItsReceiverToTheEndOfItsMoveAndTurnsHimByItsT
             EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, kTurnDegrees);
         }
     }
+}
+
+TEST_F(ClipEvents, OnlyTheShuffleOfSettingTheFeetCarriesADefenderAsideAndTheWayItsSideByteSays)
+{
+    // One clip serves the stance a defender settles into (keyed by its kind, then the side of the ball and the
+    // variant), the step of a shift (the side of the step and 1) and the shuffle in the stance (the side of the step,
+    // 3 to his left or 6 to his right, then the side of the ball, 5 or 6). A stance on the near side in its fifth
+    // variant shares the shuffle's second and third bytes' values, so only its kind in the first byte keeps it from
+    // stepping him aside.
+    constexpr uint16_t kSetTheFeet = 28;
+    constexpr uint8_t kAny = 0xFF;
+    constexpr float kShuffleStep = 1.6f / 4.0f;  // a quick side step of 1.6 yards a second over a quarter second
+    struct Case {
+        std::array<uint8_t, 4> key;
+        float travel;  ///< along +x, facing the line (-y): his left
+    };
+    const Case cases[] = {
+        {{8, 3, 5, kAny}, 0},
+        {{1, 3, 5, kAny}, 0},
+        {{8, 2, 2, kAny}, 0},
+        {{3, 1, kAny, kAny}, 0},
+        {{6, 1, kAny, kAny}, 0},
+        {{kAny, kAny, kAny, kAny}, 0},
+        {{3, 5, kAny, kAny}, kShuffleStep},
+        {{3, 6, kAny, kAny}, kShuffleStep},
+        {{6, 5, kAny, kAny}, -kShuffleStep},
+        {{6, 6, kAny, kAny}, -kShuffleStep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.key[0]} << " " << int{c.key[1]} << " " << int{c.key[2]});
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = 0;
+        player_.position = {0.0f, 0.0f, 0.0f};
+        player_.heading = core::kQuarterTurn * 3;
+        player_.trackList.heading = player_.heading;
+        player_.links = c.key;
+        (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kSetTheFeet, 1.0f, &player_);
+        for (int tick = 0; tick < 40 && (player_.flags & kPlayerAnimDone) == 0; ++tick) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+            PlayerApplyRootMotion(player_);
+            player_.trackList.heading = player_.heading;
+        }
+        EXPECT_NE(player_.flags & kPlayerAnimDone, 0u) << "the clip ends";
+        EXPECT_NEAR(player_.position.x, c.travel, 0.05f);
+        EXPECT_NEAR(player_.position.y, 0.0f, 0.01f) << "still on his line";
+        EXPECT_EQ(player_.heading, core::kQuarterTurn * 3) << "still facing it";
+    }
+    // A defender on the near side of the ball settling into his stance, until his stance has drawn its fifth variant:
+    // none of his settles moves him.
+    int fifthVariants = 0;
+    for (int settle = 0; settle < 40 && fifthVariants < 2; ++settle) {
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = 0;
+        player_.position = {-1.0f, 0.0f, 0.0f};
+        player_.trackList.heading = player_.heading;
+        EnterStance(player_, 8);
+        fifthVariants += player_.links[2] == 5 ? 1 : 0;
+        for (int tick = 0; tick < 40 && (player_.flags & kPlayerAnimDone) == 0; ++tick) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+            PlayerApplyRootMotion(player_);
+        }
+        EXPECT_EQ(player_.position.x, -1.0f) << "settle " << settle;
+    }
+    EXPECT_EQ(fifthVariants, 2);
 }
 
 TEST_F(ClipEvents, ACutToAHeadingBesideItsOwnTurnSpreadsTheDifferenceOverTheCut)

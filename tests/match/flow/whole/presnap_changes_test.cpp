@@ -116,9 +116,8 @@ TEST_F(PreSnapChanges, TheComputerDefencesShiftAndBlitzCallsMoveTheMenTheyName)
 {
     // Each call names a variant of the defence's set: the line's calls move linemen and nobody else, the linebackers'
     // calls linebackers, the blitz look never a lineman; a call back to "Norm" brings the same men home. Calls that
-    // come with a new play or a flip of the set are not told apart from it and are left out. The starter sets give
-    // the line no shifted spots yet: its calls must move nobody but linemen. The computer calls a blitz on a few
-    // downs in a hundred, so the test calls one itself, once, as the computer would.
+    // come with a new play or a flip of the set are not told apart from it and are left out. The computer calls a
+    // blitz on a few downs in a hundred, so the test calls one itself, once, as the computer would.
     constexpr float kOnSpot = 1.0f;
     struct Look {
         int32_t side = -1;
@@ -215,6 +214,7 @@ TEST_F(PreSnapChanges, TheComputerDefencesShiftAndBlitzCallsMoveTheMenTheyName)
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
     EXPECT_TRUE(faults.empty()) << faults;
+    EXPECT_GT(moved[0], 0) << called[0] << " calls of the line moved nobody";
     EXPECT_GT(moved[1], 0) << called[1] << " calls of the linebackers moved nobody";
     EXPECT_GT(called[2], 0) << "no blitz was called";
     EXPECT_EQ(moved[2], called[2]) << "every blitz call in the scrimmage sets moves a man";

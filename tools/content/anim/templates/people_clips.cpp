@@ -38,7 +38,6 @@ constexpr ClipRow kPlayerRows[] = {
     {90, "kneel", Form::Kneel, 1.0f, 32},
     {22, "catch", Form::Action, 60, 24},
     {24, "leap", Form::Action, 40, 30},
-    {28, "set the feet", Form::Action, 10, 16},
     {35, "brace", Form::Action, 20, 20},
     {36, "drop the ball", Form::Action, 30, 20},
     {47, "snap turn", Form::Action, 20, 20},
@@ -275,6 +274,37 @@ void AddPivot(ClipBook& book)
     }
 }
 
+/// Setting the feet, which a defender plays on the line for three things, each keyed by its own first byte: settling
+/// into his stance (the stance's kind, 1 or 8: the feet set where he stands), the step of a shift from one point to
+/// the other (the side of the step, 3 to his left or 6 to his right, and 1), and the shuffle in his stance (the side
+/// of the step, and 5 or 6 for the side of the ball he stands on). Only the shuffle carries him: a quick side step of
+/// 1.6 yards a second, which the shuffle scales by how far his spot lies.
+void AddSetTheFeet(ClipBook& book)
+{
+    constexpr uint8_t kToHisLeft = 3;
+    constexpr uint8_t kToHisRight = 6;
+    constexpr float kShuffleStep = 1.6f;  // yards a second
+    const ClipRow row{28, "set the feet", Form::Action, 10, 16};
+    ClipDef& clip = book.Add(ClipSet::Players, row.id, row.name);
+    for (const uint8_t kind : {uint8_t{1}, uint8_t{8}}) {
+        ClipVariant v = FormVariant(row);
+        v.data.attributes = {kind, kAny, kAny, kAny};
+        clip.variants.push_back(v);
+    }
+    for (const uint8_t side : {kToHisLeft, kToHisRight}) {
+        ClipVariant v = FormVariant(row);
+        v.data.attributes = {side, 1, kAny, kAny};
+        clip.variants.push_back(v);
+    }
+    for (const uint8_t side : {kToHisLeft, kToHisRight})
+        for (const uint8_t ballSide : {uint8_t{5}, uint8_t{6}}) {
+            ClipVariant v = FormVariant(row);
+            v.data.attributes = {side, ballSide, kAny, kAny};
+            v.side = side == kToHisLeft ? kShuffleStep : -kShuffleStep;
+            clip.variants.push_back(v);
+        }
+}
+
 }  // namespace
 
 void AddPeopleClips(ClipBook& book)
@@ -285,6 +315,7 @@ void AddPeopleClips(ClipBook& book)
     AddHuddleReactions(book);
     AddSpin(book);
     AddPivot(book);
+    AddSetTheFeet(book);
 }
 
 }  // namespace content
