@@ -404,7 +404,8 @@ void TeamToHuddle(int32_t side)
 
 bool PlayOverForSidelines()
 {
-    // The scrimmage keeps the result last applied; its bit 9 marks a change of possession in that play.
+    // The scrimmage keeps the result last applied; the sideline rule reads a turnover play from its bit 9, the
+    // snap seen.
     const PlayResult result = ScrimLastPlayResult();
     const bool turnover = (result.flags & kResultSnapSeen) != 0;
     const bool changedSides = ScrimOffenseSide() != ScrimSnapOffenseSide();

@@ -113,7 +113,6 @@ constexpr float kCelebrationXOffset = 85.0f;
 constexpr float kCelebrationY = 200.0f;
 constexpr float kCelebrationHeight = 50.0f;
 constexpr int32_t kCelebrationHeightRange = 25;
-constexpr int32_t kTouchdownResultFlag = 0x200;
 enum CelebrationState : int32_t { kCelebrationIdle = 0, kCelebrationLoading = 1, kCelebrationRunning = 2 };
 constexpr int32_t kCelebrationCleared = 255;
 // The hard count: the input lock it sets, and the camera modes under which it may be played.
@@ -252,12 +251,13 @@ int32_t PrePlayCameraMode()
     }
 }
 
-/// The cameras take the play kind's mode; a scrimmage play keeps mode 0, and a match that nobody plays fades into
-/// it. Unless the held camera is the active one, the active camera's transition is reset and it follows again.
-void SetCameraModeFromPlayKind()
+/// The cameras take the play kind's mode; a scrimmage play keeps mode 0, and at the line-up's start a match that
+/// nobody plays fades into it. Unless the held camera is the active one, the active camera's transition is reset and
+/// it follows again.
+void SetCameraModeFromPlayKind(bool fade)
 {
     const int32_t mode = PrePlayCameraMode();
-    if (mode == 0 && !SideHasController(0) && !SideHasController(1))
+    if (fade && mode == 0 && !SideHasController(0) && !SideHasController(1))
         pending::MatchScreenTransitionStart(kFadeTransition, kFadeFrames);
     if (ActiveCameraMode() != mode)
         GameCameraSetMode(mode);
@@ -283,8 +283,10 @@ void KickOffCameraCheck()
             pending::BallHolderStart(*holder);
         return;
     }
+    // Each frame the camera only keeps the play's mode: a fade started here would start again every frame and the
+    // screen would never clear.
     if (GameCameraAt(kActiveCameraSlot) != nullptr)
-        SetCameraModeFromPlayKind();
+        SetCameraModeFromPlayKind(false);
 }
 
 /// At the line-up's start a kick-off that nobody plays opens on a flight over the stadium.
@@ -354,7 +356,7 @@ void TouchdownCelebration()
         return;
     switch (b.celebrationState) {
     case kCelebrationIdle:
-        if (ScrimDown() == kDownTry && (ScrimLastPlayResult().flags & kTouchdownResultFlag) != 0 &&
+        if (ScrimDown() == kDownTry && (ScrimLastPlayResult().flags & kResultSnapSeen) != 0 &&
             ScrimOffenseSide() == 0) {
             for (const int32_t kind : kCelebrationEffects)
                 pending::ParticleEffectLoad(kind);
@@ -764,7 +766,7 @@ public:
         ResetPassTargetsForPlay();
         // The defence reads the play from its pass targets, before its pre-snap alignment asks for the read.
         PassReadStart();
-        SetCameraModeFromPlayKind();
+        SetCameraModeFromPlayKind(true);
         KickPlaySetup();
         ResetSnapPressure();
         ResetInteractionLinks();
