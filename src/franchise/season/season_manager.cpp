@@ -148,7 +148,9 @@ DbResult SeasonManager::Shutdown()
     DbResult result = KeepTaskState();
     OfficeTask& task = CurrentTaskObject();
     const bool inRoom = at_.taskInProgress && task.IsRunning() && task.InOfficeRoom();
-    if (inRoom || std::exchange(taskCheckedComplete_, false))
+    // The check's answer holds for this stop only: left standing it would finish a later task nobody checked.
+    const bool checkedComplete = std::exchange(taskCheckedComplete_, false);
+    if (inRoom || checkedComplete)
         result = FirstFailure(result, task.Finish());
     // A run cut short by the close still tracks and keeps the tables that it loaded; they go with it, or the next
     // franchise's loads, the screens' texts among them, would be kept and then evicted as the run's.
