@@ -868,6 +868,8 @@ public:
         if (b.inputLock > 0 && --b.inputLock == 0)
             ReleaseInputLock();
         KickOffCameraCheck();
+        // Until the snap the head staff keep to their stance and pacing, whatever scene took them up this frame.
+        HeadStaffToStance();
     }
 
     void Exit(int32_t) override
