@@ -68,8 +68,6 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
-void VisionConesReset() {}
-
 bool MatchSetupForcesDecidedEnd()
 {
     return false;
@@ -170,5 +168,7 @@ void PlayEnginePerPlayBytesClear() {}
 void BallHolderStart(const match::FieldEntity&) {}
 
 void OnlineScreenPlayFieldClear() {}
+
+void ScreenLevelClose(int32_t) {}
 
 }  // namespace pending

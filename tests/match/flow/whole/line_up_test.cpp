@@ -99,12 +99,9 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     // just before it starts his walk to his alignment spot only when his set's re-align countdown has run out (a
     // countdown drawn as nothing runs out on the set's first frame, and the walk starts on the next), so until then he
     // may stand on the spot he lined up on. That is where his line-up walk aimed: a man defender walks
-    // to his man's x two and a half yards off the ball. A line or linebacker shift called at the line moves a set
-    // defender's spot and begins his set again: the snap does not wait for that walk either, so at the snap he may
-    // still be stepping across, as long as each frame brings him nearer. A defender already set when his side changes
-    // its play at the line is left out, as a man in motion is: he starts his walk to the new play's spot only then. The
-    // snap event is posted with the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt
-    // set.
+    // to his man's x two and a half yards off the ball. A defender already set when his side changes its play at the
+    // line is left out, as a man in motion is: he starts his walk to the new play's spot only then. The snap event is
+    // posted with the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
     constexpr float kSpotTolerance = 0.5f;
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
     constexpr uint8_t kSnapEvent = 3;
@@ -134,12 +131,6 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     std::map<uint32_t, Vec2> lineUpWalks;   ///< per defender, where his last line-up walk of this down aimed
     std::set<uint32_t> setWhenPlayChanged;  ///< defenders who held their set when the defence changed its play
     std::map<uint32_t, int64_t> setSince;   ///< per defender holding his set, the frame it began
-    struct SetSpot {
-        Vec2 spot;           ///< his alignment spot on the last frame
-        float off = 0;       ///< how far from it he stood then
-        bool moved = false;  ///< the spot jumped while he held his set
-    };
-    std::map<uint32_t, SetSpot> setSpots;  ///< per defender holding his set
     int32_t defencePlay = -1;
     options.observer = [&](int64_t frame) {
         PlayersBlock* block = Players();
@@ -160,12 +151,10 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
             for (FieldPlayer& p : block->records) {
                 if (p.team != ScrimOffenseSide() && p.script[0].Opcode() == kLineUpCommand)
                     lineUpWalks[p.Handle()] = {p.work.walker.target[0], p.work.walker.target[1]};
-                if (p.team != ScrimOffenseSide() && p.script[0].Opcode() == kDefensiveSetCommand) {
+                if (p.team != ScrimOffenseSide() && p.script[0].Opcode() == kDefensiveSetCommand)
                     setSince.try_emplace(p.Handle(), frame);
-                } else {
+                else
                     setSince.erase(p.Handle());
-                    setSpots.erase(p.Handle());
-                }
                 const bool manInMotion = motion != nullptr && motion->man != 0 && p.Handle() == motion->man;
                 if (lastPrePlay.inMotion && manInMotion)
                     continue;
@@ -207,24 +196,11 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                         const AlignWork& set = p.work.align;
                         // A countdown drawn out at once starts the walk on the set's next frame.
                         const bool justSet = frame - setSince[p.Handle()] <= 1;
-                        const bool walkPending = set.realignWanted != 0 && (set.realignCountdown > 0 || justSet);
-                        // A shift called at the line moves his spot while he holds his set: the set begins again,
-                        // with a fresh countdown, and he then steps across to the new spot. Until he is there he
-                        // must be closing on it frame by frame.
-                        auto [seen, first] = setSpots.try_emplace(p.Handle(), SetSpot{alignment, offAlignment});
-                        SetSpot& tracked = seen->second;
-                        if (!first && std::hypot(alignment.x - tracked.spot.x, alignment.y - tracked.spot.y) >
-                                          kDefensiveTolerance)
-                            tracked.moved = true;
-                        const bool closing = tracked.moved && offAlignment < tracked.off;
-                        tracked.spot = alignment;
-                        tracked.off = offAlignment;
-                        if (offAlignment <= kDefensiveTolerance)
-                            tracked.moved = false;
-                        if (walkPending)
-                            off = std::min({off, offAlignment, offWalk});
-                        else
-                            off = closing ? 0.0f : offAlignment;
+                        // A lineman caught in his in-stance shuffle to the spot of a call made just before the
+                        // snap stands between the spot he lined up on and the new one.
+                        const bool walkPending =
+                            (set.realignWanted != 0 && (set.realignCountdown > 0 || justSet)) || set.shuffling != 0;
+                        off = walkPending ? std::min({off, offAlignment, offWalk}) : offAlignment;
                     } else if (std::any_of(p.script.begin() + 1, p.script.end(), [&](const auto& command) {
                                    return command.Opcode() == kDefensiveSetCommand;
                                })) {
@@ -254,7 +230,6 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
             lineUpWalks.clear();
             setWhenPlayChanged.clear();
             setSince.clear();
-            setSpots.clear();
             defencePlay = -1;
         }
         if (awaitingReceiver) {
