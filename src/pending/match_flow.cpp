@@ -75,10 +75,6 @@ bool MatchSetupForcesDecidedEnd()
 
 void DeferredGameActionClear() {}
 
-void CritPresentationStart() {}
-
-void CritPresentationClearPending() {}
-
 void InGameSideReset(int32_t) {}
 
 void SceneFinishCollisionEffects() {}

@@ -43,11 +43,6 @@ void MatchStatsScreenRequest();
 /// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
 /// break; those menus are not built yet, so nothing is ever deferred.
 void DeferredGameActionClear();
-/// Starts the critical-moment presentation when a critical moment is active; it is not built yet.
-void CritPresentationStart();
-/// The critical-moment presentation's pending byte, read and cleared so that a moment waiting to be shown is not
-/// shown after a break; the presentation is not built yet, so nothing ever waits.
-void CritPresentationClearPending();
 /// The in-game systems' reset of one side at a break: the side's presentation state of the last play goes; those
 /// systems are not built yet.
 void InGameSideReset(int32_t side);

@@ -1,4 +1,5 @@
 #include "match/flow/phases/pre_play.h"
+#include "match/engine/players/engine_services.h"
 #include "match/people/staff_roster.h"
 
 #include "match/assign/commands/assign_script.h"
@@ -723,7 +724,7 @@ public:
         if (!PlayPhasesInDrill()) {
             // Before the sides are set up, which slows a critical play down.
             CritUpdate();
-            pending::CritPresentationStart();
+            HeartbeatStart(MatchHeartbeat());
             b.playClockFrozen = 0;
             b.gameClockFrozen = 0;
         }
