@@ -675,7 +675,9 @@ bool ActorSlotSwapOfficials(SceneRequest& request)
 {
     constexpr uint32_t kRefereeRole = Code("REFS"_cc);
     const auto usable = [&](FieldEntity& official) {
-        return KeyOf(official) != kSceneKeyCast && RoleTestOfficial(official, kRefereeRole);
+        const bool heldElsewhere =
+            s.hooks.castInOtherSlot != nullptr && s.hooks.castInOtherSlot(official.Handle(), request.slot);
+        return !heldElsewhere && RoleTestOfficial(official, kRefereeRole);
     };
     for (uint32_t& handle : request.members) {
         FieldEntity* member = EntityFromHandle(handle);
