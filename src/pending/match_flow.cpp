@@ -29,6 +29,28 @@ void DataValueSet(int32_t) {}
 
 void DataValueUpdate(int32_t, int32_t, int32_t) {}
 
+void DataQueryUpdate(int32_t, std::span<const int32_t, 4>) {}
+
+void ScreenFlowMessage(int32_t) {}
+
+int32_t PlayerRatingForStaff(int32_t, int32_t)
+{
+    return 0;
+}
+
+std::optional<int32_t> HomeShownStaff()
+{
+    return std::nullopt;
+}
+
+void PlayerListMarkersRequest(std::span<const core::Vec2T>) {}
+
+void PlayerListScreenRequest() {}
+
+void OffensePlayCallRefresh() {}
+
+void DefensePlayCallOverlayClose() {}
+
 void HudInterruptShow(int32_t, int32_t) {}
 
 void HudInterruptHide(int32_t) {}

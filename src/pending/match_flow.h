@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/four_cc.h"
+#include "core/math/vector.h"
 
 #include <cstdint>
 #include <optional>
@@ -110,6 +111,23 @@ void MatchTossFlagSet();
 /// code; the data provider's screens are not built yet, so nothing is kept.
 void DataValueSet(int32_t value);
 void DataValueUpdate(int32_t code, int32_t value, int32_t second);
+/// The data updates of a data-query message (types 0 to 3, four values each): the data provider's screens that own
+/// them are not built yet, so nothing is kept.
+void DataQueryUpdate(int32_t type, std::span<const int32_t, 4> values);
+/// What a staff member's player list asks of the office and of the match's screens: a listed player's rating for the
+/// staff member, the staff member whom the home side shows (none while no sideline screen shows one), markers at the
+/// listed players on the field, and the list's screen. The office's staff screens and the markers are not built.
+[[nodiscard]] int32_t PlayerRatingForStaff(int32_t staff, int32_t player);
+[[nodiscard]] std::optional<int32_t> HomeShownStaff();
+void PlayerListMarkersRequest(std::span<const core::Vec2T> points);
+void PlayerListScreenRequest();
+/// The screen flow's handler of a screen message's value; there is no screen flow in a match yet.
+void ScreenFlowMessage(int32_t value);
+/// The offense's play-call state afresh once its call has come: in a linked match the clocks wait for the
+/// defence's call and the defending user's call timer starts. The linked call timer is not built, so nothing waits.
+void OffensePlayCallRefresh();
+/// Closes the play-call overlay of the defending user as the snap comes in a linked match; the overlay is not built.
+void DefensePlayCallOverlayClose();
 
 /// The play clock's stop flag, marked when a player is injured so that the clock waits for him; the clock rules keep
 /// no such flag yet.

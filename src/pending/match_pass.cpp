@@ -2,11 +2,6 @@
 
 namespace match {
 
-void PlayInfoResetWord(uint16_t value)
-{
-    (void)value;
-}
-
 bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode)
 {
     (void)player;

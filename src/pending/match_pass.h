@@ -1,6 +1,6 @@
-// Stand-ins for what the passer's play asks of parts of the match that are not built yet: the play-info word that a
-// pass release resets, and the stance and set at a spot that the walk to a spot asks for. The owner that writes one
-// deletes it here; a second definition does not link.
+// Stand-ins for what the passer's play asks of parts of the match that are not built yet: the stance and set at a
+// spot that the walk to a spot asks for. The owner that writes one deletes it here; a second definition does not
+// link.
 #pragma once
 
 #include "core/math/vector.h"
@@ -11,9 +11,6 @@ namespace match {
 
 struct FieldPlayer;
 
-/// Writes the 16-bit word of the play-info block that a pass release resets. Neither the release nor any reader of
-/// the block says which word that is, so nothing is written until the reader that needs it is built and names it.
-void PlayInfoResetWord(uint16_t value);
 /// Whether a positioning move fits the player's way onto the spot with the heading, as a stance (mode 0) or a set
 /// (modes 1 and 2), and starts it; the walk then waits for the move's animation to end. This is the positioning-move
 /// search and start of the on-field world, whose table and clips are not made yet (see PositioningMoveFind), so no

@@ -86,10 +86,12 @@ bool SceneNeedsSettle(const match::FieldEntity&)
 
 void OnFieldDrawFilterOn() {}
 
-bool PenaltyAnnouncementPending()
+std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement()
 {
-    return false;
+    return std::nullopt;
 }
+
+void PenaltyAnnouncementCancel() {}
 
 bool GamePlanSlotHasPlay(int32_t, int32_t)
 {

@@ -63,8 +63,15 @@ void FiguresReset();
 /// Where the goal post's marker stands across the field for the side, which the stadium's scene will know; until
 /// then the uprights' half width.
 [[nodiscard]] float MarkerLateralOffset(int32_t side);
-/// Whether the penalty rules have an announcement for the referee to start; the rules hand none over yet.
-[[nodiscard]] bool PenaltyAnnouncementPending();
+/// An announcement of a foul that the penalty rules hand the referee to start: whether their state asks for it to be
+/// cancelled, its kind (which picks its sound) and the player it is about. The rules hand none over yet.
+struct PenaltyAnnouncement {
+    bool cancelAsked = false;
+    int32_t kind = 0;
+    const match::FieldEntity* player = nullptr;
+};
+[[nodiscard]] std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement();
+void PenaltyAnnouncementCancel();
 /// Whether the physical play engine's special player of the current play carries the mirror flag that forces the
 /// pre-snap mirror; the engine singles out no player yet, so none does.
 [[nodiscard]] bool SpecialPlayerMirrors();

@@ -4,9 +4,18 @@ namespace pending {
 
 void OnlineModuleWork(std::string_view, bool) {}
 
+namespace {
+bool peerLinkUp = false;
+}
+
 bool OnlinePeerLinkUp()
 {
-    return false;
+    return peerLinkUp;
+}
+
+void OnlinePeerLinkSet(bool up)
+{
+    peerLinkUp = up;
 }
 
 bool RemoteSideCheck()

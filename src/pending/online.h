@@ -13,6 +13,9 @@ void OnlineModuleWork(std::string_view module, bool start);
 /// Whether the link to the other player of an online match is up, and the resumption of such a match after the
 /// system popup; there are no online matches yet.
 [[nodiscard]] bool OnlinePeerLinkUp();
+/// Stands for the link's coming up or going down, which the online play will own; only tests of the linked paths set
+/// it.
+void OnlinePeerLinkSet(bool up);
 void OnlineGameResume();
 /// Whether the other player of a linked match is there to drive the side that no local pad drives; there is never
 /// one yet.

@@ -10,6 +10,7 @@
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/crew/referee_commands.h"
 #include "match/assign/crew/sideline_crew_commands.h"
+#include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
@@ -461,12 +462,15 @@ void RefereesAfterPlay(const PlayResult* result)
         Queue(*q, Op(RefereeOpcode::Receive, BallIndexOf(chosen), ByteOf(receiveX * 3), ByteOf(spot.y * 2)), 0);
         spotter = *q;
     }
+    // A ball that lies on the spot is fetched and spotted all the same: a quarter's end queues the fetch before the
+    // ends change, and the change leaves the ball off the spot for that fetch and spot to bring back.
     Queue(spotter, Op(RefereeOpcode::SpotBall), 0);
     const int32_t down = ScrimDown();
     const FieldPoint previous = ScrimPreviousSpot();
+    const FieldPoint ballSpot = ScrimBallSpot();
     // A flag on the play leaves the line's marks where they are until the foul is decided.
     const bool flagged = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::Pending)) != 0;
-    if (!flagged && down >= 1 && down <= 5 && (previous.x != dead.x || previous.y != dead.y)) {
+    if (!flagged && down >= 1 && down <= 5 && (previous.x != ballSpot.x || previous.y != ballSpot.y)) {
         for (const uint8_t marker : {uint8_t{2}, uint8_t{3}}) {
             if (marker >= RefereeCount())
                 continue;
@@ -591,22 +595,32 @@ bool RefereeSignalling()
 
 void RefereeStartAnnouncement()
 {
-    // The penalty rules tell the referee when an announcement is due; until they hand one over, none is.
-    if (!pending::PenaltyAnnouncementPending() || RefereeCount() == 0)
+    constexpr uint16_t kAnnounceSound = 57;
+    constexpr uint16_t kAnnounceOtherSound = 58;
+    const std::optional<pending::PenaltyAnnouncement> announcement = pending::PendingPenaltyAnnouncement();
+    if (!announcement || RefereeCount() == 0)
+        return;
+    if (announcement->cancelAsked) {
+        pending::PenaltyAnnouncementCancel();
+        return;
+    }
+    // The announcement waits for the ball to be dead and the next play to start from the spot before it.
+    if (CurrentPlayPhase() == PlayPhase::DuringPlay || !PostPlayUsesPreviousSpot())
         return;
     const RefereeRecord& referee = RefereeAt(0);
     if (HasQueued(referee, RefereeOpcode::Signal) || HasQueued(referee, RefereeOpcode::SignalScene) ||
         HasQueued(referee, RefereeOpcode::ScriptedAnim))
         return;
     Queue(0, Op(RefereeOpcode::Signal), 0);
+    if (announcement->player != nullptr)
+        SoundEventPostPerson(announcement->kind == 0 ? kAnnounceSound : kAnnounceOtherSound, *announcement->player);
 }
 
 void RefereeFaceEvent(const FieldPlayer& player, uint32_t maskAndFlags)
 {
-    constexpr int32_t kPostPlay = 4;
     constexpr uint32_t kMustSee = 0x1;
     constexpr uint32_t kFacePlayer = 0x8;
-    if (static_cast<int32_t>(CurrentPlayPhase()) == kPostPlay)
+    if (CurrentPlayPhase() == PlayPhase::PostPlay)
         return;
     const core::Vec2T at{player.position.x, player.position.y};
     std::optional<uint8_t> chosen;
@@ -717,26 +731,25 @@ void GiveStartBalls()
 
 namespace {
 
-/// The shared walk: the speed factor, the turn into the final facing on arrival.
-bool SteerToward(FieldEntity& member, const core::Vec2T& point, core::Angle facing, float factor, float stop)
+constexpr uint8_t kStandMode = 0;
+constexpr uint8_t kWalkMode = 2;
+constexpr uint8_t kTurnInPlaceMode = 3;
+constexpr uint8_t kTurnWalkMode = 6;
+/// Beyond this a walking sideline person looks out for someone in his way.
+constexpr float kLookOutFrom = 1.0f;
+constexpr core::Angle kLookOutCone = 0x200000;
+constexpr float kLookOutReach = 5.0f;
+
+/// The shared walk toward a point that is still farther than the stop: the speed factor, the direction, and the way
+/// round anybody in the way.
+void WalkToward(FieldEntity& member, const core::Vec2T& point, float d, float factor)
 {
-    constexpr uint8_t kWalkMode = 2;
-    const float dx = point.x - member.position.x;
-    const float dy = point.y - member.position.y;
-    const float d = std::hypot(dx, dy);
-    if (d <= stop) {
-        member.heading = facing;
-        member.request.direction = facing;
-        member.request.facing = facing;
-        member.request.speed = 0.0f;
-        return true;
-    }
-    const core::Angle direction = core::AngleAtan2(dy, dx);
-    member.request.mode = kWalkMode;
+    const core::Angle direction = core::AngleAtan2(point.y - member.position.y, point.x - member.position.x);
     member.request.speed = d < kWalkFullSpeed ? factor * std::sqrt(d / kWalkFullSpeed) : 1.0f;
     member.request.direction = direction;
     member.request.facing = direction;
-    return false;
+    if (d > kLookOutFrom && pending::FieldObstacleAhead(member, kLookOutCone, kLookOutReach))
+        pending::FieldAvoidStep(member);
 }
 
 }  // namespace
@@ -747,7 +760,16 @@ bool ChainGangSteer(ChainGangRecord& member, const core::Vec2T& point, core::Ang
     const core::Angle direction = core::AngleAtan2(point.y - member.position.y, point.x - member.position.x);
     member.request.settled =
         core::AngleDistance(direction, member.heading) < kSettleTurn && d >= kWalkFullSpeed ? 1 : 0;
-    return SteerToward(member, point, facing, kChainWalkFactor, kArrived);
+    member.request.mode = kWalkMode;
+    if (d > kArrived) {
+        WalkToward(member, point, d, kChainWalkFactor);
+        return false;
+    }
+    member.heading = facing;
+    member.request.direction = facing;
+    member.request.facing = facing;
+    member.request.speed = 0.0f;
+    return true;
 }
 
 bool BallBoySteer(BallBoyRecord& member, const core::Vec2T& point, core::Angle facing)
@@ -755,8 +777,33 @@ bool BallBoySteer(BallBoyRecord& member, const core::Vec2T& point, core::Angle f
     constexpr uint16_t kWaitingAnim = 35;
     constexpr float kWaitingStop = 1.5f;
     constexpr float kStop = 0.3f;
+    constexpr core::Angle kFacingReached = 186413;
+    constexpr core::Angle kSmallTurn = 466033;
+    constexpr float kTurnWalkSpeed = 1.0f;
     const bool waiting = member.layers.layers[0].animId == kWaitingAnim;
-    return SteerToward(member, point, facing, 1.0f, waiting ? kWaitingStop : kStop);
+    const float d = Distance(member.position, point);
+    if (d > (waiting ? kWaitingStop : kStop)) {
+        member.request.mode = kWalkMode;
+        WalkToward(member, point, d, 1.0f);
+        return false;
+    }
+    // Arrived: he turns into the facing, on the spot for a small turn, walking round for a larger one.
+    member.request.direction = facing;
+    member.request.facing = facing;
+    const core::Angle turn = core::AngleDistance(member.heading, facing);
+    if (turn <= kFacingReached) {
+        member.request.mode = kStandMode;
+        member.request.speed = 0.0f;
+        return true;
+    }
+    if (turn < kSmallTurn && !waiting) {
+        member.request.mode = kTurnInPlaceMode;
+        member.request.speed = 0.0f;
+    } else {
+        member.request.mode = kTurnWalkMode;
+        member.request.speed = kTurnWalkSpeed;
+    }
+    return false;
 }
 
 bool ChainGangAtLine(const ChainGangRecord& member, const core::Vec2T& point)

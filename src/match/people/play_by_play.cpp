@@ -71,14 +71,19 @@ std::string Cut(std::string text, size_t room)
     return text;
 }
 
+/// A name field of a player record, which need not end in a terminator when it fills its room.
+template <size_t N>
+std::string NameField(const std::array<char, N>& field)
+{
+    return std::string(field.data(), strnlen(field.data(), field.size()));
+}
+
 std::string NameOf(EntityHandle handle)
 {
     const FieldPlayer* player = AsPlayer(EntityFromHandle(handle));
     if (player == nullptr)
         return {};
-    const std::string first(player->firstName.data(), strnlen(player->firstName.data(), player->firstName.size()));
-    const std::string last(player->lastName.data(), strnlen(player->lastName.data(), player->lastName.size()));
-    return Cut(first + " " + last, kNameRoom);
+    return Cut(NameField(player->firstName) + " " + NameField(player->lastName), kNameRoom);
 }
 
 bool IsQuarterback(EntityHandle handle)
@@ -463,8 +468,8 @@ void PenaltyLines(const PlayFacts& s)
 {
     Line("PENALTY %s", ShortName(s.penalizedTeam).c_str());
     const FieldPlayer* player = AsPlayer(EntityFromHandle(s.penalized));
-    const std::string first = player != nullptr ? std::string(player->firstName.data()) : std::string();
-    const std::string last = player != nullptr ? std::string(player->lastName.data()) : std::string();
+    const std::string first = player != nullptr ? NameField(player->firstName) : std::string();
+    const std::string last = player != nullptr ? NameField(player->lastName) : std::string();
     const std::string_view id = PenaltyTextId(s.penalty);
     const std::string name = Cut(PenaltyName(id), kPenaltyNameRoom);
     Line("%s %s %s", first.c_str(), last.c_str(), name.c_str());

@@ -70,6 +70,7 @@ int32_t LeanOf(uint32_t playFlags, uint32_t tendencies, float x, uint32_t near, 
 
 uint32_t MirrorDirectionFlags(uint32_t flags)
 {
+    // Both pairs swap: a run to the right flipped goes to the left just as a left one goes right.
     uint32_t out = flags & ~(kPassLeft | kPassRight | kRunLeft | kRunRight);
     if ((flags & kPassLeft) != 0)
         out |= kPassRight;
@@ -219,13 +220,35 @@ uint32_t PlayHistory::TendencyMatch(int32_t zone) const
     return tendency.kind == kind ? tendency.bits & static_cast<uint32_t>(zone) : 0;
 }
 
-int32_t CpuMirrorChance(uint32_t playFlags, uint32_t tendencies, float ballX)
+namespace {
+
+/// The direction pair a play's type leans on: the pass directions for a pass, the run directions for a run.
+std::optional<std::pair<uint32_t, uint32_t>> MirrorPair(int32_t playType)
 {
-    if ((playFlags & kPassFlags) != 0)
-        return LeanOf(playFlags, tendencies, ballX, kPassLeft, kPassRight);
-    if ((playFlags & kRunFlags) != 0)
-        return LeanOf(playFlags, tendencies, ballX, kRunLeft, kRunRight);
-    return 0;
+    switch (PlayClassOfType(playType)) {
+    case PlayClass::Pass:
+        return std::pair{kPassLeft, kPassRight};
+    case PlayClass::Run:
+        return std::pair{kRunLeft, kRunRight};
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+int32_t CpuMirrorChance(int32_t playType, uint32_t playFlags, uint32_t tendencies, float ballX)
+{
+    const auto pair = MirrorPair(playType);
+    return pair ? LeanOf(playFlags, tendencies, ballX, pair->first, pair->second) : 0;
+}
+
+int32_t CpuMirrorThreshold(int32_t playType, uint32_t playFlags, uint32_t tendencies, float ballX)
+{
+    constexpr int32_t kLackOfRight = 15;
+    const uint32_t right = MirrorPair(playType).value_or(std::pair{kPassLeft, kPassRight}).second;
+    const int32_t lack = (playFlags & right) == 0 ? kLackOfRight : 0;
+    return CpuMirrorChance(playType, playFlags, tendencies, ballX) + lack - kLackOfRight;
 }
 
 void PlayHistory::DecideCpuMirror(int32_t side)
@@ -235,10 +258,9 @@ void PlayHistory::DecideCpuMirror(int32_t side)
     const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
     const uint32_t flags = selection->play.flags & kDirectionMask;
     const PlayTendency tendency = Tendencies(side);
-    const int32_t g = CpuMirrorChance(flags, tendency.bits, ScrimBallSpot().x);
-    const bool lacksRight = (flags & (kPassRight | kRunRight)) == 0;
+    const int32_t threshold = CpuMirrorThreshold(selection->play.typeCode, flags, tendency.bits, ScrimBallSpot().x);
     const int32_t r = core::RandomInRange(core::RandomStream::Game, 100);
-    if (r < g + (lacksRight ? 15 : 0) - 15) {
+    if (r < threshold) {
         if (SideSelection* own = SideSelectionOf(side))
             own->mirror = own->mirror != 0 ? 0 : 1;
     }

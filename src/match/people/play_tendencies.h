@@ -45,8 +45,11 @@ void PlayHistoryTellPlayPoint(float x, float y);
 /// A bit of the tendency flags that the play history noted for the offense at the snap (bit 1: its runs to the -x
 /// side have worked, bit 3: those to the +x side); false outside a match.
 [[nodiscard]] bool PlayHistoryFacingFlag(int32_t bit);
-/// The CPU offense's mirror: the chance g of the play's and the side's direction flags.
-[[nodiscard]] int32_t CpuMirrorChance(uint32_t playFlags, uint32_t tendencies, float ballX);
+/// The CPU offense's mirror: the chance g of the play's and the side's direction flags, on the direction pair of
+/// the play's type (a pass's pass directions, a run's run directions; 0 for any other type).
+[[nodiscard]] int32_t CpuMirrorChance(int32_t playType, uint32_t playFlags, uint32_t tendencies, float ballX);
+/// The draw (0 to 99) below which the play is mirrored: g, less 15 unless the play lacks the right-hand direction.
+[[nodiscard]] int32_t CpuMirrorThreshold(int32_t playType, uint32_t playFlags, uint32_t tendencies, float ballX);
 void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCandidate> candidates);
 /// Puts back the defender's ratings as the snap found them, undoing what a coverage of the play raised; only for a
 /// computer defence above the lowest levels, on a pass.

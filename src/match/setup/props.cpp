@@ -192,11 +192,14 @@ void FallStep(PropRecord& record)
     record.orientation = core::QuatNormalize(core::QuatMul(record.orientation, record.spin));
     if (record.position.z > kRestHeight)
         return;
-    // It stops where it came down, as it came down, but on the ground: the last step may have taken it below the rest
-    // height, and a prop drawn sunk into the turf is plainly wrong.
+    // It stops where it came down, but on the ground: the last step may have taken it below the rest height, and a
+    // prop drawn sunk into the turf is plainly wrong.
     record.position.z = kRestHeight;
     record.velocity = {};
     record.spin = core::QuatIdentity();
+    // It comes to lie flat on the turf, turned the way it was heading.
+    const core::EulerAngles landed = core::QuatToEuler(record.orientation);
+    record.orientation = core::QuatFromEuler(landed.z, core::kHalfTurn, 0);
     record.mode = static_cast<int32_t>(PropMode::Placed);
 }
 

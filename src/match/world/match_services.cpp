@@ -31,7 +31,6 @@ using namespace core::literals;
 constexpr core::FourCc kServicesTag = "msrv"_cc;
 constexpr int32_t kDiveVariants = 3;
 
-constexpr int32_t kSceneIndices = 81;
 constexpr int32_t kFirstStaffIndex = 22;
 constexpr int32_t kFirstRefereeIndex = 54;
 constexpr int32_t kStaffIndices = kFirstRefereeIndex - kFirstStaffIndex;
@@ -43,8 +42,10 @@ constexpr float kTauntFarSq = 14.44f;
 constexpr core::Angle kTauntFacing = 3728270;
 constexpr float kTauntChance = 0.3f;
 
-/// A queue of people waiting for a scene, by entity handle; 0 marks a free place.
-using SceneQueue = std::array<uint32_t, kSceneIndices>;
+/// A queue holds up to 59 people waiting for a scene, by entity handle; 0 marks a free place. A person past the last
+/// place is not queued.
+constexpr size_t kSceneQueuePlaces = 59;
+using SceneQueue = std::array<uint32_t, kSceneQueuePlaces>;
 
 /// The 'msrv' block: the services' state that a match changes as it runs, so that a snapshot holds it and one match
 /// leaves none of it to the next. Every field is a 32-bit word, so its bytes hold no padding.
@@ -52,7 +53,7 @@ struct ServicesBlock {
     int32_t lastDive = 0;  ///< 0 before the first dive of the match
     SceneQueue queueA{};
     SceneQueue queueB{};
-    std::array<uint32_t, kSceneIndices> tauntPartner{};
+    std::array<uint32_t, kPlayersPerSide * 2> tauntPartner{};  ///< by the player's scene index
 };
 
 struct ServicesState {
@@ -79,9 +80,9 @@ uint32_t ServicesSum(const ServicesBlock& b)
 
 int32_t Place(const SceneQueue& queue, uint32_t handle)
 {
-    for (int32_t i = 0; i < kSceneIndices; ++i)
-        if (queue[static_cast<size_t>(i)] == handle)
-            return i;
+    for (size_t i = 0; i < queue.size(); ++i)
+        if (queue[i] == handle)
+            return static_cast<int32_t>(i);
     return -1;
 }
 

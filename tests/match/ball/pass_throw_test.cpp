@@ -4,6 +4,8 @@
 // for a fumble once.
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/contact/tackles.h"
+#include "match/engine/passing/pass_zones.h"
+#include "match/engine/passing/vision_cone.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
@@ -111,6 +113,48 @@ TEST_F(PassThrow, AShortPassStaysInTheAirThirtyTicksAndIsReportedWithItsTarget)
     EXPECT_EQ(event.code, static_cast<uint16_t>(EventCode::PassThrown));
     EXPECT_EQ(event.subject, passer_->Handle());
     EXPECT_EQ(event.detailB, receiver_->index);
+}
+
+TEST_F(PassThrow, AReceiverOutsideTheLookSpoilsTheReleaseByTheConesFactorAndTheDecisionByASmallShareOfIt)
+{
+    for (Rating rating : {Rating::ShortAccuracy, Rating::MidAccuracy, Rating::DeepAccuracy})
+        passer_->ratings[static_cast<size_t>(rating)] = 255;  // a clean release is never hurried
+    receiver_->position = {5.0f, 8.0f, 0.0f};
+    Choose(PassType::ToMotion, receiver_->index);
+    ThrowPass(*passer_);
+    const float plainAim = GetPassChoice()->aimQuality;
+    const float plainRelease = GetPassChoice()->releaseQuality;
+    CreateVisionCone();
+    VisionCone& cone = *GetVisionCone();
+    cone.sideEnabled = {1, 0};
+    cone.accuracyFactor = 0.2f;
+    Hold();
+    Choose(PassType::ToMotion, receiver_->index);
+    ThrowPass(*passer_);
+    // The spoiled release makes the hurried throw likelier (release x 0.75, decision x 0.9): either way the release
+    // keeps the factor's share of itself and the decision 1 - 0.8 x 0.15 of its own.
+    const float release = GetPassChoice()->releaseQuality / plainRelease;
+    const bool hurried = std::fabs(release - 0.2f * 0.75f) < 1e-5f;
+    EXPECT_NEAR(release, hurried ? 0.2f * 0.75f : 0.2f, 1e-5f);
+    EXPECT_NEAR(GetPassChoice()->aimQuality / plainAim, (1.0f - 0.8f * 0.15f) * (hurried ? 0.9f : 1.0f), 1e-5f);
+    DestroyVisionCone();
+}
+
+TEST_F(PassThrow, EveryReleaseMakesThePassZonesDueOnTheDefencesNextFrame)
+{
+    ASSERT_TRUE(RegisterPassZoneState());
+    receiver_->position = {5.0f, 8.0f, 0.0f};
+    for (PassType type : {PassType::ToMotion, PassType::ThrowAway}) {
+        GetPassZoneState()->zoneTimer = kPassZoneRebuildTicks;
+        Hold();
+        Choose(type, receiver_->index);
+        ThrowPass(*passer_);
+        EXPECT_EQ(GetPassZoneState()->zoneTimer, 0) << static_cast<int>(type);
+    }
+    GetPassZoneState()->zoneTimer = kPassZoneRebuildTicks;
+    Hold();
+    ReleaseWeakPass(*passer_);
+    EXPECT_EQ(GetPassZoneState()->zoneTimer, 0);
 }
 
 TEST_F(PassThrow, AThrowAwayLandsOutOfBoundsWhateverTheAimAndTheArm)

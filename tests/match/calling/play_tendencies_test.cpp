@@ -11,11 +11,19 @@ namespace {
 
 TEST(PlayTendencies, TheMirrorChanceLeansWithTheBallAndTheTendencies)
 {
-    EXPECT_EQ(CpuMirrorChance(kPassLeft, 0, 0.0f), 65) << "a left pass from the middle, no tendencies";
-    EXPECT_EQ(CpuMirrorChance(kPassLeft, 0, -5.0f), 82);
-    EXPECT_EQ(CpuMirrorChance(kPassLeft, kPassRight, 5.0f), 33);
-    EXPECT_EQ(CpuMirrorChance(kRunRight, 0, 5.0f), 67);
-    EXPECT_EQ(CpuMirrorChance(0, 0, 0.0f), 0) << "a play without a direction is never flipped";
+    constexpr int32_t kPassType = 1;
+    constexpr int32_t kRunType = 11;
+    constexpr int32_t kKickType = 21;
+    EXPECT_EQ(CpuMirrorChance(kPassType, kPassLeft, 0, 0.0f), 65) << "a left pass from the middle, no tendencies";
+    EXPECT_EQ(CpuMirrorThreshold(kPassType, kPassLeft, 0, 0.0f), 65);
+    EXPECT_EQ(CpuMirrorChance(kPassType, kPassLeft, 0, -5.0f), 82);
+    EXPECT_EQ(CpuMirrorChance(kPassType, kPassLeft, kPassRight, 5.0f), 33);
+    EXPECT_EQ(CpuMirrorChance(kRunType, kRunRight, 0, 5.0f), 67);
+    EXPECT_EQ(CpuMirrorThreshold(kRunType, kRunRight, 0, 5.0f), 52) << "a play with the right-hand direction";
+    // The pair is the type's: a pass with no direction leans evenly, and a run's pass bits count for nothing.
+    EXPECT_EQ(CpuMirrorThreshold(kPassType, 0, 0, 0.0f), 50);
+    EXPECT_EQ(CpuMirrorChance(kRunType, kPassLeft, 0, 0.0f), 50);
+    EXPECT_LE(CpuMirrorThreshold(kKickType, kPassLeft, 0, 0.0f), 0) << "a kick is never flipped";
     EXPECT_EQ(MirrorDirectionFlags(kPassLeft | kRunRight | 0x4), kPassRight | kRunLeft | 0x4);
 }
 

@@ -5,6 +5,8 @@
 
 #include "../world_fixture.h"
 
+#include <vector>
+
 namespace match {
 namespace {
 
@@ -40,6 +42,23 @@ TEST_F(SceneQueues, TheFirstQueueGoesFirstAndAPersonWaitsInOneQueueOnly)
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(SceneCandidateNext(flag), &b);
     EXPECT_EQ(SceneCandidateNext(flag), nullptr);
+}
+
+TEST_F(SceneQueues, AQueueHoldsFiftyNinePeopleAndTurnsAwayTheNext)
+{
+    constexpr int32_t kPlaces = 59;
+    std::vector<FieldEntity> people(kPlaces + 1);
+    for (size_t i = 0; i < people.size(); ++i) {
+        people[i].kind = EntityKind::Staff;
+        people[i].index = static_cast<uint8_t>(i);
+    }
+    for (int32_t i = 0; i < kPlaces; ++i)
+        EXPECT_EQ(SceneQueueAdd(people[static_cast<size_t>(i)]), i);
+    EXPECT_EQ(SceneQueueAdd(people.back()), -1) << "the first queue is full";
+    for (int32_t i = 0; i < kPlaces; ++i)
+        EXPECT_EQ(SceneQueueAddB(people[static_cast<size_t>(i)]), i);
+    EXPECT_EQ(SceneQueueAddB(people.back()), -1) << "the second queue is full";
+    SceneQueuesClear();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
@@ -41,6 +42,8 @@ protected:
         for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
             FieldPlayer* defender = PlayerRecordAt(1, i);
             defender->position = {static_cast<float>(i) - 5.0f, 2.0f, 0.0f};
+            // The offside check reads his bones, which his world matrix places on the field.
+            EntityUpdateMatrices(*defender);
             defender->script = {};
         }
         ASSERT_NO_FATAL_FAILURE(StartLivePlay());
@@ -81,6 +84,7 @@ TEST_F(PenaltyDetectors, ADefenderAcrossTheBallAtTheSnapIsOffside)
     OffsideAtSnapCheck();
     EXPECT_EQ(PenaltyCount(), 0) << "every defender keeps his side";
     Defender().position.y = 0.1f;
+    EntityUpdateMatrices(Defender());
     OffsideAtSnapCheck();
     ASSERT_EQ(PenaltyCount(), 1);
     EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::Offside)));

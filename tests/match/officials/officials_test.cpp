@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace match {
 namespace {
 
@@ -101,6 +103,42 @@ TEST_F(OfficialsTest, AThrownFlagFallsAndLandsOnce)
     EXPECT_EQ(referee.flag.landed, 1);
     RefereeFlagsReset();
     EXPECT_EQ(RefereeFlagState(referee), PenaltyFlagState::None);
+}
+
+TEST_F(OfficialsTest, ABallBoyOnHisSpotTurnsIntoHisFacingBeforeHeIsDone)
+{
+    // (turn still to make, degrees; waiting animation on his lowest layer; done, locomotion mode, speed)
+    struct Case {
+        float turn;
+        bool waiting;
+        bool done;
+        uint8_t mode;
+        float speed;
+    };
+    const Case cases[] = {{3.0f, false, true, 0, 0.0f},
+                          {8.0f, false, false, 3, 0.0f},
+                          {8.0f, true, false, 6, 1.0f},
+                          {30.0f, false, false, 6, 1.0f}};
+    constexpr uint16_t kWaitingAnim = 35;
+    for (const Case& c : cases) {
+        BallBoyRecord& boy = BallBoyAt(0);
+        boy.position = {-31.6667f, 0.0f, 0.0f};
+        boy.heading = 0;
+        boy.layers.layers[0].animId = c.waiting ? kWaitingAnim : 0;
+        const core::Angle facing = core::AngleFromDegrees(c.turn);
+        EXPECT_EQ(BallBoySteer(boy, {-31.5f, 0.0f}, facing), c.done) << c.turn;
+        EXPECT_EQ(boy.request.mode, c.mode) << c.turn;
+        EXPECT_FLOAT_EQ(boy.request.speed, c.speed) << c.turn;
+        EXPECT_EQ(boy.request.facing, facing);
+        EXPECT_EQ(boy.heading, 0) << "he turns by his walk, not at once";
+    }
+    // Farther than his stop he walks, slowing inside six yards.
+    BallBoyRecord& boy = BallBoyAt(1);
+    boy.position = {31.6667f, 0.0f, 0.0f};
+    boy.layers.layers[0].animId = 0;
+    EXPECT_FALSE(BallBoySteer(boy, {31.6667f, 1.5f}, 0));
+    EXPECT_EQ(boy.request.mode, 2);
+    EXPECT_FLOAT_EQ(boy.request.speed, std::sqrt(1.5f / 6.0f));
 }
 
 }  // namespace

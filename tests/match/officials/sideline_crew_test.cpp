@@ -123,6 +123,43 @@ TEST_F(SidelineCrew, TheChainsWalkToTheNewLineToGain)
     EXPECT_NEAR(ChainGangAt(2).position.y, 10.0f, 0.2f) << "the other sideline's forward stake";
 }
 
+TEST_F(SidelineCrew, AStakeHolderStepsOffTowardTheNewLineOnTheSideItLiesFromHisFacing)
+{
+    // The forward stakes stand on either sideline facing the field; the line to gain moving upfield lies to the right
+    // of the one on the +x side (first step variant 6) and to the left of the one on the -x side (variant 3).
+    RulesSetDown(1);
+    ScrimSetBallSpot(0, 0);
+    ScrimSetLineToGain(10);
+    constexpr float kStep = 0.05f;
+    constexpr uint32_t kAnimEnded = 0x4;
+    constexpr uint16_t kStepping = 6;
+    SetMatchTimeStep(2);
+    std::array<uint8_t, 3> firstStep{0xFF, 0xFF, 0xFF};
+    constexpr int32_t kSettled = 1200;  // frames for every member to reach his first post
+    for (int32_t frame = 0; frame < 2 * kSettled; ++frame) {
+        if (frame == kSettled)
+            ScrimSetLineToGain(20);
+        for (uint16_t i = 0; i < ChainGangCount(); ++i) {
+            ChainGangRecord& member = ChainGangAt(i);
+            AssignEntity entity = AssignEntityOf(member);
+            const uint16_t before = member.work.sidelineCrew.stage;
+            AssignTick(AssignKind::ChainGang, member.Script(), entity, false);
+            if (frame >= kSettled && i < firstStep.size() && before != kStepping &&
+                member.work.sidelineCrew.stage == kStepping && firstStep[i] == 0xFF)
+                firstStep[i] = member.links[0];
+            member.flags |= kAnimEnded;
+            if (member.request.speed > 0) {
+                member.position.x += kStep * core::AngleCos(member.request.direction);
+                member.position.y += kStep * core::AngleSin(member.request.direction);
+            }
+        }
+    }
+    ASSERT_GT(ChainGangAt(0).position.x, 0.0f);
+    ASSERT_LT(ChainGangAt(2).position.x, 0.0f);
+    EXPECT_EQ(firstStep[0], 6) << "the +x sideline's stake turns right";
+    EXPECT_EQ(firstStep[2], 3) << "the -x sideline's stake turns left";
+}
+
 TEST_F(SidelineCrew, APlayerBearingDownOnTheSidelineMakesTheCrewGetOutOfHisWay)
 {
     ASSERT_TRUE(GamePlayPhasesStart());

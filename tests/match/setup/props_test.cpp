@@ -95,24 +95,28 @@ TEST_F(Props, TheSceneObjectShowsAPropOnlyInFlightOrPlacedAndOnTheMirroredSide)
     PropSetVisible(kPropCount, true);
 }
 
-TEST_F(Props, AnglesGoInAndOutAndALandedPropKeepsTheAttitudeItCameDownWith)
+TEST_F(Props, AnglesGoInAndOutAndALandedPropLiesFlatTurnedTheWayItWasHeading)
 {
     PropRecord& marker = *PropAt(3);
     constexpr core::Angle kHeading = core::kQuarterTurn / 2;
-    PropSetAngles(&marker, {0, 0, kHeading});
+    PropSetAngles(&marker, {0, core::kQuarterTurn / 3, kHeading});
     core::EulerAngles angles{};
     PropGetAngles(&marker, angles);
     EXPECT_NEAR(static_cast<double>(angles.z), kHeading, 64.0);
     EXPECT_NEAR(static_cast<double>(angles.x), 0.0, 64.0);
 
+    // Tumbling down, it keeps its heading and is laid flat on the turf, whatever its tilt in the air.
     marker.prevPosition = {0, 0, 0.1f};
     marker.position = {0, 0, 0.05f};
-    marker.prevOrientation = marker.orientation;  // falling without a spin
-    const core::QuatT cameDown = marker.orientation;
+    marker.velocity = {0, 0, -0.02f};
+    marker.prevOrientation = marker.orientation;
     PropSetMode(&marker, static_cast<int32_t>(PropMode::InFlight));
     PropsUpdate();
     ASSERT_EQ(PropModeOf(&marker), static_cast<int32_t>(PropMode::Placed));
-    EXPECT_GT(std::fabs(core::QuatCosAngle(marker.orientation, cameDown)), 0.9999f) << "it is not laid down anew";
+    EXPECT_FLOAT_EQ(marker.position.z, 0.04f);
+    EXPECT_FLOAT_EQ(marker.velocity.z, 0.0f);
+    const core::QuatT flat = core::QuatFromEuler(kHeading, core::kHalfTurn, 0);
+    EXPECT_GT(std::fabs(core::QuatCosAngle(marker.orientation, flat)), 0.9999f);
 }
 
 // A snapshot taken while the trophy was bound, restored after it was given back, leaves it without an object, and the

@@ -3,6 +3,7 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
+#include "match/camera/camera_block.h"
 #include "match/setup/game_options.h"
 
 namespace match {
@@ -26,6 +27,8 @@ constexpr float kSpotReach = 0.65f;
 constexpr float kThrowRange = 10.0f;
 constexpr float kCatchTicks = 42.0f;
 constexpr float kStillBallTicks = 43.0f;
+/// While the game camera is in this mode a loose ball is left lying: the pick-up would play inside its shot.
+constexpr int32_t kCameraModeNoPickUp = 14;
 
 BallRecord* BallOfIndex(uint32_t index)
 {
@@ -78,7 +81,7 @@ uint8_t RefereeFetchBallUpdate(AssignEntity& entity)
     if (distance <= kReach) {
         if (!BallIsAtRest(*ball)) {
             (void)Walk(official, At(official), official.heading);  // arrival is judged by the distance, above
-        } else {
+        } else if (ActiveCameraMode() != kCameraModeNoPickUp) {
             official.heading = Toward(official, ballAt);
             PlayAction(official, kAnimTakeBall, 1);
             state.stage = 1;

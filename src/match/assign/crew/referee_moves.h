@@ -43,10 +43,12 @@ inline void StartAnim(FieldEntity& official, uint16_t animation)
         (void)anim::AnimLayersPlay(*layers, *list, official.Tracks(), animation, 1.0f, &official);
 }
 
+/// Standing idle: the idle clip, no steering and no speed.
 inline void Idle(FieldEntity& official)
 {
     official.links = {0xFF, 0xFF, 0xFF, 0xFF};
     StartAnim(official, kAnimIdle);
+    RequestSteer(official, 0, official.heading, official.heading, 0.0f);
 }
 
 inline bool AnimEnded(FieldEntity& official)

@@ -90,8 +90,11 @@ Spot FieldSpotRule(const FieldEntity& official, const BallRecord& ball)
     const PlayPhase phase = CurrentPlayPhase();
     if (ScrimDown() == 0) {
         if (phase == PlayPhase::DuringPlay) {
-            if (ScrimEndsChangedThisPlay())
+            if (ScrimEndsChangedThisPlay()) {
+                if (ball.state == kBallStateKick8)
+                    return Facing({official.position.x, official.position.y}, {0, b.y});
                 return Facing({BallAside(b.x), b.y + 15.0f}, {0, b.y});
+            }
             if (ScrimFlag(0))
                 return Facing({b.x, b.y - 15.0f}, b);
             return Facing({official.position.x, official.position.y}, {0, s.y});

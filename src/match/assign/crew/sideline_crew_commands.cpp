@@ -49,12 +49,47 @@ core::Angle AngleFrom(core::Vec2T from, core::Vec2T to)
     return core::AngleAtan2(to.y - from.y, to.x - from.x) & core::kAngleMask;
 }
 
-void StartAnim(FieldEntity& person, uint16_t animation)
+/// Starts the animation with its tracks moved that fraction (0 to 1) of their length on.
+void StartAnimAt(FieldEntity& person, uint16_t animation, float startPoint)
 {
     anim::AnimLayers* layers = person.Layers();
     anim::AnimTrackList* list = person.TrackList();
     if (layers != nullptr && list != nullptr)
-        (void)anim::AnimLayersPlay(*layers, *list, person.Tracks(), animation, 1.0f, &person);
+        (void)anim::AnimLayersPlayFrom(*layers, *list, person.Tracks(), animation, 1.0f, &person, startPoint);
+}
+
+void StartAnim(FieldEntity& person, uint16_t animation)
+{
+    StartAnimAt(person, animation, 0.0f);
+}
+
+/// Standing idle: the idle clip, no steering and no speed.
+void Idle(FieldEntity& person)
+{
+    StartAnim(person, kAnimIdle);
+    RequestSteer(person, 0, person.heading, person.heading, 0.0f);
+}
+
+/// The variant of a turn or a first step: 3 turns him left, 6 right. `off` is his facing less the wanted heading,
+/// within one turn: more than half a turn means the heading lies to his left.
+uint8_t TurnLink(uint32_t off)
+{
+    constexpr uint8_t kTurnLeft = 3;
+    constexpr uint8_t kTurnRight = 6;
+    return off > static_cast<uint32_t>(core::kHalfTurn) ? kTurnLeft : kTurnRight;
+}
+
+/// How far into the turn-in-place clip a turn of that size starts: the clip's own turn is scrubbed to the part that
+/// is still to be made.
+float TurnStartPoint(uint32_t off)
+{
+    constexpr float kDegreesPerUnit = 0.000021457672f;
+    constexpr float kLeftShare = 0.0107735405f;
+    constexpr float kRightShare = 0.010840109f;
+    const float degrees = static_cast<float>(off) * kDegreesPerUnit;
+    const float t =
+        off > static_cast<uint32_t>(core::kHalfTurn) ? (360.0f - degrees) * kLeftShare : degrees * kRightShare;
+    return std::clamp(t, 0.0f, 1.0f);
 }
 
 bool Pending(FieldEntity& person, uint16_t animation)
@@ -315,6 +350,7 @@ void ChainMarkerApproach(Vec2& point, FieldEntity& member, int32_t& heading)
 uint8_t BallBoyStandStart(AssignEntity& entity)
 {
     FieldEntity& ballBoy = AssignPerson(entity);
+    ballBoy.flags |= kFlagBusy;
     RequestSteer(ballBoy, 3, ballBoy.heading, ballBoy.heading, 0.0f);
     return 0;
 }
@@ -371,7 +407,7 @@ uint8_t BallBoyFetchUpdate(AssignEntity& entity)
             BallGiveTo(ball, person);
         if (!Ended(person))
             return 0;
-        StartAnim(person, kAnimIdle);
+        Idle(person);
         return 1;
     }
     const float side = person.position.x >= 0.0f ? 1.0f : -1.0f;
@@ -456,17 +492,20 @@ uint8_t TwoPartGesture(AssignEntity& entity)
     default:
         if (!Ended(person))
             return 0;
-        StartAnim(person, chain ? kAnimWalkMarker : kAnimIdle);
-        // A skivor's idle is standing still as well as its clip.
-        if (person.kind == EntityKind::Staff)
-            RequestSteer(person, 0, person.heading, person.heading, 0.0f);
+        if (chain)
+            StartAnim(person, kAnimWalkMarker);
+        else
+            Idle(person);
         return 1;
     }
 }
 
 uint8_t TwoPartGestureStart(AssignEntity& entity)
 {
-    AssignPerson(entity).work.sidelineCrew = SidelineCrewState{};
+    FieldEntity& person = AssignPerson(entity);
+    person.work.sidelineCrew = SidelineCrewState{};
+    if (person.kind != EntityKind::Staff)
+        person.flags |= kFlagBusy;
     return TwoPartGesture(entity);
 }
 
@@ -479,6 +518,7 @@ uint8_t ChainTakePositionStart(AssignEntity& entity)
     state = SidelineCrewState{};
     state.partner = entity.script[0].bytes[1];
     state.stage = 1;
+    person.flags |= kFlagBusy;
     RequestSteer(person, 2, person.heading, person.heading, 0.0f);
     return 0;
 }
@@ -504,9 +544,9 @@ uint8_t ChainTakePositionUpdate(AssignEntity& entity)
             state.stage = 4;
             return 0;
         }
-        person.links = {static_cast<uint8_t>(off > static_cast<uint32_t>(core::kHalfTurn) ? 3 : 6), 0xFF, 0xFF, 0xFF};
+        person.links = {TurnLink(off), 0xFF, 0xFF, 0xFF};
         person.flags &= ~kFlagAnimEnded;
-        StartAnim(person, kAnimTurnInPlace);
+        StartAnimAt(person, kAnimTurnInPlace, TurnStartPoint(off));
         state.heading = heading;
         state.stage = 3;
         return 0;
@@ -527,14 +567,16 @@ uint8_t ChainTakePositionUpdate(AssignEntity& entity)
         state.counter = core::RandomInRange(core::RandomStream::Game, 75);
         state.stage = 5;
         return 0;
-    case 5:
+    case 5: {
         if (--state.counter > 0)
             return 0;
-        person.links = {static_cast<uint8_t>(spot.y > person.position.y ? 3 : 6), 0xFF, 0xFF, 0xFF};
+        const core::Angle toward = AngleFrom({person.position.x, person.position.y}, spot);
+        person.links = {TurnLink(static_cast<uint32_t>(person.heading - toward) & core::kAngleMask), 0xFF, 0xFF, 0xFF};
         person.flags &= ~kFlagAnimEnded;
         StartAnim(person, kAnimStartWalk);
         state.stage = 6;
         return 0;
+    }
     default:
         if (!Ended(person))
             return 0;
@@ -547,6 +589,7 @@ uint8_t ChainTakePositionUpdate(AssignEntity& entity)
 uint8_t ChainPlantStart(AssignEntity& entity)
 {
     FieldEntity& person = AssignPerson(entity);
+    person.flags |= kFlagBusy;
     person.flags &= ~(kFlagAnimEvent | kFlagAnimEnded);
     StartAnim(person, kAnimPlant);
     return 0;
@@ -569,6 +612,7 @@ uint8_t ChainPickUpStart(AssignEntity& entity)
     FieldEntity& person = AssignPerson(entity);
     person.work.sidelineCrew = SidelineCrewState{};
     person.work.sidelineCrew.stage = 1;
+    person.flags |= kFlagBusy;
     StartAnim(person, kAnimWalkMarker);
     return 0;
 }
@@ -599,6 +643,9 @@ uint8_t ChainPickUpUpdate(AssignEntity& entity)
     if (!Ended(person))
         return 0;
     StartAnim(person, kAnimWalkMarker);
+    // He walks off with the marker whether or not the clip's grab event came.
+    if (!MarkerHeld(member->prop))
+        PropAttach(MarkerOf(member->prop), &person);
     return 1;
 }
 

@@ -277,6 +277,12 @@ void BuildPassZones()
         zoneState->zoneTimer = kPassZoneRebuildTicks;
 }
 
+void PlayInfoResetWord(uint16_t value)
+{
+    if (zoneState != nullptr)
+        zoneState->zoneTimer = static_cast<int16_t>(value);
+}
+
 int32_t PassZoneSide(int32_t zone)
 {
     const std::array<float, 4>* box = Box(zone);

@@ -56,6 +56,9 @@ bool RegisterPassZoneState();
 
 /// Zones 0 to 13 from the ball spot; the zone timer to 12.
 void BuildPassZones();
+/// The pass release's write of the play information: the zone timer takes the value (the release writes 0), so the
+/// next frame of the pass defence rebuilds the zones about the ball as it leaves the passer's hand.
+void PlayInfoResetWord(uint16_t value);
 /// -1 for a zone on the left sideline, +1 on the right, else 0.
 [[nodiscard]] int32_t PassZoneSide(int32_t zone);
 /// The eligible receivers in the zone, into the zone result list.

@@ -84,6 +84,7 @@ void UpdateTurnStep();
 void LookEdges(int32_t& low, int32_t& high);
 /// One turn step toward the angle; true while still turning.
 bool StepFacingToward(int32_t& angle);
+/// The throw's two values by the accuracy factor: `distance` takes it in full, `vectorX` 0.15 of its shortfall.
 void ScaleThrowVector(float& vectorX, float& distance);
 void InterestWeight(const FieldPlayer& receiver, float& weight);
 void SetTarget(const FieldPlayer* receiver, bool viaOrder);

@@ -187,8 +187,7 @@ uint8_t DecisionBegin(std::byte*)
 {
     PenaltyState& b = *penalties.block;
     RefereeAnnouncePenalty();
-    const bool noChoice =
-        (PenaltyKindRowOf(b.called.kind).flags & static_cast<uint32_t>(PenaltyKindFlag::NoChoice)) != 0;
+    const bool noChoice = (PenaltyKindRow(b.called.kind).flags & static_cast<uint32_t>(PenaltyKindFlag::NoChoice)) != 0;
     const bool enforced =
         penalties.decision.value2 != nullptr && PenaltyEnforce(1, *penalties.decision.value2, &b.called);
     PenaltyDecisionSetChoice(PenaltyChoice::Open);
@@ -477,7 +476,7 @@ bool PenaltyAcceptCheck(PenaltyState& block, float chance)
     if (PenaltyChoose(std::span(&block.called, block.count), decision) == -1)
         return false;
     const PenaltyRecord& r = block.called;
-    const uint32_t flags = PenaltyKindRowOf(r.kind).flags;
+    const uint32_t flags = PenaltyKindRow(r.kind).flags;
     if (!(core::RandomUnit(core::RandomStream::Game) < chance))
         return false;
     if (!OfficialSees(r, flags))

@@ -13,7 +13,6 @@
 
 #include "anim/figure_skeleton.h"
 #include "franchise/data/game_state.h"
-#include "pending/match_people.h"
 #include "pending/match_steps.h"
 #include "pending/online.h"
 
@@ -41,7 +40,7 @@ constexpr uint32_t Bits(std::initializer_list<int32_t> list)
     return bits;
 }
 
-constexpr std::array<PenaltyKindRow, kPenaltyKinds> kKinds = {{
+constexpr std::array<PenaltyKindEntry, kPenaltyKinds> kPenaltyKindTable = {{
     {15, 15, Bits({3, 6}) | kAllOfficials, FromBase15},
     {5, 0, Bits({1, 2}) | Officials({0}), SnapLine5Replay},
     {0, 5, Officials({2, 3}), SnapLine5Replay},
@@ -72,6 +71,8 @@ constexpr float kReKickDistance = 10.0f;
 constexpr float kReKickBack = 5.0f;
 constexpr float kLongKickBack = 30.0f;
 constexpr int32_t kLateSeconds = 300;
+/// The release of a ball thrown on a line; only such a pass can be interfered with.
+constexpr int32_t kThrownReleaseMode = static_cast<int32_t>(BallFlightMode::Spiral);
 
 bool Backward(const EnforcementInput& in)
 {
@@ -287,7 +288,7 @@ void RunRule(int32_t kind, const EnforcementInput& in, EnforcementResult& out)
 {
     const bool b = Backward(in);
     const bool tryDown = in.down == kDownTry;
-    switch (kKinds[static_cast<size_t>(kind)].rule) {
+    switch (kPenaltyKindTable[static_cast<size_t>(kind)].rule) {
     case FromBase15:
         out.newSpot = PenaltyAdvance(out.baseSpot, 15, b);
         break;
@@ -402,9 +403,9 @@ void RunRule(int32_t kind, const EnforcementInput& in, EnforcementResult& out)
     }
 }
 
-void ApplyRowFlags(int32_t kind, const EnforcementInput& in)
+void ApplyRowFlags(int32_t kind)
 {
-    const uint32_t flags = kKinds[static_cast<size_t>(kind)].flags;
+    const uint32_t flags = kPenaltyKindTable[static_cast<size_t>(kind)].flags;
     if ((flags & static_cast<uint32_t>(PenaltyKindFlag::SetsBit2)) != 0 ||
         ((flags & static_cast<uint32_t>(PenaltyKindFlag::SetsBit2WhenSnapSide)) != 0 &&
          ScrimOffenseSide() == ScrimSnapOffenseSide()))
@@ -420,21 +421,20 @@ void ApplyRowFlags(int32_t kind, const EnforcementInput& in)
             return;
         }
     }
-    (void)in;
 }
 
 int32_t YardsOf(const PenaltyRecord& record)
 {
-    const PenaltyKindRow& row = kKinds[static_cast<size_t>(std::clamp(record.kind, 0, kPenaltyKinds - 1))];
+    const PenaltyKindEntry& row = kPenaltyKindTable[static_cast<size_t>(std::clamp(record.kind, 0, kPenaltyKinds - 1))];
     const int32_t side = EntityRef::FromHandle(record.fouler).team;
     return side == ScrimOffenseSide() ? row.offenseYards : row.defenseYards;
 }
 
 }  // namespace
 
-const PenaltyKindRow& PenaltyKindRowOf(int32_t kind)
+const PenaltyKindEntry& PenaltyKindRow(int32_t kind)
 {
-    return kKinds[static_cast<size_t>(std::clamp(kind, 0, kPenaltyKinds - 1))];
+    return kPenaltyKindTable[static_cast<size_t>(std::clamp(kind, 0, kPenaltyKinds - 1))];
 }
 
 float PenaltyAdvance(float fromY, float yards, bool backward)
@@ -496,7 +496,7 @@ void PenaltyBaseSpot(const EnforcementInput& in, EnforcementResult& out)
             raise = true;
         }
     } else if (byPossession) {
-        const bool bit16 = ScrimFlag(16);
+        const bool bit16 = ScrimFlag(ScrimBit::ScrimmageKickAway);
         if (!bit16 || in.bit16 != 0) {
             if (in.foulingSide == o) {
                 base = std::min(in.foulY, in.deadBallY);
@@ -544,7 +544,7 @@ bool PenaltyEnforceOne(int32_t kind, const EnforcementInput& input, EnforcementR
         result.carriedYards = 0;
         ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::LateRestart));
     }
-    ApplyRowFlags(kind, input);
+    ApplyRowFlags(kind);
     return true;
 }
 
@@ -614,7 +614,8 @@ bool InterferenceGate(const BallRecord& ball, const FieldPlayer& receiver)
     const bool goOn = CurrentPlayPhase() == PlayPhase::DuringPlay &&
                       ball.state == static_cast<int32_t>(BallState::Pass) &&
                       receiver.position.y > ScrimBallSpot().y + 5 && !ScrimFlag(ScrimBit::PassResolved) &&
-                      !ScrimFlag(ScrimBit::PassCaught) && CurrentPlayKind() == PlayKind::Scrimmage && ScrimState() == 0;
+                      !ScrimFlag(ScrimBit::PassCaught) && ball.flightMode == kThrownReleaseMode &&
+                      CurrentPlayKind() == PlayKind::Scrimmage && ScrimState() == 0;
     return !goOn;
 }
 
@@ -636,8 +637,7 @@ bool FindDefenderOffside(FieldPlayer** out)
             continue;
         bool offside = player->position.y < spotY + 0.15625f;
         for (const int32_t bone : kBones) {
-            // A figure that is not posed (a match with no window) has no bones to reach across: the body decides.
-            if (offside || !pending::FigureBoneMatrix(player->figure, bone))
+            if (offside)
                 break;
             core::Vec3T p{};
             EntityBonePosition(*player, bone, p, nullptr);

@@ -67,7 +67,7 @@ enum class EnforcementRule : uint8_t {
     KickOffOutOfPlay,
 };
 
-struct PenaltyKindRow {
+struct PenaltyKindEntry {
     int16_t offenseYards;
     int16_t defenseYards;
     uint32_t flags;
@@ -119,7 +119,7 @@ struct EnforcementResult {
     uint8_t nextSide;
 };
 
-[[nodiscard]] const PenaltyKindRow& PenaltyKindRowOf(int32_t kind);
+[[nodiscard]] const PenaltyKindEntry& PenaltyKindRow(int32_t kind);
 /// The enforcement of one foul; false for a kind outside the table.
 bool PenaltyEnforceOne(int32_t kind, const EnforcementInput& input, EnforcementResult& result);
 /// Half the distance to the goal when the yards would reach past it.

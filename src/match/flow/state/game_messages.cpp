@@ -10,13 +10,16 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
 #include "match/people/play_selection.h"
+#include "match/people/players_block.h"
 #include "match/world/presnap/strategies.h"
 
 #include "franchise/data/game_state.h"
 #include "match/setup/match_teams.h"
 #include "pending/match_flow.h"
 #include "pending/match_steps.h"
+#include "pending/online.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -52,13 +55,15 @@ struct MessagesModule {
     NetMessageSink sink = nullptr;
     std::array<int32_t, kGameMessageKinds> pending{};
     std::vector<std::unique_ptr<NetGameMessage>> receivers;
+    NetGameMessageRouter ownRouter;  ///< the router an online match installs when none is installed before it
 };
 MessagesModule messages;
 void (*strategyDisplayRefresh)() = nullptr;
 
+/// Messages travel only in an online match whose link to the other computer is known; otherwise they apply at once.
 bool Linked()
 {
-    return franchise::IsOnlineMatchMode() && messages.router != nullptr;
+    return franchise::IsOnlineMatchMode() && pending::OnlinePeerLinkUp() && messages.router != nullptr;
 }
 
 int32_t SideOfWord(uint32_t word)
@@ -94,8 +99,11 @@ public:
     bool Validate() const override { return FromSide(*this, ScrimOffenseSide()); }
     void Apply(MessageOrigin) override
     {
-        if (CurrentPlayPhase() == PlayPhase::PrePlay)
-            SnapStart();
+        if (CurrentPlayPhase() != PlayPhase::PrePlay)
+            return;
+        if (franchise::IsOnlineMatchMode() && ScrimOffenseSideFlag())
+            pending::DefensePlayCallOverlayClose();
+        SnapStart();
     }
 };
 
@@ -126,6 +134,8 @@ public:
             SelectPlayById(side, value);
             break;
         }
+        if (side == ScrimOffenseSide())
+            pending::OffensePlayCallRefresh();
     }
 };
 
@@ -202,6 +212,33 @@ public:
                 SetSideControlType(s, SideControlType::Field);
                 SetSideControlType(s, SideControlType::PlayCall);
             }
+    }
+};
+
+/// A value for the screen flow (kind 12).
+class ScreenMessage final : public NetGameMessage {
+public:
+    void Apply(MessageOrigin) override { pending::ScreenFlowMessage(static_cast<int32_t>(ReadWord(Payload()))); }
+};
+
+/// A data query (kind 13): a type, which names one of four data updates, and four values for it.
+constexpr int32_t kDataQueryTypes = 4;
+class DataQueryMessage final : public NetGameMessage {
+public:
+    bool Validate() const override
+    {
+        const auto type = static_cast<int32_t>(ReadWord(Payload()));
+        return type >= 0 && type < kDataQueryTypes;
+    }
+    void Apply(MessageOrigin) override
+    {
+        const auto type = static_cast<int32_t>(ReadWord(Payload()));
+        if (type < 0 || type >= kDataQueryTypes)
+            return;
+        std::array<int32_t, 4> values{};
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<int32_t>(ReadWord(Payload().subspan(sizeof(uint32_t) * (i + 1))));
+        pending::DataQueryUpdate(type, values);
     }
 };
 
@@ -441,8 +478,16 @@ NetGameMessageRouter* GetNetGameMessageRouter()
     return messages.router;
 }
 
+void NetGameMessageRouter::ForgetReceivers()
+{
+    receivers_.fill(nullptr);
+}
+
 void ClearNetGameMessageRouter()
 {
+    // The router forgets its objects before they go, so that none is reached once the module has stopped.
+    if (messages.router != nullptr)
+        messages.router->ForgetReceivers();
     messages.router = nullptr;
     messages.receivers.clear();
 }
@@ -703,6 +748,89 @@ bool SendAssignmentMessage(const AssignmentPayload& payload)
                                         [&](std::span<std::byte> p) { std::ranges::copy(payload.Bytes(), p.begin()); });
 }
 
+void MessageWordPayload(std::span<std::byte> payload, uint32_t word)
+{
+    WriteWord(payload, word);
+}
+
+void DataQueryPayload(std::span<std::byte> payload, int32_t type, const std::array<int32_t, 4>& values)
+{
+    if (payload.size() < kDataQueryBytes)
+        return;
+    WriteWord(payload, static_cast<uint32_t>(type));
+    for (size_t i = 0; i < values.size(); ++i)
+        WriteWord(payload.subspan(sizeof(uint32_t) * (i + 1)), static_cast<uint32_t>(values[i]));
+}
+
+namespace {
+
+constexpr uint32_t kListStaffMask = 0x1F;
+constexpr uint32_t kListSideShift = 5;
+constexpr uint32_t kListSideMask = 0x3u << kListSideShift;
+constexpr uint32_t kListCountShift = 7;
+constexpr uint32_t kListCountMask = 0x1Fu << kListCountShift;
+constexpr size_t kListIdsOffset = 2;
+
+}  // namespace
+
+void PlayerListPayload::Clear()
+{
+    std::fill(payload_.begin(), payload_.end(), std::byte{0});
+}
+
+void PlayerListPayload::SetStaff(int32_t staff)
+{
+    const uint16_t word = ReadHalf(payload_);
+    WriteHalf(payload_,
+              static_cast<uint16_t>((word & ~kListStaffMask) | (static_cast<uint32_t>(staff) & kListStaffMask)));
+}
+
+void PlayerListPayload::SetSide(int32_t side)
+{
+    const uint16_t word = ReadHalf(payload_);
+    WriteHalf(payload_, static_cast<uint16_t>((word & ~kListSideMask) |
+                                              (static_cast<uint32_t>(side) << kListSideShift & kListSideMask)));
+}
+
+bool PlayerListPayload::Append(uint16_t player)
+{
+    const uint16_t word = ReadHalf(payload_);
+    const uint32_t count = (word & kListCountMask) >> kListCountShift;
+    if (count >= static_cast<uint32_t>(kPlayerListMax) || kListIdsOffset + (count + 1) * 2 > payload_.size())
+        return false;
+    WriteHalf(payload_.subspan(kListIdsOffset + count * 2), player);
+    WriteHalf(payload_, static_cast<uint16_t>((word & ~kListCountMask) | (count + 1) << kListCountShift));
+    return true;
+}
+
+std::vector<int32_t> ApplyPlayerListMessage(std::span<const std::byte> payload)
+{
+    std::vector<int32_t> ratings;
+    if (payload.size() < kListIdsOffset)
+        return ratings;
+    const uint16_t word = ReadHalf(payload);
+    const auto staff = static_cast<int32_t>(word & kListStaffMask);
+    const size_t room = (payload.size() - kListIdsOffset) / 2;
+    const size_t count = std::min(
+        {static_cast<size_t>((word & kListCountMask) >> kListCountShift), static_cast<size_t>(kPlayerListMax), room});
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < count; ++i)
+        ids.push_back(ReadHalf(payload.subspan(kListIdsOffset + i * 2)));
+    for (const int32_t id : ids)
+        ratings.push_back(pending::PlayerRatingForStaff(staff, id));
+    if (pending::HomeShownStaff() != staff)
+        return ratings;
+    std::vector<core::Vec2T> marks;
+    for (const int32_t id : ids)
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+                if (const FieldPlayer* player = PlayerRecordAt(side, i); player != nullptr && player->playerId == id)
+                    marks.push_back({player->position.x, player->position.y});
+    pending::PlayerListMarkersRequest(marks);
+    pending::PlayerListScreenRequest();
+    return ratings;
+}
+
 uint32_t SidePlayPayload(int32_t side, int32_t value)
 {
     return (static_cast<uint32_t>(side) & 0x3u) | static_cast<uint32_t>(value) << 2;
@@ -745,6 +873,12 @@ std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind)
     case GameMessageKind::DepthChart:
         message = std::make_unique<DepthChartMessage>();
         break;
+    case GameMessageKind::Screen:
+        message = std::make_unique<ScreenMessage>();
+        break;
+    case GameMessageKind::DataQuery:
+        message = std::make_unique<DataQueryMessage>();
+        break;
     case GameMessageKind::Hurry:
         message = std::make_unique<HurryMessage>();
         break;
@@ -761,8 +895,10 @@ std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind)
 void GameMessagesStart()
 {
     messages.pending = {};
-    if (!franchise::IsOnlineMatchMode() || messages.router == nullptr)
+    if (!franchise::IsOnlineMatchMode())
         return;
+    if (messages.router == nullptr)
+        messages.router = &messages.ownRouter;
     for (int32_t kind = 0; kind < kGameMessageKinds; ++kind)
         if (std::unique_ptr<NetGameMessage> message = MakeGameMessageReceiver(static_cast<GameMessageKind>(kind))) {
             messages.router->Register(*message);
@@ -789,14 +925,16 @@ bool SendPlayCallMessage(int32_t side, int32_t play)
 
 bool SendTimeoutMessage(int32_t controller)
 {
-    return SendBuilt<TimeoutMessage>(GameMessageKind::Timeout, 4,
-                                     [&](std::span<std::byte> p) { WriteWord(p, static_cast<uint32_t>(controller)); });
+    return SendBuilt<TimeoutMessage>(GameMessageKind::Timeout, 4, [&](std::span<std::byte> p) {
+        MessageWordPayload(p, static_cast<uint32_t>(controller));
+    });
 }
 
 bool SendMirrorMessage(int32_t side)
 {
-    return SendBuilt<MirrorMessage>(GameMessageKind::Mirror, 4,
-                                    [&](std::span<std::byte> p) { WriteWord(p, static_cast<uint32_t>(side) & 0x3u); });
+    return SendBuilt<MirrorMessage>(GameMessageKind::Mirror, 4, [&](std::span<std::byte> p) {
+        MessageWordPayload(p, static_cast<uint32_t>(side) & 0x3u);
+    });
 }
 
 bool SendDataMessage(uint8_t code, int32_t value, int32_t second)

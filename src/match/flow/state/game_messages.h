@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace match {
 
@@ -88,6 +89,8 @@ public:
     virtual void Register(NetGameMessage& message);
     /// 0 or 1: whether this computer plays side 1.
     virtual uint8_t LocalSenderId() const;
+    /// Every kind without its object.
+    void ForgetReceivers();
 
 private:
     std::array<NetGameMessage*, kGameMessageKinds> receivers_{};
@@ -108,6 +111,11 @@ void SetNetMessageSink(NetMessageSink sink);
 
 /// The side and value of a kind 1, 2 or 3 payload.
 [[nodiscard]] uint32_t SidePlayPayload(int32_t side, int32_t value);
+/// A payload of one 32-bit word, low byte first (kinds 1 to 3, 7, 10 and 12).
+void MessageWordPayload(std::span<std::byte> payload, uint32_t word);
+/// A data query (kind 13): its type, which names one of four data updates (0 to 3), and the four values for it.
+inline constexpr size_t kDataQueryBytes = 20;
+void DataQueryPayload(std::span<std::byte> payload, int32_t type, const std::array<int32_t, 4>& values);
 void SideControlChangeSet(NetGameMessage& message, int32_t side, int32_t type);
 
 /// A depth-chart edit (kind 11): a word with the club (bits 0-9) and the position (bits 10-15), 0x7FFF when empty, a
@@ -129,6 +137,26 @@ private:
 /// Writes each place of the edit into the match's depth chart, while a match runs: an existing place takes the player
 /// or is removed, a missing one is added.
 tdb::DbResult ApplyDepthChartMessage(std::span<const std::byte> payload);
+
+/// A staff member's list of players (kind 4), which the office's screens handle themselves: a word with the staff
+/// index (bits 0-4), the side (bits 5-6) and the count (bits 7-11), then up to 23 player ids.
+inline constexpr size_t kPlayerListBytes = 48;
+inline constexpr int32_t kPlayerListMax = 23;
+class PlayerListPayload {
+public:
+    explicit PlayerListPayload(std::span<std::byte> payload) : payload_(payload) {}
+    void Clear();
+    void SetStaff(int32_t staff);
+    void SetSide(int32_t side);
+    /// Appends an id and counts it; false when the list already holds 23.
+    bool Append(uint16_t player);
+
+private:
+    std::span<std::byte> payload_;
+};
+/// Each listed player's rating for the staff member, in list order. When the staff member is the one the home side
+/// shows, the listed players on the field are marked and the list's screen is asked for.
+[[nodiscard]] std::vector<int32_t> ApplyPlayerListMessage(std::span<const std::byte> payload);
 
 /// A change of the sideline strategy table (kind 5), as the strategy screen asks for it: an option set for a player
 /// or a position group, one bucket's codes cleared, or every instruction of a player or group cleared. The payload is

@@ -7,6 +7,7 @@
 #include "match/assign/commands/command_tables.h"
 #include "match/assign/contact/static_collision.h"
 #include "match/engine/passing/pass_lead.h"
+#include "match/engine/passing/pass_zones.h"
 #include "match/engine/passing/vision_cone.h"
 #include "match/engine/players/engine_services.h"
 #include "match/engine/players/player_flags.h"
@@ -33,7 +34,6 @@
 #include "match/world/events/sound_hooks.h"
 #include "match/world/people/motion.h"
 #include "match/world/presnap/game_intf.h"
-#include "pending/match_pass.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -159,12 +159,10 @@ float ReceiverPassSpeed(FieldPlayer& passer, FieldPlayer& receiver, PassChoice& 
         SetDownfieldPassTarget(receiver);
     const float speed = PassSpeed(passer, receiver, choice.aimQuality, choice.touch, choice.window);
     PassPressure(passer, choice.aimQuality, choice.releaseQuality);
-    if (VisionConeIsEnabled(passer.team) != 0) {
-        if (const VisionCone* cone = GetVisionCone()) {
-            choice.aimQuality *= cone->accuracyFactor;
-            choice.releaseQuality *= cone->accuracyFactor;
-        }
-    }
+    // What the passer saw of his receiver: a receiver outside his look spoils the release in full by the cone's
+    // accuracy factor and the decision a little.
+    if (VisionConeIsEnabled(passer.team) != 0)
+        ScaleThrowVector(choice.aimQuality, choice.releaseQuality);
     return speed;
 }
 

@@ -26,9 +26,9 @@ namespace {
 constexpr uint16_t kLineUpListU = 140;
 constexpr uint16_t kLineUpListV = 141;
 constexpr uint16_t kTurnList = 144;
-/// The settle step plays over whatever else the player plays.
+/// The quick settle step plays its clip at twice its own pace.
 constexpr uint16_t kSettleStep = 145;
-constexpr float kSettleWeight = 2.0f;
+constexpr float kSettleStepRate = 2.0f;
 constexpr uint8_t kStanceCommand = 9;
 constexpr uint8_t kFormationStanceCommand = 86;
 constexpr uint8_t kDefensiveSetCommand = 42;
@@ -406,11 +406,12 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
         const auto variant = static_cast<uint16_t>(chosen ? selection.index : 0);
         const auto& entry = sources.entries[variant];
         *work = {};
-        const float weight = animId == kSettleStep ? kSettleWeight : 1.0f;
         work->track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(entry.slot),
-                                           static_cast<int16_t>(entry.entry), weight, animId, owner);
+                                           static_cast<int16_t>(entry.entry), 1.0f, animId, owner);
         anim::AnimTrack* track =
             work->track >= 0 && static_cast<size_t>(work->track) < tracks.size() ? &tracks[work->track] : nullptr;
+        if (track != nullptr && animId == kSettleStep)
+            track->cursor.period /= kSettleStepRate;
         if (track != nullptr && chosen && selection.mirrored != 0)
             anim::AnimTrackSetEnabled(*track, true);
         const anim::ClipData& data = VariantData(entry.slot, entry.entry);

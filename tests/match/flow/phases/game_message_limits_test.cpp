@@ -2,6 +2,7 @@
 // one at a time, and two of the data messages.
 #include "franchise/data/game_state.h"
 #include "match/flow/state/game_messages.h"
+#include "pending/online.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,14 @@ protected:
         ASSERT_EQ(tdb::AllowNoRow(DbExec("update MOIN set MTYP = 3"_q)), DbResult::Ok);  // an online match
         franchise::ResetGameStateCaches();
         ASSERT_TRUE(franchise::IsOnlineMatchMode());
+        pending::OnlinePeerLinkSet(true);
         SetNetGameMessageRouter(&router_);
         GameMessagesStart();
     }
     void TearDown() override
     {
         GameMessagesStop();
+        pending::OnlinePeerLinkSet(false);
         franchise::ResetGameStateCaches();
         FranchiseTest::TearDown();
     }
@@ -72,6 +75,22 @@ TEST_F(GameMessageLimits, AKindSendsAgainOnlyOnceItsMessagesCameBack)
         EXPECT_TRUE(message.Send()) << "kind " << static_cast<int>(c.kind) << " had one come back";
         NetMessageBlockClear();
     }
+}
+
+TEST_F(GameMessageLimits, WithoutTheLinkAMessageIsAppliedAtOnceAndNotQueued)
+{
+    pending::OnlinePeerLinkSet(false);
+    struct Counted final : public NetGameMessage {
+        void Apply(MessageOrigin origin) override { applied += origin == MessageOrigin::Local ? 1 : 100; }
+        int32_t applied = 0;
+    } message;
+    NetGameMessageBuild(message, GameMessageKind::Timeout, 4);
+    EXPECT_TRUE(message.Send());
+    EXPECT_TRUE(message.Send()) << "no message waits on a link that is not there";
+    EXPECT_EQ(message.applied, 2);
+    std::array<std::byte, kFrameMessageBytes + 1> block{};
+    EXPECT_EQ(NetMessageBlockWrite(block), 1u) << "the frame's block stays empty";
+    EXPECT_EQ(block[0], std::byte{0});
 }
 
 }  // namespace

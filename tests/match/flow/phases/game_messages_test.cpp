@@ -129,6 +129,53 @@ TEST_F(GameMessages, AKindWithoutAReceiverIsSkippedBySize)
     ClearNetGameMessageRouter();
 }
 
+TEST_F(GameMessages, EveryKindButThePlayerListAndTheUnusedOneHasAReceiverOfItsSize)
+{
+    constexpr std::array<size_t, kGameMessageKinds> kSizes = {1, 4, 4, 4, 48, 12, 12, 4, 2, 0, 4, 28, 4, 20, 1, 1};
+    for (int32_t kind = 0; kind < kGameMessageKinds; ++kind) {
+        const auto k = static_cast<GameMessageKind>(kind);
+        const std::unique_ptr<NetGameMessage> receiver = MakeGameMessageReceiver(k);
+        if (k == GameMessageKind::PlayerList || k == GameMessageKind::Unused9) {
+            EXPECT_EQ(receiver, nullptr) << kind;
+            continue;
+        }
+        ASSERT_NE(receiver, nullptr) << kind;
+        EXPECT_EQ(receiver->PayloadSize(), kSizes[static_cast<size_t>(kind)]) << kind;
+    }
+}
+
+TEST_F(GameMessages, ADataQueryOfAnUnknownTypeIsRefused)
+{
+    NetGameMessageRouter router;
+    const std::unique_ptr<NetGameMessage> receiver = MakeGameMessageReceiver(GameMessageKind::DataQuery);
+    router.Register(*receiver);
+    CountingMessage query;
+    for (const int32_t type : {3, 4}) {
+        NetGameMessageBuild(query, GameMessageKind::DataQuery, kDataQueryBytes);
+        DataQueryPayload(query.Payload(), type, {1, 2, 3, 4});
+        std::array<std::byte, 2 + kDataQueryBytes> encoded{};
+        ASSERT_EQ(query.Encode(encoded), encoded.size());
+        EXPECT_EQ(router.Decode(encoded) != nullptr, type == 3) << type;
+    }
+}
+
+TEST_F(GameMessages, APlayerListCountsItsIdsUpToTwentyThree)
+{
+    std::array<std::byte, kPlayerListBytes> bytes{};
+    PlayerListPayload list(bytes);
+    list.Clear();
+    list.SetStaff(5);
+    list.SetSide(1);
+    for (int32_t i = 0; i < kPlayerListMax; ++i)
+        EXPECT_TRUE(list.Append(static_cast<uint16_t>(100 + i)));
+    EXPECT_FALSE(list.Append(999)) << "the list is full";
+    const auto word = static_cast<uint16_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8);
+    EXPECT_EQ(word & 0x1F, 5);
+    EXPECT_EQ(word >> 5 & 0x3, 1);
+    EXPECT_EQ(word >> 7 & 0x1F, kPlayerListMax);
+    EXPECT_EQ(ApplyPlayerListMessage(bytes).size(), static_cast<size_t>(kPlayerListMax));
+}
+
 TEST_F(GameMessages, ABlockWithACountPastItsBytesIsRefused)
 {
     std::array<std::byte, 3> block = {std::byte{2}, std::byte{0}, std::byte{3 << 2}};

@@ -3,6 +3,7 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/rules/penalty_rules.h"
 #include "match/people/entity.h"
+#include "match/people/field_player.h"
 #include "match/world/events/play_result.h"
 
 #include "../match_fixture.h"
@@ -236,6 +237,20 @@ TEST_F(PenaltyEnforcement, FoulRatesFollowTheStepAndTheAngle)
     EXPECT_FLOAT_EQ(FoulRateByStepType(2), 0.1f);
     EXPECT_FLOAT_EQ(FoulRateByStepType(3), 0.25f);
     EXPECT_FLOAT_EQ(FoulRateByStepType(11), 1.0f);
+    // Facing each other raises the rate, facing one way lowers it; the bounds belong to the outer bands, and the
+    // difference is taken the short way round.
+    struct Case {
+        int32_t a, b;
+        float factor;
+    };
+    for (const Case& c : {Case{0, 0x200000, 0.8f}, Case{0, 0x200001, 1.0f}, Case{0x100000, 0x700000, 1.25f},
+                          Case{0, 0x5FFFFF, 1.0f}, Case{0xF00000, 0x100000, 0.8f}, Case{0, 0x800000, 1.25f}}) {
+        FieldPlayer player{};
+        FieldPlayer other{};
+        player.heading = c.a;
+        other.heading = c.b;
+        EXPECT_FLOAT_EQ(FoulAngleFactor(player, other, 0.5f), 0.5f * c.factor) << std::hex << c.a << " " << c.b;
+    }
 }
 
 }  // namespace

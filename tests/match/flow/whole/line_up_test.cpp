@@ -96,8 +96,9 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     // ones stand on their alignment spots, whichever way the play was flipped while they walked there, unless a man in
     // motion leads a defender away from his; a corner pressing the man he reads as a receiver is already near him when
     // the offense sets, even on a run play. The snap does not wait for the defence: a defender who reached his spot
-    // just before it starts his walk to his alignment spot only when his set's re-align countdown has run out, so
-    // until then he may stand on the spot he lined up on. That is where his line-up walk aimed: a man defender walks
+    // just before it starts his walk to his alignment spot only when his set's re-align countdown has run out (a
+    // countdown drawn as nothing runs out on the set's first frame, and the walk starts on the next), so until then he
+    // may stand on the spot he lined up on. That is where his line-up walk aimed: a man defender walks
     // to his man's x two and a half yards off the ball. A defender already set when his side changes its play at the
     // line is left out, as a man in motion is: he starts his walk to the new play's spot only then. The snap event is
     // posted with the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
@@ -129,6 +130,7 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     std::string faults;
     std::map<uint32_t, Vec2> lineUpWalks;   ///< per defender, where his last line-up walk of this down aimed
     std::set<uint32_t> setWhenPlayChanged;  ///< defenders who held their set when the defence changed its play
+    std::map<uint32_t, int64_t> setSince;   ///< per defender holding his set, the frame it began
     int32_t defencePlay = -1;
     options.observer = [&](int64_t frame) {
         PlayersBlock* block = Players();
@@ -149,6 +151,10 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
             for (FieldPlayer& p : block->records) {
                 if (p.team != ScrimOffenseSide() && p.script[0].Opcode() == kLineUpCommand)
                     lineUpWalks[p.Handle()] = {p.work.walker.target[0], p.work.walker.target[1]};
+                if (p.team != ScrimOffenseSide() && p.script[0].Opcode() == kDefensiveSetCommand)
+                    setSince.try_emplace(p.Handle(), frame);
+                else
+                    setSince.erase(p.Handle());
                 const bool manInMotion = motion != nullptr && motion->man != 0 && p.Handle() == motion->man;
                 if (lastPrePlay.inMotion && manInMotion)
                     continue;
@@ -188,7 +194,9 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                         DefensiveSetSpot(p, alignment, facing);
                         const float offAlignment = std::hypot(p.position.x - alignment.x, p.position.y - alignment.y);
                         const AlignWork& set = p.work.align;
-                        const bool walkPending = set.realignWanted != 0 && set.realignCountdown > 0;
+                        // A countdown drawn out at once starts the walk on the set's next frame.
+                        const bool justSet = frame - setSince[p.Handle()] <= 1;
+                        const bool walkPending = set.realignWanted != 0 && (set.realignCountdown > 0 || justSet);
                         off = walkPending ? std::min({off, offAlignment, offWalk}) : offAlignment;
                     } else if (std::any_of(p.script.begin() + 1, p.script.end(), [&](const auto& command) {
                                    return command.Opcode() == kDefensiveSetCommand;
@@ -218,6 +226,7 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
             motionThisPlay = false;
             lineUpWalks.clear();
             setWhenPlayChanged.clear();
+            setSince.clear();
             defencePlay = -1;
         }
         if (awaitingReceiver) {
