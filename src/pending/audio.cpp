@@ -10,4 +10,10 @@ void SoundDirectorQuarter(int32_t) {}
 
 void CrowdBreakReaction() {}
 
+void SoundStreamStop(int32_t) {}
+
+void IntroSoundListStop() {}
+
+void CrowdSoundStop() {}
+
 }  // namespace pending

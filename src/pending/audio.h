@@ -12,4 +12,10 @@ void SoundDirectorQuarter(int32_t quarter);
 /// The crowd's reaction to a break late in a game that is not level; no sound Part says what it plays.
 void CrowdBreakReaction();
 
+/// The game end's sound: a sound stream stopped, the special intro's sound list let stop, and the crowd's sound
+/// stopped when the ceremony is cut short. No stream, list or crowd sound plays yet.
+void SoundStreamStop(int32_t stream);
+void IntroSoundListStop();
+void CrowdSoundStop();
+
 }  // namespace pending

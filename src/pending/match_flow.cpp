@@ -63,8 +63,6 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
-void VisionConesReset() {}
-
 bool MatchSetupForcesDecidedEnd()
 {
     return false;
@@ -128,5 +126,7 @@ bool DrillReportsUserSide()
 }
 
 void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteArtBlock>, int32_t) {}
+
+void ScreenLevelClose(int32_t) {}
 
 }  // namespace pending

@@ -36,9 +36,6 @@ void PauseMenuClearCallback();
 /// Asks the screen layer for the match's statistics screen, as the half time offers it; the match's screens are not
 /// built yet, so none opens.
 void MatchStatsScreenRequest();
-/// Resets the vision cones of all 22 players as the ball changes hands, so that nobody keeps looking for the play
-/// of the side that had it; no per-player vision cone is built yet (the passer's own cone is reset at the snap).
-void VisionConesReset();
 /// The match set-up's flag that forces a decided game end, whose ceremony then has a winner even on a tie; the
 /// match set-up that would raise it is not built, so it is never set.
 [[nodiscard]] bool MatchSetupForcesDecidedEnd();
@@ -134,5 +131,9 @@ void DefensePlayCallOverlayClose();
 void PlayClockStopMark();
 /// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
 void DepthDisplaysRefresh();
+
+/// Closes the screens of a screen level, as the game end's ceremony takes the screen; the match's screens are not
+/// built yet.
+void ScreenLevelClose(int32_t level);
 
 }  // namespace pending

@@ -40,6 +40,9 @@ SceneFigure* FigureAt(uint16_t figure)
 void FigureRegister(uint16_t figure, uint8_t kind, uint16_t index, uint8_t group)
 {
     if (SceneFigure* f = FigureAt(figure)) {
+        // A person's figure is made afresh with each match that registers him, and shows: the table outlives the
+        // match, and a figure hidden as the last game ended would otherwise stay hidden in the next.
+        f->flags = SceneFigure{}.flags;
         f->kind = kind;
         f->index = index;
         f->group = group;

@@ -87,4 +87,10 @@ int32_t PropItemsHeld()
     return stadiumScene.propItemsHeld;
 }
 
+void FieldExtrasHide() {}
+
+void FieldPresentationReset() {}
+
+void StadiumObjectsReset() {}
+
 }  // namespace pending

@@ -48,4 +48,11 @@ void PropItemLoad(int32_t item, PropItemLoaded done);
 void PropItemRelease(int32_t item);
 [[nodiscard]] int32_t PropItemsHeld();
 
+/// What the stadium scene does at the game's end: it hides the field's extras while a ceremony step plays, and
+/// afterwards sets the field's presentation and the stadium's objects back for the end-of-game screens. No stadium
+/// scene is built, so there is nothing to hide or set back.
+void FieldExtrasHide();
+void FieldPresentationReset();
+void StadiumObjectsReset();
+
 }  // namespace pending

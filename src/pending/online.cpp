@@ -125,4 +125,6 @@ void OnlineReportSubmit() {}
 
 void OnlineStartWaits() {}
 
+void OnlineGameEndForMachine() {}
+
 }  // namespace pending

@@ -69,4 +69,9 @@ void OnlineSideOrderReset();
 void OnlineReportCollect();
 void OnlineReportSubmit();
 
+/// An online game's end on this machine: its eight in-game sync slots cleared (8 to 15 with the peer link's flag
+/// up, else 0 to 7), the controllers' sides reloaded, both sides' controllers handed to the screens and, when the
+/// match set-up asks for it, the connection screen prepared. The online game is not built yet.
+void OnlineGameEndForMachine();
+
 }  // namespace pending

@@ -1,12 +1,14 @@
 // Fielding a loose ball: once somebody holds it the fielder's command gives way, to a run for the holder himself, a
 // run block for his teammates and a pursuit for the other side; a loose ball that lies past a sideline is dead; and a
-// fumble sends the ball off on its own flight with the user's pass mode over.
+// fumble sends the ball off on its own flight with the user's pass mode over, as does a blocked kick, which the drive
+// notes by its kind.
 #include "match/assign/contact/loose_balls.h"
 
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/player_routines.h"
 #include "match/flow/phases/play_end.h"
+#include "match/flow/records/drive_log.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -138,6 +140,31 @@ TEST_F(FieldBall, AFumbledBallSpiralsAwaySlowedToTheLooseBallLimitsAndThePassMod
     EXPECT_FALSE(GameIntfPassModeOn());
     EXPECT_FALSE(GameIntfPassModeLatched()) << "nothing of the user's pass outlives the fumble";
     EXPECT_EQ(IGStateCountCode(static_cast<int16_t>(EventCode::Fumble)), 1);
+    GameIntfRelease();
+    IGStateFreeList();
+    IGStateReleaseRegistry();
+}
+
+TEST_F(FieldBall, ABlockedKickIsNotedInTheDriveByTheKickItWas)
+{
+    ASSERT_TRUE(IGStateCreateList());
+    ASSERT_NE(GameIntfRegister(), nullptr);
+    struct Case {
+        BallState kick;
+        uint8_t noted;
+    };
+    for (const Case& c : {Case{BallState::Punt, 2}, Case{BallState::GoalKick, 1}}) {
+        DriveLogClearAll();
+        BallRecord& ball = *CurrentBall();
+        BallSetState(ball, static_cast<int32_t>(c.kick), 0);
+        GameIntfPassModeSet(false);
+        KickBlocked(*PlayerRecordAt(1, 3));
+        EXPECT_EQ(ball.state, static_cast<int32_t>(BallState::Dead));
+        EXPECT_EQ(ball.subState, static_cast<int32_t>(BallDeadSub::LooseRule1));
+        EXPECT_EQ(DriveLogSave().records[0].kickBlocked, c.noted) << "kick state " << static_cast<int32_t>(c.kick);
+        EXPECT_FALSE(GameIntfPassModeOn());
+        EXPECT_FALSE(GameIntfPassModeLatched());
+    }
     GameIntfRelease();
     IGStateFreeList();
     IGStateReleaseRegistry();

@@ -437,7 +437,7 @@ struct AlignWork {
     uint8_t mark;
     std::array<uint8_t, 2> furtherFlags;
     uint8_t stanceKind;  ///< the stance he has taken (28 the set stance, 21 pointing)
-    uint8_t step;        ///< the shuffle's step
+    uint8_t shiftPoint;  ///< which of the two shift points he makes for, 0 or 1
     std::array<uint8_t, 2> pad2;
 };
 

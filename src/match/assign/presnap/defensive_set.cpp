@@ -527,7 +527,7 @@ constexpr uint16_t kReadyStance = 28;
 
 Vec2 CreepPoint(const AlignWork& set)
 {
-    const auto& point = set.creepSpots[set.step & 1];
+    const auto& point = set.creepSpots[set.shiftPoint & 1];
     return {point[0], point[1]};
 }
 
@@ -556,7 +556,7 @@ void DefensiveShiftPoint(FieldPlayer& player)
     if (set.storedSpotFlag != 0)
         shift = std::clamp(shift, -0.5f, 0.5f);
     Vec2 a{player.position.x + shift, depth};
-    set.step = 0;
+    set.shiftPoint = 0;
     bool aValid = SpotFree(player, a);
     bool bValid = false;
     if (!aValid) {
@@ -594,7 +594,7 @@ void DefensiveShiftPoint(FieldPlayer& player)
         return;
     }
     if (bValid && core::RandomInRange(core::RandomStream::Game, 100) < 25)
-        set.step = 1;
+        set.shiftPoint = 1;
 }
 
 void DefensiveShiftStep(FieldPlayer& player)
@@ -635,7 +635,8 @@ void DefensiveShiftStep(FieldPlayer& player)
     case 3:
         if (player.CurrentAnimId() != kReadyStance)
             EnterStance(player, 1);
-        if (eventFlag || !SpotFree(player, point) || player.position.y - point.y < 0.3f) {
+        // The signal is read after the stance above, which clears it: the end of an earlier clip is not his.
+        if ((player.flags & kPlayerAnimDone) != 0 || !SpotFree(player, point) || player.position.y - point.y < 0.3f) {
             EnterStance(player, kSettleStance);
             set.creepState = 1;
         }
@@ -644,12 +645,14 @@ void DefensiveShiftStep(FieldPlayer& player)
         if (player.CurrentAnimId() != kReadyStance) {
             player.flags &= ~kPlayerAnimDone;
             player.links = {
-                static_cast<uint8_t>(set.creepSpots[set.step & 1][0] <= set.creepSpots[(set.step + 1) & 1][0] ? 3 : 6),
+                static_cast<uint8_t>(
+                    set.creepSpots[set.shiftPoint & 1][0] <= set.creepSpots[(set.shiftPoint + 1) & 1][0] ? 3 : 6),
                 1, 0xFF, 0xFF};
             (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kReadyStance, 1.0f, &player);
         }
-        if (eventFlag) {
-            set.step = static_cast<uint8_t>(set.step ^ 1);
+        // Read after the step's start, which clears it, so that the step is not taken as ended before it plays.
+        if ((player.flags & kPlayerAnimDone) != 0) {
+            set.shiftPoint = static_cast<uint8_t>(set.shiftPoint ^ 1);
             set.creepState = 2;
             RequestSteer(player, kCreepMode, player.heading, player.heading, kCreepSpeed);
         }
@@ -723,7 +726,7 @@ void DefensiveCallOut(FieldPlayer& player)
     if (pending != kSetAnim && !(pending == kShuffleAnim && set.furtherFlags[0] == 0))
         return;
     player.flags &= ~kPlayerAnimDone;
-    player.request.mode = 0;
+    RequestSteerMode(player, 0);
     player.links = {0xFF, 0xFF, 0xFF, 0xFF};
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kSignalAnim, 1.0f, &player);
     set.calledOut = 1;
@@ -786,7 +789,7 @@ uint8_t DefensiveSetUserSteer(AssignEntity& entity)
             } else {
                 player->flags &= ~kStanceFlag;
             }
-            player->request.mode = 0;
+            RequestSteerMode(*player, 0);
         } else {
             player->flags &= ~kStanceFlag;
             set.shuffling = 0;

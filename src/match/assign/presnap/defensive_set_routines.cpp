@@ -4,10 +4,12 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/commands/steer_requests.h"
 #include "match/engine/blocking/contest_factors.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/run_lanes.h"
+#include "match/engine/players/steering.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_info.h"
@@ -24,9 +26,11 @@
 namespace match {
 namespace {
 
+/// Whole degrees as a binary angle, rounded once: a turn is no whole number of units a degree, so 270 degrees is
+/// exactly three quarters of a turn only when the turn is divided last.
 constexpr core::Angle Degrees(int32_t degrees)
 {
-    return degrees * (core::kFullTurn / 360);
+    return static_cast<core::Angle>(static_cast<int64_t>(degrees) * core::kFullTurn / 360);
 }
 
 constexpr uint16_t kAnimDownStance = 86;
@@ -41,6 +45,8 @@ constexpr uint32_t kFlagFlinch = 1u << 4;
 constexpr uint32_t kFlagSetPose = 1u << 18;
 constexpr int32_t kDrillNoShift = 3;
 constexpr float kGapMargin = 0.7f;
+constexpr float kJumpCorridorLength = 2.75f;
+constexpr float kJumpCorridorHalfWidth = 0.1f;
 
 uint16_t PendingAnim(const FieldPlayer& player)
 {
@@ -164,16 +170,20 @@ void EnterStance(FieldPlayer& player, uint8_t kind)
 
 void ShuffleStep(int32_t direction, FieldPlayer& player, AlignWork& scratch, float strength)
 {
+    // He faces the line, and so do the tracks the shuffle starts: the clip's step runs along their heading, which is
+    // otherwise the one he had before he turned.
     player.heading = Degrees(270);
+    player.trackList.heading = player.heading;
     ResetSelectors(player);
     player.links[0] = ((direction - player.heading) & core::kAngleMask) > core::kHalfTurn ? 6 : 3;
     player.links[1] = player.position.x > ScrimBallSpot().x ? 5 : 6;
     player.flags &= ~kFlagAnimEnded;
     if (StartAnim(player, kAnimSetStance))
         SetAnimRate(player, kAnimSetStance, std::min(strength * 1.025641f, 1.4f));
-    player.request.mode = 0;
+    RequestSteerMode(player, 0);
     scratch.shuffling = 1;
-    scratch.step = 0;
+    // A shuffle ends any shift he had pending: the step is the shuffle's own.
+    scratch.creepRunning = 0;
 }
 
 void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
@@ -192,11 +202,12 @@ void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
         return;
     if (PendingAnim(player) != kAnimDownStance || (player.flags & kFlagFlinch) != 0)
         return;
+    // The man across from him: the nearest offensive player in a narrow corridor along his facing, the one he would
+    // charge (within 20 degrees, short of 2.75 yards, and within a half-width of 0.1 of the line ahead).
     float distance = 0;
-    const FieldPlayer* across =
-        NearestInCone(player, ScrimOffenseSide(), 0, kPlayersPerSide, player.heading, Degrees(20), distance, false);
-    if (across != nullptr && distance <= 2.75f && (across->flags & kFlagSetPose) != 0 &&
-        (across->flags & kFlagFlinch) == 0)
+    const FieldPlayer* across = NearestPlayerInCorridor(player, ScrimOffenseSide(), distance, Degrees(20),
+                                                        kJumpCorridorLength, kJumpCorridorHalfWidth, player.heading);
+    if (across != nullptr && (across->flags & kFlagSetPose) != 0 && (across->flags & kFlagFlinch) == 0)
         scratch.jumpFlag = 1;
 }
 
@@ -213,7 +224,9 @@ void PointAtOffender(FieldPlayer& player, AlignWork& scratch)
         return;
     scratch.flinched = 1;
     ResetSelectors(player);
+    // As a stance's, the kind leads the clip's key.
     scratch.stanceKind = kStancePointing;
+    player.links[0] = kStancePointing;
     StartAnim(player, kAnimPointAtOffender);
 }
 

@@ -355,6 +355,8 @@ void StartDefensePreSnap()
     if (info == nullptr || pending::PracticeDrillActive())
         return;
     if (SideSelection* selection = SideSelectionOf(ScrimDefenseSide())) {
+        // The request names the formation wanted, 1 the unmirrored one: the mirror byte that answers it is its
+        // opposite, and it is turned over only when it does not answer it yet.
         const uint8_t wanted = info->flipRequest != 0 ? 0 : 1;
         if (selection->mirror != wanted) {
             selection->mirror = wanted;

@@ -17,11 +17,9 @@
 #include "match/flow/state/play_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
-#include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/event_list.h"
-#include "match/world/events/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -44,13 +42,6 @@ using namespace core::literals;
 
 constexpr core::FourCc kBreakTag = "qend"_cc;
 constexpr core::FourCc kOvertimeTag = "ovrt"_cc;
-constexpr core::FourCc kGameEndTag = "gend"_cc;
-constexpr int32_t kTieCeremony = 4;
-constexpr int32_t kChampionshipWeekType = 125;
-constexpr int32_t kGameEndFrameStep = 2;
-constexpr float kGameEndBlend = 0.1f;
-constexpr int32_t kNoCeremony = -1;
-constexpr int32_t kReplayStopRecording = 3;
 // The HUD's interrupt slots that the breaks show and hide.
 constexpr int32_t kHudCoinTossSlot = 1;
 constexpr int32_t kHudBreakSlot = 6;
@@ -64,12 +55,9 @@ constexpr std::string_view kContinueButtonText = "CC13";
 constexpr int32_t kBreakScreensButton = 0;
 constexpr int32_t kContinueButton = 1;
 
-enum class GameEndState : int32_t { Start = 0, NextActor = 1, ActorPlays = 2, Presentation = 3, Screens = 4, Down = 5 };
-
 struct BreakModule {
     BreakBlock* breakBlock = nullptr;
     OvertimeBlock* overtime = nullptr;
-    GameEndBlock* gameEnd = nullptr;
 };
 BreakModule breaks;
 
@@ -93,14 +81,6 @@ uint32_t OvertimeSum(const OvertimeBlock& b)
     FieldChecksum c;
     QueueSum(c, b.steps);
     return c.Add(b.state).Value();
-}
-
-uint32_t GameEndSum(const GameEndBlock& b)
-{
-    FieldChecksum c;
-    QueueSum(c, b.steps);
-    c.Add(b.ceremony).Add(b.state).Add(b.frameCount).Add(b.ceremonyIndex).Add(b.currentActor).Add(b.nextActor);
-    return c.Add(b.previousActor).Add(b.ceremonyChosen).Add(b.sidesSwapped).Add(b.skip).Value();
 }
 
 bool TimeoutOrWarning()
@@ -151,88 +131,7 @@ void ApplyOvertimeCoinToss()
     ScrimSetOffenseSide(1 - CoinTossReceivingSide());
 }
 
-class GameEndObject final : public PlayPhaseObject {
-public:
-    void Register() override
-    {
-        core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, breaks.gameEnd, kGameEndTag);
-        if (block == nullptr)
-            return;
-        core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<GameEndBlock, GameEndSum>});
-        core::CommitStateBlock(*block);
-        std::memset(breaks.gameEnd, 0, sizeof(*breaks.gameEnd));
-        breaks.gameEnd->ceremony = kNoCeremony;
-    }
-    void Unregister() override { breaks.gameEnd = nullptr; }
-
-    void Enter(int32_t) override
-    {
-        GameEndBlock& b = *breaks.gameEnd;
-        pending::CritPresentationClearPending();
-        if (PlayPhasesInDrill())
-            b.skip = 1;
-        RefereeFlagsReset();
-        SetCallMenusGone();
-        StepQueueClear(b.steps);
-        b.frameCount = 0;
-        SoundEventPost(40);
-        if (b.skip == 0)
-            SoundGameEnd();
-        ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStopRecording);
-        (void)ChooseGameEndCeremony();  // chosen once here and kept in the block for the roles
-        if (BallDrawObject* ball = BallRenderObject(CurrentBall()))
-            ball->flags &= ~kBallDrawVisible;
-        if (b.skip != 0)
-            b.state = static_cast<int32_t>(GameEndState::Down);
-    }
-
-    void Update(float) override
-    {
-        GameEndBlock& b = *breaks.gameEnd;
-        b.frameCount += kGameEndFrameStep;
-        switch (static_cast<GameEndState>(b.state)) {
-        case GameEndState::Start:
-        case GameEndState::NextActor:
-        case GameEndState::ActorPlays:
-            // A ceremony's actors need a scene; without one the ceremony is skipped.
-            b.state = static_cast<int32_t>(GameEndState::Presentation);
-            break;
-        case GameEndState::Presentation:
-            SetSideControlType(0, SideControlType::QuarterBreak);
-            SetSideControlType(1, SideControlType::QuarterBreak);
-            b.state = static_cast<int32_t>(GameEndState::Screens);
-            break;
-        case GameEndState::Screens: {
-            // The end-of-game screens wait for the user; a match without one goes on at once.
-            const int32_t user = pending::UserControllerSide();
-            if ((user == 0 || user == 1) && CurrentSideControlType(user) == SideControlType::QuarterBreak)
-                break;
-            b.state = static_cast<int32_t>(GameEndState::Down);
-            break;
-        }
-        case GameEndState::Down:
-            MatchPhasesEnd();
-            break;
-        }
-    }
-
-    void Exit(int32_t) override
-    {
-        GameEndBlock& b = *breaks.gameEnd;
-        b.ceremony = kNoCeremony;
-        b.ceremonyIndex = 0;
-        b.ceremonyChosen = 0;
-        b.sidesSwapped = 0;
-    }
-};
-
 }  // namespace
-
-PlayPhaseObject& DefaultGameEndObject()
-{
-    static GameEndObject object;
-    return object;
-}
 
 core::StateBlock* BreakBlockRegister()
 {
@@ -531,66 +430,6 @@ void OvertimeExit(int32_t)
     JoyMsgUnlisten(OvertimeInputListener);
     SetSideControlType(0, SideControlType::Field);
     SetSideControlType(1, SideControlType::Field);
-}
-
-int32_t GameEndWinner()
-{
-    return ScrimLeadingSide();
-}
-
-int32_t ChooseGameEndCeremony()
-{
-    if (breaks.gameEnd == nullptr)
-        return kTieCeremony;
-    GameEndBlock& b = *breaks.gameEnd;
-    if (b.ceremonyChosen != 0)
-        return b.ceremonyIndex;
-    const int32_t leader = ScrimLeadingSide();
-    const bool franchise = franchise::GetGameModeType() == franchise::GameModeType::Franchise;
-    int32_t index = kTieCeremony;
-    if (franchise && static_cast<int32_t>(franchise::GetSeasonWeekType()) == kChampionshipWeekType) {
-        // On a tie the leader is side 2, which no controller plays.
-        index = SideHasControllerStrict(leader) ? 2 : 3;
-    } else if (leader != 2 || pending::MatchSetupForcesDecidedEnd()) {
-        const bool atItsEnd = (leader == 0 && ScrimFieldMirrored()) || (leader == 1 && !ScrimFieldMirrored());
-        index = atItsEnd ? 0 : 1;
-    }
-    b.ceremonyIndex = index;
-    b.ceremony = index == kTieCeremony ? kNoCeremony : index;
-    b.ceremonyChosen = 1;
-    b.state = 0;
-    return index;
-}
-
-int32_t GameEndRoleList(int32_t side)
-{
-    (void)ChooseGameEndCeremony();  // the block keeps the choice that the lists read
-    if (ScrimLeadingSide() == 1 && breaks.gameEnd != nullptr) {
-        breaks.gameEnd->sidesSwapped = 1;
-        return 1 - side;
-    }
-    return side;
-}
-
-void SkipGameEnd()
-{
-    if (breaks.gameEnd != nullptr)
-        breaks.gameEnd->skip = 1;
-}
-
-int32_t GameEndActorIndex(int32_t index)
-{
-    return index;
-}
-
-float GameEndCameraBlend()
-{
-    return kGameEndBlend;
-}
-
-int32_t GameEndState()
-{
-    return breaks.gameEnd != nullptr ? breaks.gameEnd->state : 0;
 }
 
 }  // namespace match

@@ -1,8 +1,8 @@
 // The breaks of the game, overtime's set-up and the game's end. A break (phase 6) is the one before the first
 // quarter, each quarter's end, half time, a timeout and the two-minute warning: while it is pending no other phase
 // may start, and as it ends it chooses the next play call, the second half's kick-off, overtime or the end. Phase 9
-// tosses the coin for overtime; phase 7 plays the ceremony chosen from the score and the season and then tears the
-// match down. Headless, popups take their computer answer and the ceremony is skipped. Blocks 'qend', 'ovrt', 'gend'.
+// tosses the coin for overtime; phase 7, the game's end, has a file of its own. Headless, popups take their computer
+// answer. Blocks 'qend' and 'ovrt'.
 #pragma once
 
 #include "match/flow/phases/phase_steps.h"
@@ -34,23 +34,6 @@ struct OvertimeBlock {
     int32_t state;
 };
 
-/// The 'gend' block.
-struct GameEndBlock {
-    PhaseStepQueue steps;
-    int32_t ceremony;  ///< index of the chosen ceremony, -1 none
-    int32_t state;
-    int32_t frameCount;
-    int32_t ceremonyIndex;
-    uint8_t currentActor;
-    uint8_t nextActor;
-    uint8_t previousActor;
-    uint8_t ceremonyChosen;
-    uint8_t sidesSwapped;
-    uint8_t spare0;
-    uint8_t skip;
-    uint8_t spare1;
-};
-
 /// The break clock's lengths, seconds.
 inline constexpr int32_t kQuarterBreakSeconds = 120;
 inline constexpr int32_t kShortBreakSeconds = 30;
@@ -77,15 +60,5 @@ void BreakPopupAnswer(int32_t button);
 void OvertimeEnter(int32_t argument);
 void OvertimeUpdate(float steps);
 void OvertimeExit(int32_t argument);
-
-/// 0 side 0 leads at its end, 1 otherwise, 2 and 3 the season's final, 4 a tie (no ceremony).
-[[nodiscard]] int32_t ChooseGameEndCeremony();
-[[nodiscard]] int32_t GameEndRoleList(int32_t side);
-/// 0 side 0 leads, 1 side 1 leads, 2 tie.
-[[nodiscard]] int32_t GameEndWinner();
-void SkipGameEnd();
-[[nodiscard]] int32_t GameEndActorIndex(int32_t index);
-[[nodiscard]] float GameEndCameraBlend();
-[[nodiscard]] int32_t GameEndState();
 
 }  // namespace match

@@ -7,6 +7,7 @@
 #include "match/engine/coverage/pursuit.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/catch_state.h"
+#include "match/engine/passing/vision_cone.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/records/drive_log.h"
 #include "match/flow/records/scoring_log.h"
@@ -222,7 +223,7 @@ void LineOfScrimmage(FieldPlayer* carrier, const BallRecord& ball, FieldPoint sp
         if (ScrimFlag(ScrimBit::ChangeWhenCrossing)) {
             ScrimSetFlag(ScrimBit::ChangeWhenCrossing, false);
             ChangeOfPossession(CameraRefresh::No, nullptr);
-            pending::VisionConesReset();
+            ResetVisionCone(nullptr, nullptr);
         }
         Post(EventCode::CrossedLine, carrier, p.x, p.y);
         if (carrier != nullptr) {
@@ -903,7 +904,8 @@ void ChangeOfPossession(CameraRefresh refresh, const FieldPoint* point)
     }
     ScrimSetOffenseSide(1 - ScrimOffenseSide());
     ScrimChangeEnds(refresh, NegateSituation::Yes);
-    pending::VisionConesReset();
+    // Nobody looks for the play of the side that had the ball: the cone is reset without a passer.
+    ResetVisionCone(nullptr, nullptr);
     ScrimSetFlag(ScrimBit::NoChangeYet, false);
     OnlinePossessionCountsReset();
 }
@@ -972,8 +974,9 @@ void KickBlocked(FieldPlayer& player)
         return;
     Post(EventCode::KickBlocked, &player, ball->position.x, ball->position.y);
     Replay(ReplayId::KickBlocked, &player, &player.position);
-    const int32_t previous = ball->prevState;
     BallLooseToState(*ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));
+    // Read once the ball is loose: its previous state is then the kick's.
+    const int32_t previous = ball->prevState;
     GameCameraSetMode(0);
     GameIntfPassModeEnd();
     GameIntfClearLatch();

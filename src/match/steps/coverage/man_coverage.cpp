@@ -882,9 +882,6 @@ constexpr float kSpeedToFraction = 5.6422014f;
 constexpr uint16_t kAnimFlinchEnd = 82;
 constexpr uint16_t kAnimSignal = 109;
 constexpr uint16_t kAnimShuffle = 28;
-/// The in-stance shuffle: how far its clip carries him for each yard to his spot, and at most.
-constexpr float kShuffleAmountPerYard = 1.025641f;
-constexpr float kShuffleMostAmount = 1.4f;
 constexpr uint8_t kSettleKind = 8;
 /// The positioning moves: a standing defender tries the long one this far from his spot, or nearer when the spot
 /// lies nearly along his facing.
@@ -997,38 +994,6 @@ void ManTargetRecheck(FieldPlayer& player)
 }
 
 }  // namespace
-
-bool InStanceShuffleTest(const FieldPlayer& player, Vec2 spot)
-{
-    if (!InDownStanceAnim(player.CurrentAnimId()) || std::fabs(spot.y - player.position.y) > 1.0f)
-        return false;
-    const Angle toSpot = Masked(core::AngleAtan2(spot.y - player.position.y, spot.x - player.position.x));
-    const Angle off = core::AngleDistance(toSpot, Masked(player.heading));
-    return off >= Degrees(55) && off <= Degrees(125);
-}
-
-void InStanceShuffle(FieldPlayer& player, float across)
-{
-    AlignWork& work = player.work.align;
-    const FieldPoint ball = ScrimBallSpot();
-    const float amount = std::min(kShuffleMostAmount, std::fabs(across) * kShuffleAmountPerYard);
-    const Angle toward = across >= 0.0f ? 0 : core::kHalfTurn;
-    player.heading = kFacingLine;
-    // The clip's side: 6 when the step goes more than half a turn counter-clockwise of his facing, else 3.
-    const bool counterClockwise = Masked(toward - kFacingLine) > core::kHalfTurn;
-    player.links = {static_cast<uint8_t>(counterClockwise ? 6 : 3),
-                    static_cast<uint8_t>(player.position.x > ball.x ? 5 : 6), 0xFF, 0xFF};
-    player.flags &= ~kPlayerAnimDone;
-    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kAnimShuffle, 1.0f, &player);
-    for (anim::AnimTrack& track : player.Tracks()) {
-        if (track.animId == kAnimShuffle)
-            track.positionScale = amount;
-    }
-    // The shuffle's clip carries him aside by its root, the amount scaling its step; he asks the motion for nothing.
-    RequestSteer(player, kStandMode, kFacingLine, kFacingLine, 0.0f);
-    work.shuffling = 1;
-    work.creepRunning = 0;
-}
 
 uint8_t AlignStart(AssignEntity& entity)
 {
@@ -1144,8 +1109,9 @@ bool AlignToSpot(FieldPlayer& player, Vec2 spot, int32_t facing)
         return false;
     }
     (void)FlushLookRequests(0, player);
-    if (InStanceShuffleTest(player, spot)) {
-        InStanceShuffle(player, spot.x - player.position.x);
+    if (StanceSidewaysTo(player, spot)) {
+        const Angle toward = spot.x >= player.position.x ? 0 : core::kHalfTurn;
+        ShuffleStep(toward, player, work, std::fabs(spot.x - player.position.x));
         return false;
     }
     if (work.shuffling != 0)

@@ -27,10 +27,6 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver);
 bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& entity);
 /// Moves the defender toward his alignment spot and facing; true when a positioning move started.
 bool AlignToSpot(FieldPlayer& player, core::Vec2T spot, int32_t facing);
-/// A defender in a down stance whose spot lies beside him shuffles there in his stance.
-[[nodiscard]] bool InStanceShuffleTest(const FieldPlayer& player, core::Vec2T spot);
-/// across: his spot's x less his own.
-void InStanceShuffle(FieldPlayer& player, float across);
 [[nodiscard]] int32_t RouteHeadingOf(const FieldPlayer& receiver);
 [[nodiscard]] int32_t ReceiverRouteHeading(const FieldPlayer& receiver);
 

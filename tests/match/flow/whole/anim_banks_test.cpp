@@ -551,7 +551,7 @@ TEST_F(ClipEvents, OnlyTheShuffleOfSettingTheFeetCarriesADefenderAsideAndTheWayI
     // stepping him aside.
     constexpr uint16_t kSetTheFeet = 28;
     constexpr uint8_t kAny = 0xFF;
-    constexpr float kShuffleStep = 1.6f / 4.0f;  // a quick side step of 1.6 yards a second over a quarter second
+    constexpr float kShuffleStep = 0.975f;  // a side step of just under a yard over a quarter second
     struct Case {
         std::array<uint8_t, 4> key;
         float travel;  ///< along +x, facing the line (-y): his left
@@ -608,6 +608,81 @@ TEST_F(ClipEvents, OnlyTheShuffleOfSettingTheFeetCarriesADefenderAsideAndTheWayI
         EXPECT_EQ(player_.position.x, -1.0f) << "settle " << settle;
     }
     EXPECT_EQ(fifthVariants, 2);
+}
+
+TEST_F(ClipEvents, AShuffleStepsAlongTheLineTheWayAskedAtTheRateItsStrengthGives)
+{
+    // A defender turned away from the line (and his tracks with him, as of the last frame) shuffles: he faces the
+    // line at once and steps along it toward the direction asked, the clip's quarter-second step played at
+    // min(strength x 1.025641, 1.4) times its pace. The shuffle ends a pending shift and leaves its point alone.
+    constexpr float kShuffleStep = 0.975f;
+    constexpr float kAuthoredTicks = 15.0f;
+    struct Case {
+        int32_t direction;
+        float strength;
+        float rate;
+        float travel;  ///< along +x: his left, facing the line
+    };
+    const Case cases[] = {
+        {0, 0.975f, 1.0f, kShuffleStep},
+        {core::kHalfTurn, 1.0f, 1.025641f, -kShuffleStep},
+        {0, 0.6f, 0.6153846f, kShuffleStep},
+        {core::kHalfTurn, 3.0f, 1.4f, -kShuffleStep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction << ", strength " << c.strength);
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = 0;
+        player_.position = {-2.0f, 1.3f, 0.0f};
+        player_.heading = core::kQuarterTurn;
+        player_.trackList.heading = player_.heading;
+        AlignWork work{};
+        work.creepRunning = 1;
+        work.shiftPoint = 1;
+        ShuffleStep(c.direction, player_, work, c.strength);
+        EXPECT_EQ(player_.heading, core::kQuarterTurn * 3);
+        EXPECT_EQ(work.shuffling, 1);
+        EXPECT_EQ(work.creepRunning, 0);
+        EXPECT_EQ(work.shiftPoint, 1);
+        int ticks = 0;
+        for (; ticks < 60 && (player_.flags & kPlayerAnimDone) == 0; ++ticks) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+            PlayerApplyRootMotion(player_);
+            player_.trackList.heading = player_.heading;
+        }
+        EXPECT_NE(player_.flags & kPlayerAnimDone, 0u) << "the step ends";
+        EXPECT_NEAR(static_cast<float>(ticks), kAuthoredTicks / c.rate, 2.0f);
+        EXPECT_NEAR(player_.position.x, -2.0f + c.travel, 0.05f);
+        EXPECT_NEAR(player_.position.y, 1.3f, 0.01f) << "still on his line";
+    }
+}
+
+TEST_F(ClipEvents, AShiftsWalkUpAndItsStepAreNotEndedByTheEndOfTheClipBefore)
+{
+    // The walk up to a shift point (state 3) and the step between the points (state 5) each start their clip of
+    // setting the feet, which clears the end signal; an end signal left by the clip he played before is not theirs.
+    constexpr uint16_t kSetTheFeet = 28;
+    for (const uint16_t state : {uint16_t{3}, uint16_t{5}}) {
+        SCOPED_TRACE(testing::Message() << "state " << state);
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = kPlayerAnimDone;
+        player_.position = {20.0f, 3.0f, 0.0f};
+        player_.heading = core::kQuarterTurn * 3;
+        player_.trackList.heading = player_.heading;
+        AlignWork& set = player_.work.align;
+        set = AlignWork{};
+        set.creepRunning = 1;
+        set.creepSpotChosen = 1;
+        set.creepState = state;
+        set.creepSpots = {{{20.5f, 1.5f}, {19.5f, 1.5f}}};
+        DefensiveShiftStep(player_);
+        EXPECT_EQ(set.creepState, state);
+        EXPECT_EQ(set.shiftPoint, 0);
+        EXPECT_EQ(player_.CurrentAnimId(), kSetTheFeet);
+    }
 }
 
 TEST_F(ClipEvents, ACutToAHeadingBesideItsOwnTurnSpreadsTheDifferenceOverTheCut)

@@ -1036,9 +1036,10 @@ struct SnapshotPoint {
     PlayPhase phase = PlayPhase::DuringPlay;
     int64_t intoThePhase = 20;
     bool overTheNextSnap = false;
+    bool (*onlyWhere)() = nullptr;  ///< when given, a phase is snapshotted only where it holds
 };
 
-RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed, SnapshotPoint point = {})
+RestoredPlays SnapshotAndRestoreEachPlay(HeadlessMatchOptions options, SnapshotPoint point = {})
 {
     constexpr size_t kMostFrames = 600;
     enum class Stage { Waiting, Recording, Replaying };
@@ -1049,14 +1050,14 @@ RestoredPlays SnapshotAndRestoreEachPlay(uint32_t seed, SnapshotPoint point = {}
     OutsideTheBlocks outside;
     std::vector<FrameLook> first;
     std::vector<FrameLook> again;
-    HeadlessMatchOptions options = ShortMatch(seed, 30000);
     options.observer = [&](int64_t frame) {
         const PlayPhase phase = CurrentPlayPhase();
         const bool nowInPhase = phase == point.phase;
         if (stage == Stage::Waiting) {
             inPhaseSince = nowInPhase ? (inPhase ? inPhaseSince : frame) : -1;
             inPhase = nowInPhase;
-            if (nowInPhase && frame - inPhaseSince == point.intoThePhase && GetPlayHistory() != nullptr &&
+            if (nowInPhase && frame - inPhaseSince == point.intoThePhase &&
+                (point.onlyWhere == nullptr || point.onlyWhere()) && GetPlayHistory() != nullptr &&
                 MatchSnapshotTake()) {
                 outside.Take();
                 first.clear();
@@ -1102,7 +1103,7 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u, 10u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const RestoredPlays plays = SnapshotAndRestoreEachPlay(seed);
+        const RestoredPlays plays = SnapshotAndRestoreEachPlay(ShortMatch(seed, 30000));
         EXPECT_GE(plays.played, kFewestPlays) << "the match ran too few plays";
         EXPECT_GE(plays.compared * 4, plays.played * 3)
             << plays.compared << " of " << plays.played << " plays were snapshotted";
@@ -1119,8 +1120,66 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedBetweenPlaysAndRestoredAfterTheNext
     constexpr uint32_t kSeed = 5;         ///< its fouls are decided while the results wait
     for (const SnapshotPoint point : {SnapshotPoint{PlayPhase::PostPlay, 10, true}, {PlayPhase::PrePlay, 60, true}}) {
         SCOPED_TRACE("phase " + std::to_string(static_cast<int32_t>(point.phase)));
-        const RestoredPlays plays = SnapshotAndRestoreEachPlay(kSeed, point);
+        const RestoredPlays plays = SnapshotAndRestoreEachPlay(ShortMatch(kSeed, 30000), point);
         EXPECT_GE(plays.compared, kFewestPlays) << "too few plays were snapshotted";
+        EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
+    }
+}
+
+/// The seeds from the given one on, in turn, until a match reaches the snapshot point so many times: a review or an
+/// overtime comes in some matches only, and which ones moves whenever play does. Every restore of every match played
+/// must come out the same; the count is the match's that reached the point, and none when no seed did.
+RestoredPlays SnapshotAndRestoreInTheFirstSeedReaching(HeadlessMatchOptions options, SnapshotPoint point,
+                                                       int32_t fewest)
+{
+    constexpr uint32_t kSeedsToTry = 40;  ///< a review comes in one match of eight or so
+    RestoredPlays all;
+    for (uint32_t tried = 0; tried < kSeedsToTry; ++tried, ++options.seed) {
+        RestoredPlays plays = SnapshotAndRestoreEachPlay(options, point);
+        for (std::string& differing : plays.differing)
+            all.differing.push_back("seed " + std::to_string(options.seed) + " " + std::move(differing));
+        if (plays.compared >= fewest) {
+            all.compared = plays.compared;
+            all.played = plays.played;
+            break;
+        }
+    }
+    return all;
+}
+
+TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTheSameFramesAgain)
+{
+    // The phases between the plays that no play's snapshot reaches: the breaks (the one before the kick-off, the
+    // quarters' ends, the timeouts, the two-minute warnings, the half time), a challenge's review and the overtime's
+    // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again.
+    // Each row plays the seeds from its own on until a match reaches its point (see above): seed 45 of one-minute
+    // quarters has the officials review a ruling and is tied after the fourth quarter, and in seed 26 of five-minute
+    // quarters the home side challenges a ruling of the fourth quarter that stands and costs it a timeout. The breaks
+    // last 900 frames and the half time 3,600. The officials' review is snapshotted while the referee walks to it and
+    // again while he announces the ruling; a side's challenge, which the officials' own reviews must not stand in for,
+    // as the referee walks.
+    const HeadlessMatchOptions officials = ShortMatch(45, 60000);  // frames enough for the restores and the overtime
+    HeadlessMatchOptions challenged = ShortMatch(26, 200000);
+    challenged.quarterOption = 4;
+    const auto aSideChallenged = [] {
+        return (ChallengeEventFlags() & static_cast<uint8_t>(ChallengeEventFlag::Challengeable)) != 0;
+    };
+    struct Case {
+        const HeadlessMatchOptions& match;
+        SnapshotPoint point;
+        int32_t fewest;  ///< of the phases of that kind that the match reaches
+    };
+    for (const Case& c : {Case{officials, {PlayPhase::Break, 860, true}, 6},
+                          {officials, {PlayPhase::Break, 3560, true}, 1},
+                          {officials, {PlayPhase::ChallengeReview, 20, true}, 1},
+                          {officials, {PlayPhase::ChallengeReview, 255, true}, 1},
+                          {officials, {PlayPhase::OvertimeSetup, 0, true}, 1},
+                          {challenged, {PlayPhase::ChallengeReview, 20, true, aSideChallenged}, 1}}) {
+        SCOPED_TRACE("from seed " + std::to_string(c.match.seed) + " of " + std::to_string(c.match.quarterOption + 1) +
+                     "-minute quarters, phase " + std::to_string(static_cast<int32_t>(c.point.phase)) + ", " +
+                     std::to_string(c.point.intoThePhase) + " frames in");
+        const RestoredPlays plays = SnapshotAndRestoreInTheFirstSeedReaching(c.match, c.point, c.fewest);
+        EXPECT_GE(plays.compared, c.fewest) << "no match reached it";
         EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
     }
 }

@@ -196,7 +196,10 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                         const AlignWork& set = p.work.align;
                         // A countdown drawn out at once starts the walk on the set's next frame.
                         const bool justSet = frame - setSince[p.Handle()] <= 1;
-                        const bool walkPending = set.realignWanted != 0 && (set.realignCountdown > 0 || justSet);
+                        // A lineman caught in his in-stance shuffle to the spot of a call made just before the
+                        // snap stands between the spot he lined up on and the new one.
+                        const bool walkPending =
+                            (set.realignWanted != 0 && (set.realignCountdown > 0 || justSet)) || set.shuffling != 0;
                         off = walkPending ? std::min({off, offAlignment, offWalk}) : offAlignment;
                     } else if (std::any_of(p.script.begin() + 1, p.script.end(), [&](const auto& command) {
                                    return command.Opcode() == kDefensiveSetCommand;

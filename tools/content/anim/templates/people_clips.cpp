@@ -277,13 +277,14 @@ void AddPivot(ClipBook& book)
 /// Setting the feet, which a defender plays on the line for three things, each keyed by its own first byte: settling
 /// into his stance (the stance's kind, 1 or 8: the feet set where he stands), the step of a shift from one point to
 /// the other (the side of the step, 3 to his left or 6 to his right, and 1), and the shuffle in his stance (the side
-/// of the step, and 5 or 6 for the side of the ball he stands on). Only the shuffle carries him: a quick side step of
-/// 1.6 yards a second, which the shuffle scales by how far his spot lies.
+/// of the step, and 5 or 6 for the side of the ball he stands on). Only the shuffle carries him: a side step of just
+/// under a yard over a quarter second. The shuffle plays it at its strength over that yard (a full push of the stick,
+/// or the yards to his spot, up to 1.4 times as quick), so it is the step that makes up a lineman's slide of a gap.
 void AddSetTheFeet(ClipBook& book)
 {
     constexpr uint8_t kToHisLeft = 3;
     constexpr uint8_t kToHisRight = 6;
-    constexpr float kShuffleStep = 1.6f;  // yards a second
+    constexpr float kShuffleReach = 0.975f;  // yards, at its own pace
     const ClipRow row{28, "set the feet", Form::Action, 10, 16};
     ClipDef& clip = book.Add(ClipSet::Players, row.id, row.name);
     for (const uint8_t kind : {uint8_t{1}, uint8_t{8}}) {
@@ -296,11 +297,12 @@ void AddSetTheFeet(ClipBook& book)
         v.data.attributes = {side, 1, kAny, kAny};
         clip.variants.push_back(v);
     }
+    const float seconds = static_cast<float>(row.keys - 1) / 60.0f;  // a key a tick
     for (const uint8_t side : {kToHisLeft, kToHisRight})
         for (const uint8_t ballSide : {uint8_t{5}, uint8_t{6}}) {
             ClipVariant v = FormVariant(row);
             v.data.attributes = {side, ballSide, kAny, kAny};
-            v.side = side == kToHisLeft ? kShuffleStep : -kShuffleStep;
+            v.side = (side == kToHisLeft ? kShuffleReach : -kShuffleReach) / seconds;
             clip.variants.push_back(v);
         }
 }
