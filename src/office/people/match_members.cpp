@@ -1,7 +1,11 @@
 #include "office/people/match_members.h"
 
+#include "anim/bank_image.h"
 #include "anim/bank_table.h"
+#include "anim/script.h"
+#include "anim/tracks.h"
 #include "core/four_cc.h"
+#include "match/assign/anim/anim_choice.h"
 #include "match/assign/commands/face_commands.h"
 #include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/commands/player_routines.h"
@@ -62,7 +66,14 @@ public:
     std::optional<float> StartSceneTrack(const ActorTrack&) override { return std::nullopt; }
     void StopSceneTracks(bool settle) override
     {
-        if (settle)
+        // A member whom the match has taken out of his scene (the placing of the sides does) plays his own
+        // clips by now: settling him would wipe them and leave his commands waiting on a clip that never ends.
+        anim::AnimTrackList* list = entity_->TrackList();
+        if (list == nullptr)
+            return;
+        const bool played = anim::AnimTrackCount(*list, entity_->Tracks(), match::kSceneTrackAnim) != 0;
+        anim::AnimTracksFreeAnim(*list, entity_->Tracks(), match::kSceneTrackAnim);
+        if (settle && played)
             match::PlayerSettleAnimation(*entity_);
     }
     [[nodiscard]] uint32_t SceneTrackSpan() const override
@@ -178,6 +189,165 @@ uint32_t MatchBankRequest(uint32_t item, std::byte*, uint32_t)
 {
     const uint32_t slot = anim::AnimBankLoadDynamic(static_cast<int32_t>(item), nullptr);
     return slot == anim::kNoDynamicSlot ? kNoAnimBank : slot;
+}
+
+// ---- The slots as the match's scripted animation plays them.
+
+/// The loop marker of a clip's script.
+constexpr int32_t kClipLoopEvent = 7;
+
+const ActorSceneInfo* SceneOfSlot(const ActorSlotRecord& slot)
+{
+    return slot.request.scene >= 0
+               ? ActorResourceScene(static_cast<uint32_t>(slot.request.scene), static_cast<uint8_t>(slot.request.row))
+               : nullptr;
+}
+
+/// The script of the entry's clip in the bank that the slot loaded for its scene; null when the bank or the clip is
+/// missing.
+const anim::AnimScript* EntryScript(const ActorSlotRecord& slot, const ActorSceneEntry& entry, uint32_t* bankSlot,
+                                    uint16_t* bankEntry)
+{
+    const uint32_t bankIndex = slot.request.bank & ~kStreamedBankBit;
+    const anim::AnimBank* bank = anim::AnimBankAt(bankIndex);
+    if (bank == nullptr)
+        return nullptr;
+    const int32_t row = anim::AnimBankRowOf(*bank, entry.animation);
+    if (row < 0 || static_cast<size_t>(row) >= bank->rows.size() ||
+        bank->rows[static_cast<size_t>(row)].sources.empty())
+        return nullptr;
+    const uint16_t script = bank->rows[static_cast<size_t>(row)].sources[0].entry;
+    if (bankSlot != nullptr)
+        *bankSlot = bankIndex;
+    if (bankEntry != nullptr)
+        *bankEntry = script;
+    return anim::AnimBankScript(*bank, script);
+}
+
+std::optional<match::ScriptedSlotView> ScriptedViewOf(uint8_t index)
+{
+    const ActorSlotRecord* slot = ActorSlotGet(index);
+    if (slot == nullptr)
+        return std::nullopt;
+    const ActorSceneInfo* scene = SceneOfSlot(*slot);
+    match::ScriptedSlotView view{.resourceRow = static_cast<uint8_t>(slot->request.row),
+                                 .flags = slot->request.flags,
+                                 // The members' scene command reads the second situation code as the pose in
+                                 // which a player ends the scene.
+                                 .endPose = slot->request.situation2,
+                                 // Every slot keeps its members' prop flags.
+                                 .propTable = true};
+    if (scene == nullptr)
+        return view;
+    view.sceneFlags = scene->flags;
+    view.entries = static_cast<uint8_t>(std::min({scene->entries.size(), size_t{scene->members}, kActorMembers}));
+    for (size_t i = 0; i < view.entries && !view.loopingClip; ++i) {
+        anim::AnimCursor cursor{};
+        const anim::AnimScript* script = EntryScript(*slot, scene->entries[i], nullptr, nullptr);
+        view.loopingClip = script != nullptr && anim::AnimEventSeek(cursor, script, kClipLoopEvent);
+    }
+    return view;
+}
+
+std::optional<match::ScriptedSlotEntry> ScriptedEntryOf(uint8_t index, uint8_t entry, const match::FieldEntity*)
+{
+    const ActorSlotRecord* slot = ActorSlotGet(index);
+    const ActorSceneInfo* scene = slot != nullptr ? SceneOfSlot(*slot) : nullptr;
+    if (scene == nullptr || entry >= std::min(scene->entries.size(), kActorMembers))
+        return std::nullopt;
+    const ActorSceneEntry& own = scene->entries[entry];
+    // The scene's clips are the people's, played on every kind of person alike: the person's length is the clip's.
+    // A scene file keeps no timed prop keys, so a prop is never in hand (its window stays empty).
+    match::ScriptedSlotEntry view{.prop = own.prop};
+    if (const anim::AnimScript* script = EntryScript(*slot, own, nullptr, nullptr))
+        view.ticks = anim::AnimScriptDuration(script);
+    return view;
+}
+
+bool ScriptedFindProp(uint8_t index, uint32_t prop)
+{
+    const ActorSlotRecord* slot = ActorSlotGet(index);
+    const ActorSceneInfo* scene = slot != nullptr ? SceneOfSlot(*slot) : nullptr;
+    return scene != nullptr &&
+           std::ranges::any_of(scene->entries, [prop](const ActorSceneEntry& entry) { return entry.prop == prop; });
+}
+
+void ScriptedSetFlags(uint8_t index, uint32_t flags)
+{
+    if (ActorSlotRecord* slot = ActorSlotGet(index))
+        slot->request.flags = flags;
+}
+
+match::FieldEntity* ScriptedActor(uint8_t index, uint8_t entry)
+{
+    const ActorSlotRecord* slot = ActorSlotGet(index);
+    if (slot == nullptr || entry >= kActorMembers)
+        return nullptr;
+    const MatchActorMember* member = AsMatchMember(slot->request.members[entry]);
+    return member != nullptr ? member->Entity() : nullptr;
+}
+
+uint32_t ScriptedHolding(uint8_t index, uint8_t entry)
+{
+    const ActorSlotRecord* slot = ActorSlotGet(index);
+    return slot != nullptr && entry < kActorMembers ? slot->memberPropFlags[entry] : 0;
+}
+
+void ScriptedSetHolding(uint8_t index, uint8_t entry, uint32_t flag)
+{
+    if (ActorSlotRecord* slot = ActorSlotGet(index); slot != nullptr && entry < kActorMembers)
+        slot->memberPropFlags[entry] = flag;
+}
+
+uint32_t ScriptedKeptProp(uint8_t index, uint8_t entry)
+{
+    const ActorSlotRecord* slot = ActorSlotGet(index);
+    return slot != nullptr && entry < kActorMembers ? slot->request.memberProps[entry] : 0;
+}
+
+void ScriptedKeepProp(uint8_t index, uint8_t entry, uint32_t prop)
+{
+    if (ActorSlotRecord* slot = ActorSlotGet(index); slot != nullptr && entry < kActorMembers)
+        slot->request.memberProps[entry] = prop;
+}
+
+/// The member's clip starts on his track as the scene's event, on the side the entry names and enabled when it
+/// starts so.
+bool ScriptedTrackStart(uint8_t index, uint8_t entry, match::FieldEntity& person, anim::AnimTrackList& list,
+                        std::span<anim::AnimTrack> tracks)
+{
+    const ActorSlotRecord* slot = ActorSlotGet(index);
+    const ActorSceneInfo* scene = slot != nullptr ? SceneOfSlot(*slot) : nullptr;
+    if (scene == nullptr || entry >= std::min(scene->entries.size(), kActorMembers))
+        return false;
+    const ActorSceneEntry& own = scene->entries[entry];
+    uint32_t bankSlot = 0;
+    uint16_t bankEntry = 0;
+    if (EntryScript(*slot, own, &bankSlot, &bankEntry) == nullptr)
+        return false;
+    const int32_t track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(bankSlot),
+                                               static_cast<int16_t>(bankEntry), 1.0f, match::kSceneTrackAnim, &person);
+    if (track < 0 || static_cast<size_t>(track) >= tracks.size())
+        return false;
+    anim::AnimTrack& started = tracks[static_cast<size_t>(track)];
+    started.flags |= own.oppositeSide ? anim::kTrackAnchorB : anim::kTrackAnchorA;
+    if (own.startEnabled)
+        started.flags |= anim::kTrackMirrored;
+    return true;
+}
+
+match::ScriptedSlotHooks MatchScriptedSlotHooks()
+{
+    return {.actorSlotGet = ScriptedViewOf,
+            .entry = ScriptedEntryOf,
+            .actorSlotFindProp = ScriptedFindProp,
+            .setFlags = ScriptedSetFlags,
+            .actor = ScriptedActor,
+            .holding = ScriptedHolding,
+            .setHolding = ScriptedSetHolding,
+            .keptProp = ScriptedKeptProp,
+            .keepProp = ScriptedKeepProp,
+            .trackStart = ScriptedTrackStart};
 }
 
 }  // namespace
@@ -299,9 +469,11 @@ void MatchScenesBind(core::ResFileT* (*dataFile)(), bool ownArena)
                  }
                  ActorSlotsSetBank({.request = MatchBankRequest});
                  match::SetSceneHooks(MatchSceneHooks());
+                 match::ScriptedAnimSetSlotHooks(MatchScriptedSlotHooks());
              },
          .actorSlotsRelease =
              [] {
+                 match::ScriptedAnimSetSlotHooks({});
                  match::SetSceneHooks({});
                  ActorSlotsSetBank({});
                  if (std::exchange(matchMembers.arenaMade, false))

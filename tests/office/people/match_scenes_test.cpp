@@ -2,18 +2,23 @@
 // rows, the scene selection starts its scenes in the actor slots with the match's own people cast, the scenes play
 // and are released, and all of it stays the rules' own: one seed plays one match, whatever the scene's stream draws.
 #include "anim/bank_table.h"
+#include "anim/tracks.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/anim/anim_choice.h"
 #include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/crew/scene_selection.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
 #include "match/people/entity.h"
+#include "match/people/field_player.h"
 #include "office/people/actor_slots.h"
 #include "office/people/match_members.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -94,6 +99,64 @@ TEST_F(MatchScenesTest, TheMatchCastsItsOwnPeopleInItsScenesAndOneSeedStillPlays
     EXPECT_EQ(second.playByPlay, first.playByPlay);
     EXPECT_EQ(watched.playing, quiet.playing);
     EXPECT_EQ(watched.cast, quiet.cast);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+// A scene's clip plays on the man cast in it: his script runs the scene command and his track list plays the clip of
+// the scene's own bank. A scene cut short by the huddle gives its slot back when the next play is snapped, so that
+// the scenes of one play do not hold the arena through the rest of the match.
+TEST_F(MatchScenesTest, TheSceneClipPlaysOnTheCastManAndItsSlotIsGoneByTheNextSnap)
+{
+    match::HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 2;
+    options.quarterOption = 0;
+    options.frameLimit = 12000;
+    int32_t begun = 0;
+    int32_t clipsPlaying = 0;
+    int32_t snaps = 0;
+    int32_t slotsAtSnap = 0;
+    std::set<uint8_t> seen;
+    match::PlayPhase last = match::PlayPhase::None;
+    options.observer = [&](int64_t) {
+        for (uint8_t slot = 0; slot < kMatchActorSlots; ++slot) {
+            const ActorSlotRecord* record = ActorSlotGet(slot);
+            if (record == nullptr || !ActorSlotIsHolding(slot)) {
+                seen.erase(slot);
+                continue;
+            }
+            if (!seen.insert(slot).second)
+                continue;
+            ++begun;
+            match::FieldEntity* lead = match::EntityFromHandle(MatchMemberHandle(record->request.members[0]));
+            ASSERT_NE(lead, nullptr);
+            EXPECT_EQ(lead->Script()[0].Opcode(), record->request.members[0]->SceneCommand());
+            const uint32_t bank = record->request.bank & ~kStreamedBankBit;
+            clipsPlaying += std::ranges::count_if(lead->Tracks(), [bank](const anim::AnimTrack& track) {
+                return track.state == anim::TrackState::Active && track.animId == match::kSceneTrackAnim &&
+                       track.bankSlot == bank;
+            });
+        }
+        const match::PlayPhase phase = match::CurrentPlayPhase();
+        if (phase == match::PlayPhase::DuringPlay && last != phase) {
+            ++snaps;
+            for (uint8_t slot = 0; slot < kMatchActorSlots; ++slot)
+                slotsAtSnap += ActorSlotInUse(slot) ? 1 : 0;
+        }
+        last = phase;
+    };
+    const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(options);
+    ASSERT_GT(outcome.plays, 4) << outcome.stopReason;
+    EXPECT_GT(begun, 0) << "no scene came to play";
+    EXPECT_EQ(clipsPlaying, begun) << "a cast man played no clip of his scene";
+    EXPECT_GT(snaps, 4);
+    EXPECT_EQ(slotsAtSnap, 0) << "a scene of the last play still held its slot at the snap";
 }
 
 }  // namespace

@@ -188,6 +188,9 @@ void CarrierSceneClear();
 /// Whether the player is on his scene command.
 [[nodiscard]] bool PlayerInScene(const FieldPlayer& player);
 
+/// The scenes that the history holds are over: their slots are released and their entries cleared.
+void SceneHistoryRelease();
+
 /// Ends the entity's scene step; with keep he holds (flag bit 27) until his get-up.
 void SceneEntityEnd(FieldEntity& entity, bool keep);
 /// The celebration class of the scene the player leads, and its ball flag; 0 when none.
