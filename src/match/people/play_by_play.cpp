@@ -283,9 +283,12 @@ void FumbleLines(const PlayFacts& s)
         Line("returned for %s", yards.c_str());
 }
 
+/// A sack as the play's statistics credit it: the quarterback brought down behind his line on a called pass play, by
+/// a defender who is named for it. A quarterback stopped for no gain on a run, or who goes down with nobody on him,
+/// ran for what he lost, and his lines tell the run.
 bool IsSack(const PlayFacts& s)
 {
-    return (s.flags & kSummarySack) != 0 || (IsQuarterback(s.holder) && s.yards <= 0.0f);
+    return (s.flags & kSummarySack) != 0 && s.tackler != kNoEntity;
 }
 
 void RushLines(const PlayFacts& s)

@@ -306,6 +306,9 @@ void Fumble(Walk& w, const IGStateEvent& e)
             Player("glsk"_cc, subject);
             Team(subject, "tssk"_cc);
             Player("gasa"_cc, w.carrier);
+            // The passer's team was sacked as well: its count is the one the box score and the plays from
+            // scrimmage read, and it must hold every sack that the passer and the defence hold.
+            Team(w.carrier, "tssa"_cc);
             EngagedPartnerCredit(subject);
             Rating(RatingEvent::Sack, subject);
             w.sackCredited = true;
@@ -377,7 +380,10 @@ void Tackle(Walk& w, const IGStateEvent& e)
     }
     ScramblerCheck(w, e);
     if (e.y < w.lineY && w.endsChanged == 0 && !KickOffPlay()) {
-        if (SnapOffensePlayIsPass() && RoleOf(subject) == 0) {
+        // A sack is a defender's: a passer who goes down behind his line with nobody named for it lost the yards
+        // on his own run, and no side's sack count could hold it. After a sack, nothing more is credited.
+        const bool sacker = tackler.kind == EntityKind::Player || w.sackCredited;
+        if (SnapOffensePlayIsPass() && RoleOf(subject) == kPasserRole && sacker) {
             if (!w.sackCredited) {
                 Player("glsk"_cc, tackler);
                 Team(tackler, "tssk"_cc);
@@ -873,6 +879,46 @@ Walk RuledStopOf(const Walk& w, const IGStateEvent& e)
     return stop;
 }
 
+/// The ruling that a review's recrediting stops at: the first ruled event of the play's list, or null.
+const StoppingEvent* FirstRuling()
+{
+    for (int32_t i = 0; i < IGStateEventCount(); ++i)
+        if (const IGStateEvent* event = IGStateEventAt(i))
+            if (const StoppingEvent* ruling = StoppingEventOf(event->code))
+                return ruling;
+    return nullptr;
+}
+
+/// The man with the ball is running in a family of his own: a run, a catch and run or a return.
+bool RunsWithTheBall(const Walk& w, EntityRef subject)
+{
+    const bool running = w.family == StatFamily::Rushing || w.family == StatFamily::Receiving ||
+                         w.family == StatFamily::FumbleReturn || w.family == StatFamily::InterceptionReturn ||
+                         w.family == StatFamily::KickReturn || w.family == StatFamily::PuntReturn;
+    return running && subject.Handle() == w.carrier.Handle();
+}
+
+/// The ruled event of a review's recrediting, credited as the ruling it stands for; the walk ends after it. A man
+/// ruled in bounds where the event places him is spotted there, so his run or catch ends there. When he is already
+/// the walk's runner, receiver or returner, his catch (if any) has been counted, and he goes on in his own family:
+/// counted as a completion again, the pass would be counted twice and his run would become a catch.
+void CreditRuling(Walk& w, const IGStateEvent& event, const StoppingEvent& ruling, bool penaltyBit)
+{
+    credit.ruledStop = RuledStopOf(w, event);
+    if (event.code == kIncompleteByPasser)
+        w.passer = Ref(event.subject);
+    // The review rules on the score itself, once its points count: this walk ends short of it.
+    credit.touchdownRuled = false;
+    const bool inBounds = ruling.standsFor == EventCode::Completion;
+    if (!inBounds || !RunsWithTheBall(w, Ref(event.subject))) {
+        IGStateEvent credited = event;
+        credited.code = static_cast<uint16_t>(ruling.standsFor);
+        (void)Step(w, credited, penaltyBit);
+    }
+    if (inBounds)
+        w.endY = event.y;
+}
+
 }  // namespace
 
 CreditedPlayType PlayStatsCredit()
@@ -882,20 +928,22 @@ CreditedPlayType PlayStatsCredit()
     credit.touchdownCredited = false;
     const bool penaltyBit = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst)) != 0;
     const bool stopping = credit.stopping || ChallengeFlagSet(ChallengeFlag::ResultA);
+    // A pass that the review rules incomplete was never caught: its catch before the ruled event is not counted,
+    // as the play's retold lines leave it out.
+    const StoppingEvent* firstRuling = stopping ? FirstRuling() : nullptr;
+    const bool ruledIncomplete = firstRuling != nullptr && firstRuling->standsFor == EventCode::Incomplete;
     for (int32_t i = 0; i < IGStateEventCount(); ++i) {
         const IGStateEvent* event = IGStateEventAt(i);
         w.next = i + 1 < IGStateEventCount() ? IGStateEventAt(i + 1) : nullptr;
         if (event == nullptr)
             break;
-        const StoppingEvent* ruling = stopping ? StoppingEventOf(event->code) : nullptr;
-        IGStateEvent credited = *event;
-        if (ruling != nullptr) {
-            credit.ruledStop = RuledStopOf(w, *event);
-            if (event->code == kIncompleteByPasser)
-                w.passer = Ref(event->subject);
-            credited.code = static_cast<uint16_t>(ruling->standsFor);
+        if (const StoppingEvent* ruling = stopping ? StoppingEventOf(event->code) : nullptr) {
+            CreditRuling(w, *event, *ruling, penaltyBit);
+            break;
         }
-        if (!Step(w, credited, penaltyBit) || ruling != nullptr)
+        if (ruledIncomplete && static_cast<EventCode>(event->code) == EventCode::Completion)
+            continue;
+        if (!Step(w, *event, penaltyBit))
             break;
     }
     Finish(w);

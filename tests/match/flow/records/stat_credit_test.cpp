@@ -23,6 +23,7 @@
 #include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/setup/match_teams.h"
+#include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/play_result.h"
 
@@ -150,8 +151,11 @@ protected:
 
     void Play(const Case& c) { Play(c, c.points); }
 
+    /// How a play is credited: as it stands, or again by a review that stops at its ruled event.
+    enum class Crediting { AsRuled, ByReview };
+
     /// Posts the play's events and credits it with the result it was given.
-    void Play(const Case& c, int32_t points)
+    void Play(const Case& c, int32_t points, Crediting how = Crediting::AsRuled)
     {
         PlaybookSelectionOf(0, 0)->play.typeCode =
             c.passPlay ? static_cast<int32_t>(PlayType::ShortPass) : static_cast<int32_t>(PlayType::Run11);
@@ -172,7 +176,7 @@ protected:
         PlayResult result;
         result.down = 2;
         result.resultType = static_cast<int8_t>(points);
-        (void)CreditPlay(result);
+        (void)(how == Crediting::ByReview ? CreditPlayStopping(result) : CreditPlay(result));
         PlayByPlayForPlay(PlaySummaryBuild(result));
     }
 
@@ -292,8 +296,27 @@ const std::vector<Case>& Cases()
           {kEnd, "glsk"_cc, 1},
           {kEnd, "tssk"_cc, 1, true},
           {kQuarterback, "gasa"_cc, 1},
+          {kQuarterback, "tssa"_cc, 1, true},
           {kQuarterback, "gufu"_cc, 1},
           {kQuarterback, "guat"_cc, 0}}},
+        {"a passer who goes down behind the line with nobody on him: his run for the loss, no sack",
+         true,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::HandOff, kQuarterback, -21.0f},
+          {EventCode::Tackled, kQuarterback, -23.0f}},
+         {{kQuarterback, "gasa"_cc, 0},
+          {kQuarterback, "tssa"_cc, 0, true},
+          {kEnd, "tssk"_cc, 0, true},
+          {kQuarterback, "guat"_cc, 1},
+          {kQuarterback, "guya"_cc, -3}}},
+        {"a quarterback stopped behind the line on a run: a tackle for a loss, no sack",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f}, {EventCode::Tackled, kQuarterback, -22.0f, kLinebacker}},
+         {{kLinebacker, "glsk"_cc, 0},
+          {kLinebacker, "gdtl"_cc, 1},
+          {kQuarterback, "tssa"_cc, 0, true},
+          {kQuarterback, "guat"_cc, 1},
+          {kQuarterback, "guya"_cc, -2}}},
         {"a muffed punt taken back by the kicking side: a fumble lost by the returner's team",
          false,
          {{EventCode::Snap, {255, 0}, -20.0f},
@@ -360,6 +383,61 @@ TEST_F(StatCredit, EventListsBecomeTheStatisticsOfTheirPlayersAndTeams)
             EXPECT_EQ(Value(e), e.value) << c.play << ": " << core::ToString(e.code);
     }
     EXPECT_EQ(StatWriteFailure(), tdb::DbResult::Ok) << StatWriteFailedWhat();
+}
+
+TEST_F(StatCredit, AReviewRecreditsThePlayUpToItsRulingAndCountsEachPassOnce)
+{
+    // The ruled events of a review: a man ruled out at the sideline found in bounds (48), and one ruled in found out
+    // (51, which makes the play an incompletion). The ball's end after the ruled event is no longer read.
+    constexpr auto kFoundIn = static_cast<EventCode>(48);
+    constexpr auto kFoundOut = static_cast<EventCode>(51);
+    const Case reviewed[] = {
+        {"a catch and run found in bounds at y 8",
+         true,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::PassThrown, kQuarterback, -26.0f, kReceiver},
+          {EventCode::Completion, kReceiver, -5.0f},
+          {kFoundIn, kReceiver, 8.0f},
+          {EventCode::BallDead, kReceiver, 12.0f}},
+         {{kQuarterback, "gacm"_cc, 1},
+          {kQuarterback, "tspc"_cc, 1, true},
+          {kQuarterback, "gaya"_cc, 28},
+          {kQuarterback, "tsop"_cc, 28, true},
+          {kReceiver, "gcca"_cc, 1},
+          {kReceiver, "gcya"_cc, 28},
+          {kReceiver, "gcyc"_cc, 13},
+          {kReceiver, "gacm"_cc, 0}}},
+        {"a catch found out of bounds",
+         true,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::PassThrown, kQuarterback, -26.0f, kReceiver},
+          {EventCode::Completion, kReceiver, -5.0f},
+          {kFoundOut, kReceiver, -4.0f},
+          {EventCode::BallDead, kReceiver, -4.0f}},
+         {{kQuarterback, "gaat"_cc, 1},
+          {kQuarterback, "tspa"_cc, 1, true},
+          {kQuarterback, "gacm"_cc, 0},
+          {kQuarterback, "tspc"_cc, 0, true},
+          {kQuarterback, "gaya"_cc, 0},
+          {kReceiver, "gcca"_cc, 0}}},
+        {"a run found in bounds at y 0",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::HandOff, kHalfback, -21.0f},
+          {kFoundIn, kHalfback, 0.0f},
+          {EventCode::BallDead, kHalfback, 5.0f}},
+         {{kHalfback, "guat"_cc, 1},
+          {kHalfback, "guya"_cc, 20},
+          {kHalfback, "tsor"_cc, 20, true},
+          {kHalfback, "gacm"_cc, 0},
+          {kHalfback, "tspc"_cc, 0, true}}},
+    };
+    for (const Case& c : reviewed) {
+        ASSERT_EQ(franchise::StatClearGame(), tdb::DbResult::Ok);
+        Play(c, 0, Crediting::ByReview);
+        for (const Expected& e : c.expected)
+            EXPECT_EQ(Value(e), e.value) << c.play << ": " << core::ToString(e.code);
+    }
 }
 
 TEST_F(StatCredit, AStatisticThatCannotBeWrittenIsKeptForTheMatchsEndAndTheCreditingGoesOn)
@@ -514,6 +592,9 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
          {"Hal Back rush up the middle", "tackled by Lin Backer at the " + shortName[0] + " 34",
           "PENALTY " + shortName[1], "Lin Backer " + franchise::LookupUiText(PenaltyTextId(kDefensiveHolding), 31)}},
         {8, 0, {"Quin Arm pass across the middle overthrown", "incomplete to Ray Hands"}},
+        // Only a sack that the statistics credit is told as one.
+        {10, 0, {"Quin Arm scrambles up the middle", "goes down at the " + shortName[0] + " 27"}},
+        {11, 0, {"Quin Arm scrambles up the middle", "tackled by Lin Backer at the " + shortName[0] + " 28"}},
         {6,
          0,
          {"Kit Boot kickoff 65 yards", "returned by Rex Runback", "tackled by Cy Cover at the " + shortName[1] + " 25"},
@@ -904,10 +985,15 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
         ScrimSetOffenseSide(scorer);
         FieldPlayer* runner = PlayerRecordAt(r.runner.side, r.runner.index);
         if (r.byComputer) {
+            // The officials rule on the runner's ball, which is up.
+            ASSERT_TRUE(BallArrayRegister(kBallCount));
+            BallModuleStart();
+            BallSetCurrent(0);
             for (int32_t tries = 0; tries < 200 && ChallengeEventKind() == 0; ++tries) {
                 FieldPoint point{26.4f, 51};
                 (void)ChallengeRunnerJustIn(runner, point);
             }
+            BallModuleStop();
             ASSERT_EQ(ChallengeEventKind(), 48) << "a quarter of such points are ruled out";
         } else {
             RecordChallengeableEvent(48, runner, 3, 51, 0, 30);
