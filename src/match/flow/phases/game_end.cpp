@@ -2,6 +2,7 @@
 
 #include "match/control/joy_messages.h"
 #include "match/control/side_control.h"
+#include "match/engine/players/engine_services.h"
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_phase.h"
@@ -245,8 +246,7 @@ void ReleaseActors()
 
 void SidelineShow(bool visible)
 {
-    if (gameEnd.hooks.sidelineSetVisible != nullptr)
-        gameEnd.hooks.sidelineSetVisible(visible);
+    (void)pending::SidelineSetVisible(kCeremonySidelineMask, visible);  // whether they showed before is not needed
 }
 
 /// A season record that cannot be read counts as no games, whose share is 1.
@@ -290,12 +290,14 @@ std::optional<CeremonySpot> StepSpot(const CeremonyStep& step, uint8_t slot)
     int32_t place = step.place;
     if (gameEnd.block->sidesSwapped != 0 && place >= kFirstEndSpot && place <= kLastEndSpot)
         place += place < kFirstEndSpot + kEndSpotPairDistance ? kEndSpotPairDistance : -kEndSpotPairDistance;
-    std::optional<CeremonySpot> spot =
-        gameEnd.hooks.stadiumSpot != nullptr ? gameEnd.hooks.stadiumSpot(place) : std::nullopt;
-    if (spot && ScrimFieldMirrored()) {
-        spot->x = -spot->x;
-        spot->y = -spot->y;
-        spot->heading = (spot->heading + core::kHalfTurn) & core::kAngleMask;
+    const std::optional<pending::StadiumSpotPlace> named = pending::StadiumSpot(place);
+    if (!named)
+        return std::nullopt;
+    CeremonySpot spot{named->x, named->y, named->heading};
+    if (ScrimFieldMirrored()) {
+        spot.x = -spot.x;
+        spot.y = -spot.y;
+        spot.heading = (spot.heading + core::kHalfTurn) & core::kAngleMask;
     }
     return spot;
 }
@@ -506,7 +508,7 @@ public:
     void Enter(int32_t) override
     {
         GameEndBlock& b = *gameEnd.block;
-        pending::CritPresentationClearPending();
+        (void)HeartbeatTakeActive(MatchHeartbeat());
         if (PlayPhasesInDrill())
             b.skip = 1;
         if (gameEnd.hooks.actorsReleaseAll != nullptr)
@@ -635,9 +637,7 @@ int32_t CeremonyExcitement(const ExcitementInputs& in)
 
 int32_t CeremonyWinnerFlag(const ExcitementInputs& in)
 {
-    const bool championship = in.gameModeType == static_cast<int32_t>(franchise::GameModeType::Franchise) &&
-                              in.weekType == kChampionshipWeekType;
-    if (championship || in.score[0] == in.score[1])
+    if (in.weekType == kChampionshipWeekType || in.score[0] == in.score[1])
         return 0;
     const size_t leader = in.score[0] > in.score[1] ? 0 : 1;
     if (in.controller[leader])
