@@ -10,6 +10,7 @@
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/coverage/zone_coverage.h"
 #include "match/assign/presnap/defensive_set.h"
+#include "match/assign/presnap/positioning_moves.h"
 #include "match/assign/rush/pass_rush.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_assignment.h"
@@ -1172,6 +1173,41 @@ TEST_F(Coverage, ADefenderHoldingHisSetAfterTheWhistleGetsTheAfterPlayReactionBu
         ASSERT_EQ(AlignUpdate(entity), 0);
         EXPECT_EQ(defender.pendingAction.Opcode() == kAfterPlay, phase == PlayPhase::PostPlay);
     }
+}
+
+TEST_F(Coverage, AStandingDefenderWhoseFittingMoveHasNoClipWalksTheLastYardInsteadOfWaitingForItsEnd)
+{
+    // These banks hold no positioning clips. A move that fits but cannot play would never raise the end that the
+    // set waits on, so the start answers false, leaves him as he was, and he walks onto his spot.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;
+    formation->grid[0][8].y = kSpotY + 3.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    defender.work.align = {};
+    Vec2 spot{};
+    int32_t facing = 0;
+    DefensiveSetSpot(defender, spot, facing);
+    defender.position = {spot.x, spot.y + 1.0f, 0.0f};  // a yard short of it, facing it
+    defender.heading = facing;
+    defender.speed = 0.0f;
+    defender.flags &= ~(kPlayerAnimDone | kPlayerSetPose);
+    defender.links = {7, 7, 7, 7};
+    defender.request = {};
+    int32_t move = -1;
+    ASSERT_TRUE(PositioningMoveFind(defender, PositioningSearch::Long, spot, facing, false, move));
+    EXPECT_FALSE(PositioningMoveStart(defender, move, spot, facing, false));
+    EXPECT_FALSE(PositioningMoveStart(defender, static_cast<int32_t>(PositioningMoves().size()), spot, facing, false));
+    EXPECT_EQ(defender.links, (std::array<uint8_t, 4>{7, 7, 7, 7})) << "nothing of the move is left on him";
+    EXPECT_FALSE(AlignToSpot(defender, spot, facing));
+    EXPECT_EQ(defender.work.align.longMoveStarted, 0);
+    EXPECT_EQ(defender.request.mode, 3);
+    EXPECT_FLOAT_EQ(defender.request.speed, 0.2f) << "the slow walk of the last yards";
 }
 
 TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMovingMan)
