@@ -430,6 +430,15 @@ TEST_F(StatCredit, AReviewRecreditsThePlayUpToItsRulingAndCountsEachPassOnce)
           {kHalfback, "tsor"_cc, 20, true},
           {kHalfback, "gacm"_cc, 0},
           {kHalfback, "tspc"_cc, 0, true}}},
+        {"a quarterback who kept the snap found in bounds at y -8",
+         true,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {kFoundIn, kQuarterback, -8.0f},
+          {EventCode::BallDead, kQuarterback, -6.0f}},
+         {{kQuarterback, "guat"_cc, 1},
+          {kQuarterback, "guya"_cc, 12},
+          {kQuarterback, "gcca"_cc, 0},
+          {kQuarterback, "tspc"_cc, 0, true}}},
     };
     for (const Case& c : reviewed) {
         ASSERT_EQ(franchise::StatClearGame(), tdb::DbResult::Ok);
