@@ -52,8 +52,9 @@ struct FieldPlayer;
 namespace pending {
 
 /// The parts of the snap that their headers do not declare yet: the per-play reset of the play history and of the
-/// rules (neither keeps per-play data that the snap does not already reset), the defender's coverage preparation (the
-/// coverage code's, which is still to come), whether the defence's playbook has an answer for the offense's play,
+/// rules (neither keeps per-play data that the snap does not already reset), the deep defender's coverage preparation
+/// (the coverage code has no step of that kind: a zone defender's scratch fields are seeded as his zone command
+/// starts), whether the defence's playbook has an answer for the offense's play,
 /// the online match's report of the play choices, and whether the play calls for offense player 0 to take the snap
 /// too. Until they exist, each does nothing and answers the neutral value: every play has its answer, and nobody
 /// takes the snap beside the quarterback.

@@ -1,5 +1,10 @@
 #include "pending/match_flow.h"
 
+#include "match/people/field_player.h"
+
+#include <cstdint>
+#include <unordered_map>
+
 namespace pending {
 
 int32_t UserControllerSide()
@@ -70,10 +75,6 @@ bool MatchSetupForcesDecidedEnd()
 
 void DeferredGameActionClear() {}
 
-void CritPresentationStart() {}
-
-void CritPresentationClearPending() {}
-
 void InGameSideReset(int32_t) {}
 
 void SceneFinishCollisionEffects() {}
@@ -120,12 +121,49 @@ bool DrillCountsPlayer(int32_t, int32_t)
 void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
 void NoteCatchForPresentation(const match::FieldPlayer&) {}
 
+namespace {
+
+/// The holds set by handle; a receiver with none holds his ball firmly.
+std::unordered_map<uint32_t, float> receiverHolds;
+
+}  // namespace
+
+float ReceiverCatchValue(const match::FieldPlayer& receiver)
+{
+    const auto found = receiverHolds.find(receiver.Handle());
+    return found == receiverHolds.end() ? 1.0f : found->second;
+}
+
+void SetReceiverCatchValue(const match::FieldPlayer& receiver, float value)
+{
+    receiverHolds[receiver.Handle()] = value;
+}
+
+void ClearReceiverCatchValues()
+{
+    receiverHolds.clear();
+}
+
 bool DrillReportsUserSide()
 {
     return false;
 }
 
 void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteArtBlock>, int32_t) {}
+
+void GameCameraPreSnapReset() {}
+
+void AssignAllControllers() {}
+
+void CadenceCallReactions() {}
+
+void PlayEngineDefenseRefill() {}
+
+void PlayEnginePerPlayBytesClear() {}
+
+void BallHolderStart(const match::FieldEntity&) {}
+
+void OnlineScreenPlayFieldClear() {}
 
 void ScreenLevelClose(int32_t) {}
 

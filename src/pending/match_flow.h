@@ -14,6 +14,7 @@
 
 namespace match {
 struct BallRecord;
+struct FieldEntity;
 struct FieldPlayer;
 struct RouteArtBlock;
 }  // namespace match
@@ -42,11 +43,6 @@ void MatchStatsScreenRequest();
 /// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
 /// break; those menus are not built yet, so nothing is ever deferred.
 void DeferredGameActionClear();
-/// Starts the critical-moment presentation when a critical moment is active; it is not built yet.
-void CritPresentationStart();
-/// The critical-moment presentation's pending byte, read and cleared so that a moment waiting to be shown is not
-/// shown after a break; the presentation is not built yet, so nothing ever waits.
-void CritPresentationClearPending();
 /// The in-game systems' reset of one side at a break: the side's presentation state of the last play goes; those
 /// systems are not built yet.
 void InGameSideReset(int32_t side);
@@ -62,6 +58,25 @@ void PlayCallMenuLoadingItem(int32_t mode);
 /// The end of a held pre-snap shot: the active camera's transition is reset and it follows the play again; the
 /// camera keeps no transition yet.
 void GameCameraEndHeldShot();
+/// Resets the active camera's pre-snap state (its held shot and what the pre-snap menus made of it); the camera's
+/// pre-snap shots are not built yet, so there is nothing to reset.
+void GameCameraPreSnapReset();
+/// Each controller that plays a side is given his player at the line-up's start; the players' control by the
+/// user is not built yet, and no controller plays a side.
+void AssignAllControllers();
+/// The players' reaction to a cadence call: the offense's movers shift and the defence's jumpers may jump; the
+/// players' pre-snap commands that carry it out are not built yet.
+void CadenceCallReactions();
+/// The physical play engine's line-up work: its refill of the defence's entries of the play information with the
+/// reset of one per-play field, and the clearing of its three per-play bytes; the engine has not said what they
+/// hold yet, so both do nothing.
+void PlayEngineDefenseRefill();
+void PlayEnginePerPlayBytesClear();
+/// Tells the kick-off's ball holder, waiting in his start command, that the flight is over and he may begin; the
+/// players' start signal is not built yet.
+void BallHolderStart(const match::FieldEntity& holder);
+/// The online screen layer's per-play field, cleared at every line-up; there are no online matches yet.
+void OnlineScreenPlayFieldClear();
 /// The play-call glue's snap request for a play that is not from scrimmage, sent for the offense's controller; the
 /// match's play-call screens are not built yet.
 void PlayCallGlueSendSnap();
@@ -89,6 +104,13 @@ void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
 /// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
 void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
 void NoteCatchForPresentation(const match::FieldPlayer& player);
+/// How firmly a receiver whose catch is still in progress holds the ball (0..1), which the sideline-catch watch reads
+/// as it waits for the catch to slip: no part of the catch keeps such a value yet (his catch layer's weight cannot be
+/// it, as a layer that is still pending only ever fades in), so every hold reads firm (1) unless one was set here.
+[[nodiscard]] float ReceiverCatchValue(const match::FieldPlayer& receiver);
+void SetReceiverCatchValue(const match::FieldPlayer& receiver, float value);
+/// Forgets every hold that was set (a new play).
+void ClearReceiverCatchValues();
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
 

@@ -69,6 +69,34 @@ bool SceneEnvironmentTest()
     return false;
 }
 
+bool ParticleEffectsReady()
+{
+    return false;
+}
+
+void ParticleEffectLoad(int32_t) {}
+
+bool ParticleEffectLoaded(int32_t)
+{
+    return false;
+}
+
+void ParticleEffectUnload(int32_t) {}
+
+int32_t CameraStreamStart(int32_t, int32_t, uint32_t)
+{
+    return -1;
+}
+
+bool CameraStreamRunning(int32_t)
+{
+    return false;
+}
+
+void CameraStreamStop(int32_t) {}
+
+void SceneResourcesWait() {}
+
 void PropItemLoad(int32_t item, PropItemLoaded done)
 {
     ++stadiumScene.propItemsHeld;

@@ -41,6 +41,22 @@ void WeatherEffectsSwitch(bool on);
 /// there is nothing to take over, so it answers false and the match's environment starts as usual.
 [[nodiscard]] bool SceneEnvironmentTest();
 
+/// The scene's particle effects beside those it spawns: whether the effects system is ready, and the loading and
+/// unloading of an effect kind. The scene keeps no particle effects yet, so the system is never ready and no kind
+/// loads.
+[[nodiscard]] bool ParticleEffectsReady();
+void ParticleEffectLoad(int32_t kind);
+[[nodiscard]] bool ParticleEffectLoaded(int32_t kind);
+void ParticleEffectUnload(int32_t kind);
+
+/// The scene's camera streams, the scripted flights over the stadium: a stream started of a kind, variant and flags
+/// gives its handle (-1 when none starts), runs until it ends and is stopped; the start then waits for the stream's
+/// resources. No stadium scene is built, so no stream ever starts.
+[[nodiscard]] int32_t CameraStreamStart(int32_t kind, int32_t variant, uint32_t flags);
+[[nodiscard]] bool CameraStreamRunning(int32_t stream);
+void CameraStreamStop(int32_t stream);
+void SceneResourcesWait();
+
 /// The scene code's loading of a prop model's item from the player data file. No prop models are built, so a load
 /// completes at once: the completion hears the item number and an empty data block. A release only forgets it.
 using PropItemLoaded = void (*)(int32_t item, const void* data);

@@ -134,4 +134,14 @@ void HotRouteLibraryLoad() {}
 
 void HotRouteLibraryFree() {}
 
+void BallWorldPlayBitsClear() {}
+
+void BallWorldStateBitSet(int32_t) {}
+
+void BallWorldStateBitClear(int32_t) {}
+
+void BallWorldPlayMarksReset() {}
+
+void OnFieldPropDown(int32_t) {}
+
 }  // namespace pending

@@ -90,4 +90,14 @@ void RegisterTackle(match::FieldPlayer& carrier, match::FieldPlayer& tackler, co
 void HotRouteLibraryLoad();
 void HotRouteLibraryFree();
 
+/// The ball world's per-play state bits, cleared between plays, and its state byte's bits: bit 0 marks a hard count
+/// played on this machine, bit 1 is cleared at every line-up. The ball world keeps no such byte yet.
+void BallWorldPlayBitsClear();
+void BallWorldStateBitSet(int32_t bit);
+void BallWorldStateBitClear(int32_t bit);
+/// Every ball's per-play marks reset at the snap; the ball world keeps no such marks yet.
+void BallWorldPlayMarksReset();
+/// An on-field prop (the line-up asks for prop 3) taken down when it is up; the props are not built yet.
+void OnFieldPropDown(int32_t prop);
+
 }  // namespace pending

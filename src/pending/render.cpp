@@ -103,7 +103,7 @@ void MatchViewReleaseCamera(int32_t view, int32_t slot)
 namespace {
 
 struct ParticleStandIn {
-    int32_t next = 0;
+    int32_t next = 1;  // 0 names no effect, as an empty slot holds it
     std::set<int32_t> live;
 };
 

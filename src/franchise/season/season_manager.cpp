@@ -15,6 +15,8 @@
 #include "franchise/season/year/calendar_events.h"
 #include "franchise/season/year/game_day.h"
 
+#include <utility>
+
 namespace franchise {
 namespace {
 
@@ -87,6 +89,19 @@ DbResult SeasonManager::StartForOffice()
     return DbResult::Ok;
 }
 
+DbResult SeasonManagerAfterTask()
+{
+    SeasonManager& season = Season();
+    DB_TRY(season.KeepTaskState());
+    season.at_.runState = RunState::Idle;
+    return DbResult::Ok;
+}
+
+void SeasonManagerCheckTask()
+{
+    Season().taskCheckedComplete_ = CurrentTaskObject().IsComplete();
+}
+
 DbResult SeasonManager::OpenCalendars()
 {
     simTarget_ = 0;
@@ -131,7 +146,11 @@ DbResult SeasonManager::Shutdown()
         return DbResult::Ok;
 
     DbResult result = KeepTaskState();
-    if (OfficeTask& task = CurrentTaskObject(); at_.taskInProgress && task.IsRunning() && task.InOfficeRoom())
+    OfficeTask& task = CurrentTaskObject();
+    const bool inRoom = at_.taskInProgress && task.IsRunning() && task.InOfficeRoom();
+    // The check's answer holds for this stop only: left standing it would finish a later task nobody checked.
+    const bool checkedComplete = std::exchange(taskCheckedComplete_, false);
+    if (inRoom || checkedComplete)
         result = FirstFailure(result, task.Finish());
     // A run cut short by the close still tracks and keeps the tables that it loaded; they go with it, or the next
     // franchise's loads, the screens' texts among them, would be kept and then evicted as the run's.

@@ -65,12 +65,22 @@ enum class AutoSave { No, Yes };
 inline constexpr size_t kSeasonBlockSize = 1240;
 using SeasonBlock = std::array<std::byte, kSeasonBlockSize>;
 
+class SeasonManager;
+/// Notes where the running task stands, so that it resumes there, and leaves the manager between two tasks.
+DbResult SeasonManagerAfterTask();
+/// Runs the current task's completion check and remembers the answer, which the next Shutdown acts on.
+void SeasonManagerCheckTask();
+
 class SeasonManager {
 public:
+    friend DbResult SeasonManagerAfterTask();
+    friend void SeasonManagerCheckTask();
+
     // Life and persistence.
 
     /// Opens the calendars of the open franchise and takes over the clock.
     DbResult Start();
+    /// Finishes the running task when it is complete (or in progress in an office room), and stops.
     DbResult Shutdown();
     [[nodiscard]] bool IsActive() const { return active_; }
     /// Gives a franchise that has none its first calendar.
@@ -285,6 +295,7 @@ private:
     std::optional<ViewKind> viewBackup_;
     std::optional<ProcessGroup> savedGroup_;
     std::vector<std::byte> taskState_;  ///< of the task in progress, as it was last put aside or saved
+    bool taskCheckedComplete_ = false;  ///< the last completion check found the task complete
     DbResult failure_ = DbResult::Ok;
     std::string failedStep_;
 };

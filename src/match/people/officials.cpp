@@ -20,6 +20,7 @@
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/people/motion.h"
@@ -266,6 +267,22 @@ void RefereesQueueBasePositions()
         if (!HasQueued(RefereeAt(i), static_cast<RefereeOpcode>(position)))
             RefereeQueueCommand(RefereeAt(i), Command{{position, 0, 0, 0}});
     }
+}
+
+void RefereesFinishSpotting()
+{
+    constexpr int32_t kBallSpotted = 9;
+    BallRecord* ball = CurrentBall();
+    if (ball == nullptr)
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    ball->holder = kNoEntity;
+    ball->velocity = {};
+    ball->spin = {};
+    BallSetState(*ball, kBallSpotted, 0);
+    ball->position = {spot.x, spot.y, 0.0f};
+    BallPlaceAtRest(*ball, 0, -core::kQuarterTurn, -core::kQuarterTurn);
+    RefereesToBasePositions();
 }
 
 void RefereesHide(float v)

@@ -136,6 +136,9 @@ void ChainGangMirror();
 void BallBoysMirror();
 /// All five stages once for every member.
 void ChainGangWake();
+/// An offense in its hurry-up does not wait for the officials: the current ball lies on the spot at once, out of any
+/// hand, and the referees drop their ball work for their base positions.
+void RefereesFinishSpotting();
 void BallBoysWake();
 
 /// The referee with the smallest distance to the point divided by his weight (0 excludes; the lower index wins a

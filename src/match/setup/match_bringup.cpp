@@ -98,7 +98,7 @@ bool StartMatchPlaybookBlock()
 
 bool RegisterPlayEngineRecords()
 {
-    return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
+    return RegisterReactionCounters() && RegisterPassZoneState();
 }
 
 bool RegisterMatchMemories()

@@ -25,8 +25,9 @@ void ReleaseMatchStaff();
 /// The 'plbk' block, reset, with every variant and assignment loaded: on the field every player runs his assignment,
 /// and a formation may change its variant before the snap.
 [[nodiscard]] bool StartMatchPlaybookBlock();
-/// The play engine's per-play records beside the players' play states: the reaction counters, the pass zones and the
-/// coverage matchups. Without them its steps write to a scratch record that each read starts afresh.
+/// The play engine's per-play records beside the players' play states: the reaction counters and the pass zones (the
+/// coverage matchups are the head of the play information). Without them its steps write to a scratch record that each
+/// read starts afresh.
 [[nodiscard]] bool RegisterPlayEngineRecords();
 /// The blocks of what the scenes and the match services change as the match runs: the scene history, keys, the
 /// ball-carrier scene and the recent rings ('scen'), the scene queues, taunt partners and the last dive ('msrv').

@@ -14,6 +14,7 @@
 #include "render/device/graphics.h"
 #include "shell/app/program.h"
 #include "shell/flow/frame_steps.h"
+#include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/controller_map.h"
@@ -142,6 +143,8 @@ void LeaveOfficeToMatch()
 {
     if (!Leave(gameFlow.officeRunning))
         return;
+    // The office plays what the franchise's database says it plays: a game of its season, or a practice match.
+    SetGameModeType(static_cast<GameModeType>(static_cast<int32_t>(franchise::GetGameModeType())));
     SetGroupState(Group::Loading, State::LoadingOfToIg);
     SetGroupState(Group::OffField, State::OfExitToInGame);
 }
@@ -158,6 +161,8 @@ void LeaveFrontEndToMatch()
 {
     if (!Leave(gameFlow.frontEndRunning))
         return;
+    // The front end's quick game plays in the franchise's mode of its database, yet is an exhibition to the flow.
+    SetGameModeType(GameModeType::Exhibition);
     SetGroupState(Group::Loading, State::LoadingFeToIg);
     SetGroupState(Group::MainFE, State::FeExitToInGame);
 }

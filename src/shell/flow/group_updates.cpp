@@ -4,6 +4,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/season/manager/after_match.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/standalone/front_end_db.h"
 #include "pending/match_frame.h"
@@ -309,22 +310,36 @@ State LoadingAfterMatch(GameModeType mode)
     }
 }
 
+/// A season step that fails leaves the office to start the manager afresh; the log says which step and why.
+void NoteSeasonStep(franchise::DbResult result, std::string_view step)
+{
+    if (result != franchise::DbResult::Ok)
+        LogNote(Joined({"the season's ", step, " after the match failed (", tdb::ToString(result), ")"}));
+}
+
 void LeaveMatch(State state)
 {
     const GameModeType mode = flow.gameMode;
     // What the match kept of the franchise's answers goes with it: the next reads are made afresh.
     franchise::ResetGameStateCaches();
     DeactivateGroup(Group::InGame);
+    const bool playedOut = state == State::IgExitNormal;
     switch (mode) {
     case GameModeType::Exhibition:
         ActivateGroup(Group::MainFE, State::FeLoadingNoAutoload);
         return;
     case GameModeType::Franchise:
     case GameModeType::OwnerMatch:
-        if (state == State::IgExitNormal)
+        if (playedOut) {
+            const franchise::FieldMatchKind kind = mode == GameModeType::Franchise
+                                                       ? franchise::FieldMatchKind::ScheduledGame
+                                                       : franchise::FieldMatchKind::PracticeMatch;
+            NoteSeasonStep(franchise::SeasonPostGameStep(kind), "post-game step");
             ActivateGroup(Group::MainFE, State::FeLoadingNoAutoload);
-        else
+        } else if (mode == GameModeType::Franchise) {
+            NoteSeasonStep(franchise::SeasonMatchLeftStep(), "task check");
             ActivateGroup(Group::OffField);
+        }
         return;
     case GameModeType::OnlineMatch:
         Queue(Group::Online, State::OnlineLoadingFrontEnd);
@@ -433,9 +448,10 @@ bool RunGroupChange(Group group, State oldState, State newState)
 {
     if (group != Group::Online)
         return true;
-    if (oldState == State::OnlineExitToInGame && newState == State::OnlineInGame)
+    if (oldState == State::OnlineExitToInGame && newState == State::OnlineInGame) {
+        SetGameModeType(GameModeType::OnlineMatch);
         ActivateGroup(Group::InGame);
-    else if (oldState == State::OnlineShutdown && newState == State::OnlineInactive) {
+    } else if (oldState == State::OnlineShutdown && newState == State::OnlineInactive) {
         if (flow.onlineExitRequested)
             RequestQuit();
         else

@@ -32,6 +32,7 @@
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/coin_toss.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
@@ -54,6 +55,8 @@
 #include "render/scene/cameras.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
+#include "shell/input/pad_services.h"
+#include "shell/input/pads.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/world_bindings.h"
 #include "tdb/query.h"
@@ -325,6 +328,15 @@ struct MatchModuleBody {
     void (*stop)();
 };
 
+/// The line-up hands the pads their sampler and bindings back as it found them, and every pad is live again: a
+/// pre-snap menu may have taken them over.
+void RestorePadsAfterLineUp()
+{
+    PadsRestoreProps();
+    // Pads that are not started have no property to set, and then no pad to enable.
+    (void)PadSetProperty(kAllPads, PadProperty::Enabled, {.number = 1});
+}
+
 /// Live play's module: the match's phases, the side control slots, the play engine's per-play records and what it
 /// keeps from play to play, started afresh; the passer's vision cone and the pass lead live until its stop.
 void StartGamePlay()
@@ -341,11 +353,13 @@ void StartGamePlay()
     match::ResetMatchMemories();
     match::CreateVisionCone();
     match::CreatePassLead();
+    match::SetPrePlayHooks({.padSnapshotTake = PadsSaveProps, .padSnapshotRestore = RestorePadsAfterLineUp});
 }
 
 void StopGamePlay()
 {
     match::GamePlayPhasesStop();
+    match::SetPrePlayHooks({});
     match::SideControlStop();
     match::DestroyPassLead();
     match::DestroyVisionCone();

@@ -73,6 +73,9 @@ public:
         return franchise::ProcessGroup::None;
     }
     bool InSkivorCreation() override { return shell::InSkivorCreation(); }
+    /// The season's game or practice match on the field: the office is left for the match.
+    void StartMatch() override { LeaveOfficeToMatch(); }
+    void StartPractice() override { LeaveOfficeToMatch(); }
     franchise::OfficeView CurrentView() override { return static_cast<franchise::OfficeView>(OfficeEnvCurrent()); }
     /// The room that the office comes up in: the one before is remembered, and nothing is loaded now.
     void SetReturnView(franchise::OfficeView view) override

@@ -56,6 +56,7 @@ protected:
         DetachMatchPlaybooks();
         ForgetPlaySelection();
         PlaybookBlockRelease();
+        PlayInfoRelease();
         ScrimmageRelease();
         core::DestroyStateBlockGroup(*group_);
         core::DestroyStateBlockRegistry();
@@ -119,7 +120,7 @@ TEST_F(PlaySelectionTest, ARestoredSnapshotBringsBackTheSelection)
 
 TEST_F(PlaySelectionTest, AChangedPlayForgetsTheManTargetsChosenAgainstTheOldOne)
 {
-    ASSERT_TRUE(RegisterCoverageMatchups());
+    ASSERT_NE(PlayInfoInit(), nullptr);  // its head holds the coverage matchups
     SetPlayMenuType(1, static_cast<int32_t>(PlayMenuType::Defense));
     const auto chooseTargets = [] {
         CoverageMatchups& area = *GetCoverageMatchups();

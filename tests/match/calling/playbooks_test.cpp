@@ -3,8 +3,10 @@
 // book or script file is refused with an error that names it.
 #include "match/engine/blocking/contest_factors.h"
 #include "match/flow/state/call_scripts.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
+#include "match/setup/custom_ai.h"
 #include "match/setup/designer_presets.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
@@ -164,6 +166,59 @@ TEST_F(StarterBooks, TheTrickPlaysCarryTheirSpecialCodeAndTheirPasserTakesTheSna
         EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
                                 [](const AssignmentCommand& command) { return (command.Opcode() & 0x7F) == 18; }))
             << c.name << ": he runs the pass play";
+    }
+}
+
+TEST_F(StarterBooks, EveryRouteRunnerCarriesARouteTypeThatTheDefendersRememberAndTheBlockersNone)
+{
+    const int32_t id = FindPlayByName(kOffenseBookSide0, "Curl Flats");
+    ASSERT_GT(id, 0);
+    int32_t formationId = 0;
+    int32_t order = 0;
+    ASSERT_EQ(ReadPlayFormationAndOrder(kOffenseBookSide0, id, formationId, order), DbResult::Ok);
+    PlayRecord play;
+    ASSERT_EQ(LoadPlay(kOffenseBookSide0, formationId, order - 1, play), DbResult::Ok);
+    ASSERT_EQ(LoadAssignmentLists(kOffenseBookSide0, play.designId, play, false), DbResult::Ok);
+    // The passer first, the five who go out next, the line last: two curls, an out and two flats.
+    std::vector<int32_t> routes;
+    for (size_t slot = 1; slot <= 5; ++slot)
+        routes.push_back(PlayRecordEntryTail(play, static_cast<int32_t>(slot)));
+    std::sort(routes.begin(), routes.end());
+    EXPECT_EQ(routes, (std::vector<int32_t>{6, 6, 14, 16, 16}));
+    EXPECT_EQ(PlayRecordEntryTail(play, 0), 0) << "the passer runs no route";
+    for (int32_t slot = 6; slot < 11; ++slot)
+        EXPECT_EQ(PlayRecordEntryTail(play, slot), 0) << "slot " << slot << " blocks";
+
+    // Over both books: a man whose list ends in getting open (a designer route) carries a type that the route memory
+    // reads as a kind, and every other man carries none.
+    constexpr uint8_t kGetOpen = 21;
+    for (const FourCc book : {kOffenseBookSide0, kDefenseBookSide0}) {
+        tdb::DbUseScope use(book);
+        std::vector<std::pair<int32_t, uint32_t>> rows;  // (list, route type)
+        {
+            int32_t list = 0;
+            uint32_t type = 0;
+            tdb::DbScan scan("select PSAL into ?, PLRR into ? from PLYS"_q, &list, &type);
+            while (scan.Next())
+                rows.emplace_back(list, type);
+        }
+        int32_t routes = 0;
+        for (const auto& [list, type] : rows) {
+            int32_t code = 0;
+            bool getsOpen = false;
+            tdb::DbScan commands("select code into ? from PSAL where PSAL = ?"_q, &code, list);
+            while (commands.Next())
+                getsOpen = getsOpen || (code & 0x7F) == kGetOpen;
+            routes += getsOpen ? 1 : 0;
+            if (getsOpen) {
+                EXPECT_GE(RouteKindsForType(static_cast<int32_t>(type))[0], 0) << "list " << list << ", type " << type;
+            } else {
+                EXPECT_EQ(type, 0u) << "list " << list << " runs no route";
+            }
+        }
+        if (book == kOffenseBookSide0) {
+            EXPECT_GT(routes, 0) << "the offense's pass plays send their receivers out on routes";
+        }
     }
 }
 

@@ -87,7 +87,6 @@ protected:
         ASSERT_TRUE(BallArrayRegister(1));
         ASSERT_NE(PlayInfoInit(), nullptr);
         ASSERT_TRUE(RegisterPassZoneState());
-        ASSERT_TRUE(RegisterCoverageMatchups());
         ScrimSetOffenseSide(0);
         ScrimSetBallSpot(0.0f, kSpotY);
         StartLivePlay();

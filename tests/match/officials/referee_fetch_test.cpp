@@ -2,9 +2,11 @@
 // officials walks to it, picks it up and lays it at rest on the spot, and the referee never leaves his place.
 #include "match/assign/commands/command_tables.h"
 #include "match/assign/crew/referee_commands.h"
+#include "match/assign/presnap/snap.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
+#include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "pending/match_people.h"
@@ -208,6 +210,133 @@ TEST_F(RefereeFetch, ATossThatFellShortIsFetchedByTheReceiverOrLeftByAWaitingOne
             EXPECT_NE(head, static_cast<uint8_t>(c.receive)) << "the waiting receive ends";
             EXPECT_NE(head, static_cast<uint8_t>(RefereeOpcode::FetchBall));
         }
+    }
+}
+
+/// The officials with the two teams on the field: every player stands far off, out of the way, unless a case puts
+/// him somewhere.
+class RefereeKeepsClear : public RefereeFetch {
+protected:
+    void SetUp() override
+    {
+        RefereeFetch::SetUp();
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+                PlayerRecordAt(side, i)->position = {-40.0f + 4.0f * i, side == 0 ? -90.0f : 90.0f, 0.0f};
+        ScrimSetOffenseSide(0);
+        for (uint16_t i = 0; i < RefereeCount(); ++i)
+            RefereeAt(i).position = {-30.0f, -40.0f - 3.0f * i, 0.0f};
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        RefereeFetch::TearDown();
+    }
+    static void SentToHuddle(bool sent)
+    {
+        PlayersSharedState()->huddled = {static_cast<uint8_t>(sent ? 1 : 0), static_cast<uint8_t>(sent ? 1 : 0)};
+    }
+    static void Hide(FieldPlayer& player) { pending::FigureAt(player.figure)->flags &= ~pending::kFigureVisible; }
+    static void FiguresResetVisible()
+    {
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+                pending::FigureAt(PlayerRecordAt(side, i)->figure)->flags |= pending::kFigureVisible;
+    }
+};
+
+TEST_F(RefereeKeepsClear, TheFetcherWaitsForThePlayerOverTheBallUntilTheTeamsAreSentToTheirHuddles)
+{
+    RulesSetDown(2);
+    BallRecord& ball = *CurrentBall();
+    struct Case {
+        const char* what;
+        uint8_t side;  ///< of the player over the ball
+        bool hidden;   ///< his figure is not shown
+        bool huddled;  ///< the teams have been sent to their huddles
+        bool waits;
+    };
+    const Case kCases[] = {
+        {"an offensive player over the ball, the play just over", 0, false, false, true},
+        {"a defender over the ball, the play just over", 1, false, false, true},
+        {"the teams sent to their huddles", 1, false, true, false},
+        {"the player over the ball not shown", 0, true, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        FiguresResetVisible();
+        SentToHuddle(c.huddled);
+        FieldPlayer& over = *PlayerRecordAt(c.side, 4);
+        over.position = {0.5f, 11.0f, 0.0f};
+        if (c.hidden)
+            Hide(over);
+        RefereeRecord& official = RefereeAt(2);
+        official.script = {};
+        official.work = {};
+        official.position = {-6.0f, 10.0f, 0.0f};
+        ball.holder = kNoEntity;
+        BallSetState(ball, static_cast<int32_t>(BallState::Free), 0);
+        ball.position = {0.0f, 10.0f, kBallRadius};
+        ball.prevPosition = ball.position;
+        BallPlaceAtRest(ball, 0, core::kQuarterTurn, 0);
+        RefereeQueueCommand(
+            official, AssignmentCommand{{static_cast<uint8_t>(RefereeOpcode::FetchBall), BallIndexOf(&ball), 0, 0}});
+        for (int32_t frame = 0; frame < 60 && BallHolder(&ball) == nullptr; ++frame)
+            Frame();
+        if (c.waits) {
+            EXPECT_EQ(BallHolder(&ball), nullptr);
+            EXPECT_NEAR(core::Vec2Distance({official.position.x, official.position.y}, {0.5f, 11.0f}), 5.0f, 0.35f)
+                << "he stops as the player comes within 5 yards";
+            // The player walks off toward his huddle: the official goes on to the ball.
+            over.position = {0.5f, 30.0f, 0.0f};
+            for (int32_t frame = 0; frame < 60 && BallHolder(&ball) == nullptr; ++frame)
+                Frame();
+        }
+        EXPECT_EQ(BallHolder(&ball), &official) << "he picks the ball up";
+        over.position = {-40.0f + 4.0f * 4, c.side == 0 ? -90.0f : 90.0f, 0.0f};
+    }
+}
+
+TEST_F(RefereeKeepsClear, TheSpotterWaitsForADefenderCloseByUntilTheTeamsAreSentToTheirHuddles)
+{
+    RulesSetDown(2);
+    ScrimSetBallSpot(0.0f, 10.0f);
+    struct Case {
+        const char* what;
+        uint8_t side;  ///< of the player by the spot
+        bool huddled;
+        bool waits;
+    };
+    const Case kCases[] = {
+        {"a defender by the spot, the play just over", 1, false, true},
+        {"a defender by the spot, the teams sent to their huddles", 1, true, false},
+        {"an offensive player by the spot", 0, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        SentToHuddle(c.huddled);
+        FieldPlayer& near = *PlayerRecordAt(c.side, 6);
+        near.position = {1.0f, 12.0f, 0.0f};
+        BallRecord& ball = *CurrentBall();
+        RefereeRecord& official = RefereeAt(1);
+        official.script = {};
+        official.work = {};
+        official.position = {-8.0f, 10.0f, 0.0f};
+        BallGiveTo(ball, official);
+        RefereeQueueCommand(official, AssignmentCommand{{static_cast<uint8_t>(RefereeOpcode::SpotBall), 0, 0, 0}});
+        for (int32_t frame = 0; frame < 60 && ball.state != static_cast<int32_t>(BallState::Spotted); ++frame)
+            Frame();
+        if (c.waits) {
+            EXPECT_NE(ball.state, static_cast<int32_t>(BallState::Spotted));
+            EXPECT_EQ(BallHolder(&ball), &official);
+            EXPECT_NEAR(core::Vec2Distance({official.position.x, official.position.y}, {1.0f, 12.0f}), 5.0f, 0.35f);
+            near.position = {1.0f, 30.0f, 0.0f};
+            for (int32_t frame = 0; frame < 60 && ball.state != static_cast<int32_t>(BallState::Spotted); ++frame)
+                Frame();
+        }
+        EXPECT_EQ(ball.state, static_cast<int32_t>(BallState::Spotted)) << "the ball is spotted";
+        near.position = {-40.0f + 4.0f * 6, c.side == 0 ? -90.0f : 90.0f, 0.0f};
     }
 }
 

@@ -5,6 +5,7 @@
 #include "match/assign/presnap/snap.h"
 
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/presnap/moves.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/records/drive_log.h"
@@ -14,6 +15,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/events/play_result.h"
 #include "match/world/presnap/strategies.h"
 
 #include "anim/layers.h"
@@ -294,6 +296,46 @@ TEST_F(Snap, TheSnapGivesEachPlayerHisGroupsInstructionsAndUsesUpThoseForOnePlay
     EXPECT_EQ(StrategyDurationOfGroup(0, 71, kLineGroup), 255) << "used up at the snap";
     EXPECT_EQ(StrategyDurationOfGroup(0, 72, kLineGroup), static_cast<int32_t>(StrategyDuration::Game));
     StrategyResetGroup(0, 0, kLineGroup);
+}
+
+TEST_F(Snap, APlayIsOverForTheSidelinesAfterATurnoverThatDidNotScoreAndAtATryBeforeItsTurnoverIsApplied)
+{
+    // The last applied result's bit 9 marks a change of possession; a side change alone (a punt fielded, a try's
+    // change of ends) is not a turnover.
+    struct Case {
+        const char* name;
+        int32_t down;
+        bool changedSides;
+        bool turnover;
+        int8_t resultType;
+        bool over;
+    };
+    const Case cases[] = {
+        {"an interception returned short", 2, true, true, 0, true},
+        {"an interception returned for a touchdown", 2, true, true, 6, false},
+        {"sides changed without a turnover", 2, true, false, 0, false},
+        {"a turnover whose sides have not changed yet", 3, false, true, 0, false},
+        {"a try after a turnover not applied yet", kDownTry, false, true, 0, true},
+        {"a kick-off", kDownKickOff, false, false, 0, true},
+    };
+    // A new result is captured and not yet applied.
+    PlayResult captured{};
+    PlayResult copy{};
+    PlayResultStart(captured, copy);
+    ASSERT_FALSE(PlayResultApplied());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrimSetOffenseSide(0);
+        ScrimNewPlay();  // the snap's offense is side 0
+        ScrimSetOffenseSide(c.changedSides ? 1 : 0);
+        RulesSetDown(c.down);
+        PlayResult result{};
+        result.flags = c.turnover ? kResultSnapSeen : 0;
+        result.resultType = c.resultType;
+        ScrimSetLastPlayResult(result);
+        EXPECT_EQ(PlayOverForSidelines(), c.over);
+    }
+    PlayResultActionsClear();
 }
 
 }  // namespace

@@ -55,6 +55,56 @@ constexpr uint8_t kLongSnapper = 24;
 /// The first of the five slots an offense set gives its interior line.
 constexpr size_t kFirstLineSlot = 6;
 constexpr std::array<const char*, 5> kEligibility = {"none", "wide", "tight", "back", "passer"};
+/// The route type that a play's slot row gives the man on it (PLRR): the family of the designer route he runs, which
+/// the computer's defenders remember receivers by. The match reads each type as one or two route kinds: a family's
+/// types share a kind (the streaks, and the corner with the flag-post), and a double move carries the kind of its
+/// stem beside that of the go. A block, a run, the passer's moves and commands written out run no route: type 0.
+struct RouteFamily {
+    std::string_view entry;
+    std::string_view option;  ///< "" for every option of the entry
+    int32_t type;
+};
+constexpr std::array<RouteFamily, 29> kRouteFamilies = {{
+    {"Post", "", 2},
+    {"Corner", "", 4},
+    {"Flag-Post", "", 21},
+    {"Streak", "", 5},
+    {"Go", "", 10},
+    {"Block/Streak", "", 27},
+    {"Fade-Post", "", 28},
+    {"Curl", "", 6},
+    {"Hook", "", 8},
+    {"In", "", 12},
+    {"Out", "", 14},
+    {"Flats", "", 16},
+    {"Block/Flat Rt", "", 16},
+    {"Block/Flat Lt", "", 16},
+    {"Swing", "", 18},
+    {"Block/Swing Rt", "", 18},
+    {"Block/Swing Lt", "", 18},
+    {"Screen", "", 20},
+    {"Block/Screen Rt", "", 20},
+    {"Block/Screen Lt", "", 20},
+    {"Out and Up", "", 23},
+    {"Slant and Go", "", 23},
+    {"Curl and Go Rt", "", 23},
+    {"Curl and Go Lt", "", 23},
+    {"Whip/Zig Out", "", 25},
+    {"Whip/Zig In", "", 26},
+    {"Vertical", "15 yard Post", 2},
+    {"Vertical", "15 yard Corner", 4},
+    {"Vertical", "Streak", 5},
+}};
+
+int32_t RouteTypeOf(std::string_view entry, std::string_view option)
+{
+    for (const RouteFamily& family : kRouteFamilies) {
+        if (family.entry == entry && (family.option.empty() || family.option == option))
+            return family.type;
+    }
+    return 0;
+}
+
 constexpr std::array<const char*, 10> kRunLabels = {
     "Dive Rt",       "Dive Lt",    "Sprint Rt",  "Sprint Lt", "Off Tackle Rt",
     "Off Tackle Lt", "Outside Rt", "Outside Lt", "Sweep Rt",  "Sweep Lt",
@@ -645,6 +695,7 @@ private:
             Fail(play.line, "play type " + std::to_string(play.type) + " does not belong in this book");
         std::array<std::optional<DesignerScript>, kSlots> scripts;
         std::array<int32_t, kSlots> optionIndex{};
+        std::array<int32_t, kSlots> routeTypes{};
         int32_t hole = -1;
         int32_t keySlot = 0;
         for (const Assignment& assignment : play.assignments) {
@@ -652,6 +703,8 @@ private:
             if (scripts[slot])
                 Fail(assignment.line, "`" + assignment.label + "` is given two assignments");
             scripts[slot] = assignment.raw ? assignment.commands : Preset(set, slot, play, assignment);
+            if (!assignment.raw && offense)
+                routeTypes[slot] = RouteTypeOf(assignment.entry, assignment.option);
             if (!assignment.raw && IsRun(play.type)) {
                 for (size_t j = 0; j < kRunLabels.size(); ++j) {
                     if (assignment.option == kRunLabels[j])
@@ -709,7 +762,7 @@ private:
                                    {"poso"_cc, static_cast<int32_t>(slot)},
                                    {"ARTL"_cc, 0},
                                    {"PSAL"_cc, list},
-                                   {"PLRR"_cc, 0}});
+                                   {"PLRR"_cc, routeTypes[slot]}});
             const DesignerScript& script = *scripts[slot];
             for (size_t step = 0; step < script.size(); ++step) {
                 const std::array<uint8_t, 4>& b = script[step].bytes;

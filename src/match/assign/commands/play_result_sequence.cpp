@@ -36,12 +36,11 @@ namespace {
 /// Result flags that only the application reads: the possession changes with the down run through 0.
 constexpr int32_t kResultPossessionThroughZero = 0x2;
 constexpr int32_t kResultClosesDrive = kResultTurnoverOnDowns;
-constexpr int32_t kResultTurnoverSeen = kResultSnapSeen;
 /// Penalty flag bits of the penalties block: a foul called on the play, the foul accepted.
 constexpr uint8_t kPenaltyPending = 0x1;
 constexpr uint8_t kPenaltySecondFlag = 0x2;
 constexpr uint8_t kPenaltyBits2And3 = 0xC;
-constexpr int16_t kEventPossessionChange = 3;
+constexpr int16_t kEventSnap = 3;
 constexpr uint16_t kPlayLogSafety = 9;
 constexpr int32_t kSoundPlayResult = 11;
 constexpr int32_t kReplaySignalStop = 3;
@@ -407,7 +406,8 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     }
     PlayResult& record = *used;
     // 2. The possession change takes effect.
-    const bool turnover = (record.flags & kResultTurnoverSeen) != 0;
+    // Result bit 9, the snap seen, is what the application reads as a play whose possession change takes effect.
+    const bool turnover = (record.flags & kResultSnapSeen) != 0;
     if (!PracticeDrill() && (turnover || used == &result))
         pending::PossessionChangeTakeEffect();
     // 3. Down, spot and possession; the score; a kick that follows is spotted. The down of the play just ended
@@ -467,7 +467,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     } else {
         if (!penalty && GetSetupOption92() == 0)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kReplaySignalStop);
-        if (IGStateCountCode(kEventPossessionChange) > 0)
+        if (IGStateCountCode(kEventSnap) > 0)
             ScrimSetLastPlayResult(other);
         else if (!ScrimHurryUp(0) && !ScrimHurryUp(1))
             ScrimSetLastResultKind(0);
@@ -507,7 +507,7 @@ void PlayResultSound(PlayResult& result, PlayResult& other)
 {
     const bool penalty = PenaltyFlagged(result);
     PlayResult& record = penalty ? RecordUsed(result, other) : result;
-    if ((record.flags & kResultTurnoverSeen) != 0 || penalty)
+    if ((record.flags & kResultSnapSeen) != 0 || penalty)
         PostPlayActionsArm(record);
     SoundEventPost(kSoundPlayResult);
     if (const StaffRoster* roster = GetStaffRoster())

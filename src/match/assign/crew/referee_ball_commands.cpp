@@ -3,7 +3,10 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
+#include "match/assign/presnap/snap.h"
 #include "match/camera/camera_block.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 
 namespace match {
@@ -25,6 +28,8 @@ constexpr int32_t kReplayStop = 3;
 constexpr float kReach = 1.2f;
 constexpr float kSpotReach = 0.65f;
 constexpr float kThrowRange = 10.0f;
+/// An official with the ball work to do keeps this far from the players while they are still about after the play.
+constexpr float kKeepClear = 5.0f;
 constexpr float kCatchTicks = 42.0f;
 constexpr float kStillBallTicks = 43.0f;
 /// While the game camera is in this mode a loose ball is left lying: the pick-up would play inside its shot.
@@ -33,6 +38,39 @@ constexpr int32_t kCameraModeNoPickUp = 14;
 BallRecord* BallOfIndex(uint32_t index)
 {
     return index < kBallCount ? &BallAt(static_cast<uint8_t>(index)) : nullptr;
+}
+
+/// Until the offense has been sent to its huddle the players of the play are still about the ball: the officials
+/// keep clear of them. Once the teams are placed for the next play the ball work goes on whoever stands near, and a
+/// side in possession that hurries up sends nobody to a huddle, so its ball work never waits.
+bool PlayersStillAbout()
+{
+    const int32_t offense = ScrimOffenseSide();
+    return !ScrimHurryUp(offense) && !TeamSentToHuddle(offense);
+}
+
+/// The visible player of either side nearest to the point; null when none is shown.
+const FieldPlayer* NearestPlayerOfEitherSide(const core::Vec2T& point)
+{
+    float nearDistance = 0.0f;
+    const FieldPlayer* nearest = NearestTeamPlayer(point, &nearDistance, 0);
+    float otherDistance = 0.0f;
+    const FieldPlayer* other = NearestTeamPlayer(point, &otherDistance, 1);
+    if (other != nullptr && (nearest == nullptr || otherDistance < nearDistance))
+        return other;
+    return nearest;
+}
+
+bool WithinKeepClear(const FieldEntity& official, const FieldPlayer& player)
+{
+    return core::Vec2Distance(At(official), {player.position.x, player.position.y}) < kKeepClear;
+}
+
+/// He stands where he is, facing as he does, until the way is clear. His clip is left as it is: the wait is
+/// checked every update, and the idle clip started anew each time would never play on.
+void WaitWhereHeStands(FieldEntity& official)
+{
+    RequestSteer(official, 0, official.heading, official.heading, 0.0f);
 }
 
 }  // namespace
@@ -91,6 +129,12 @@ uint8_t RefereeFetchBallUpdate(AssignEntity& entity)
             ReplayRecorder::Signal(recorder, kReplayStop);
         return 0;
     }
+    // A loose ball with a player over it after the play: he waits for the player to go rather than walk into him.
+    if (const FieldPlayer* nearest = NearestPlayerOfEitherSide(ballAt);
+        nearest != nullptr && WithinKeepClear(official, *nearest) && PlayersStillAbout()) {
+        WaitWhereHeStands(official);
+        return 0;
+    }
     (void)Walk(official, ballAt, Toward(official, ballAt));  // arrival is judged by the distance, above
     return 0;
 }
@@ -138,6 +182,13 @@ uint8_t RefereeSpotBall(AssignEntity& entity)
     RefereeState& state = official.work.referee;
     const FieldPoint spot = ScrimBallSpot();
     if (state.stage == 0) {
+        // A defender close by while the players are still about: he waits for him to go before he spots the ball.
+        float opponentDistance = 0.0f;
+        if (NearestTeamPlayer(At(official), &opponentDistance, static_cast<uint8_t>(ScrimDefenseSide())) != nullptr &&
+            opponentDistance < kKeepClear && PlayersStillAbout()) {
+            WaitWhereHeStands(official);
+            return 0;
+        }
         // The walk stops short of the reach when it counts itself arrived; he places the ball from there, or he
         // would stand beside the spot for ever.
         if (core::Vec2Distance(At(official), {spot.x, spot.y}) > kSpotReach &&

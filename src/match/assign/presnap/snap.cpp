@@ -10,6 +10,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/record_log.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/commands/player_routines.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/camera/camera_block.h"
@@ -36,6 +37,7 @@
 #include "match/world/contact/big_hit.h"
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
@@ -353,6 +355,12 @@ void TeamToHuddleReset()
         shared->huddled = {};
 }
 
+bool TeamSentToHuddle(int32_t side)
+{
+    const PlayersShared* shared = PlayersSharedState();
+    return shared != nullptr && (side == 0 || side == 1) && shared->huddled[static_cast<size_t>(side)] != 0;
+}
+
 void TeamToHuddle(int32_t side)
 {
     SceneFlagsSet(kSceneNoNewScenes);
@@ -402,14 +410,19 @@ void TeamToHuddle(int32_t side)
 
 bool PlayOverForSidelines()
 {
+    // The scrimmage keeps the result last applied; the sideline rule reads a turnover play from its bit 9, the
+    // snap seen.
+    const PlayResult result = ScrimLastPlayResult();
+    const bool turnover = (result.flags & kResultSnapSeen) != 0;
     const bool changedSides = ScrimOffenseSide() != ScrimSnapOffenseSide();
     const int32_t down = ScrimDown();
-    const PlayPhase phase = CurrentPlayPhase();
-    if (phase == PlayPhase::Break || down == 0)
+    if (CurrentPlayPhase() == PlayPhase::Break || down == kDownKickOff)
         return true;
-    if (changedSides && ScrimLastResultKind() != 6)
+    if (changedSides && turnover && result.resultType != static_cast<int8_t>(PlayResultType::Touchdown))
         return true;
-    return changedSides && CurrentPlayKind() != PlayKind::Scrimmage;
+    if (down == kDownTry && turnover && !PlayResultApplied())
+        return true;
+    return turnover && CurrentPlayKind() != PlayKind::Scrimmage;
 }
 
 void SidelineBump(FieldEntity& person)

@@ -24,6 +24,9 @@ void SnapHandOff();
 void TeamToHuddle(int32_t side);
 /// A new play: both sides may be sent to the huddle again.
 void TeamToHuddleReset();
+/// Whether the side has been sent to its huddle spots since the last snap; false for another side or without the
+/// players' block.
+[[nodiscard]] bool TeamSentToHuddle(int32_t side);
 /// Whether the play is over for the sideline people.
 [[nodiscard]] bool PlayOverForSidelines();
 /// A person near a sideline bumps into, or watches out for, the nearest sideline person ahead.

@@ -1,7 +1,6 @@
 #include "match/engine/coverage/coverage_matchups.h"
 
 #include "anim/layers.h"
-#include "core/state/state_blocks.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/engine/coverage/defense_presnap.h"
@@ -23,9 +22,7 @@
 namespace match {
 namespace {
 
-using namespace core::literals;
 using tdb::literals::operator""_q;
-constexpr core::FourCc kMatchupTag = "covm"_cc;
 constexpr uint8_t kManCoverageCommand = 22;
 constexpr uint8_t kPressCommand = 41;
 constexpr uint8_t kPressTurnCommand = 91;
@@ -36,7 +33,12 @@ constexpr int32_t kPresetSearch = 11;
 constexpr std::array<uint8_t, 2> kSafetyRoles = {17, 18};
 constexpr uint8_t kCornerRole = 16;
 
-CoverageMatchups* matchups = nullptr;
+/// The area of the current play: the head of the play information, null while that block does not exist.
+CoverageMatchups* Area()
+{
+    PlayInfoState* info = GetPlayInfo();
+    return info != nullptr ? &info->matchups : nullptr;
+}
 /// The first failure to read the preset matchups in this match; the match reports it when it ends.
 tdb::DbResult presetLoadFailure = tdb::DbResult::Ok;
 
@@ -59,8 +61,8 @@ FieldPlayer* Defence(uint8_t index)
 uint8_t CoverageSlotOf(const FieldPlayer& defender, uint8_t unsetAs,
                        const std::array<uint8_t, 4>* firstCommand = nullptr)
 {
-    if (matchups != nullptr && matchups->assignmentMade != 0 && defender.index < kPlayersPerSide) {
-        const uint8_t slot = matchups->assignedSlot[defender.index];
+    if (Area() != nullptr && Area()->assignmentMade != 0 && defender.index < kPlayersPerSide) {
+        const uint8_t slot = Area()->assignedSlot[defender.index];
         return slot == kSlotUnset ? unsetAs : slot;
     }
     return firstCommand != nullptr ? (*firstCommand)[1] : defender.script[0].bytes[1];
@@ -68,9 +70,9 @@ uint8_t CoverageSlotOf(const FieldPlayer& defender, uint8_t unsetAs,
 
 FieldPlayer* ReceiverOfSlot(uint8_t slot)
 {
-    if (matchups == nullptr || slot < 1 || slot > 5)
+    if (Area() == nullptr || slot < 1 || slot > 5)
         return nullptr;
-    return Offence(matchups->receiverSlots[slot - 1]);
+    return Offence(Area()->receiverSlots[slot - 1]);
 }
 
 FieldPlayer* PlayerByPgid(uint8_t side, int32_t pgid)
@@ -112,12 +114,12 @@ void SortSlotsByX(std::array<uint8_t, 5>& slots)
 
 bool IsFreeTarget(const FieldPlayer* receiver, bool second)
 {
-    if (receiver == nullptr || matchups == nullptr)
+    if (receiver == nullptr || Area() == nullptr)
         return false;
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-        if (matchups->primaryTarget[index] == receiver->index)
+        if (Area()->primaryTarget[index] == receiver->index)
             return false;
-        if (second && matchups->secondaryTarget[index] == receiver->index)
+        if (second && Area()->secondaryTarget[index] == receiver->index)
             return false;
     }
     return true;
@@ -132,11 +134,11 @@ float FormationX(const FieldPlayer& player)
 
 FieldPlayer* ManTarget(const FieldPlayer& defender, bool second)
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return nullptr;
-    if (matchups->picksMade == 0)
+    if (Area()->picksMade == 0)
         ComputeReceiverPicks();
-    const auto pick = [](ReceiverPick p) { return Offence(matchups->picks[static_cast<size_t>(p)]); };
+    const auto pick = [](ReceiverPick p) { return Offence(Area()->picks[static_cast<size_t>(p)]); };
     FieldPlayer* r0 = pick(ReceiverPick::LargestX);
     FieldPlayer* r1 = pick(ReceiverPick::SecondX);
     FieldPlayer* r2 = pick(ReceiverPick::ThirdX);
@@ -185,7 +187,7 @@ FieldPlayer* ManTarget(const FieldPlayer& defender, bool second)
             choice = r7 != nullptr ? r7 : (k == 0 ? r1 : choice);
     }
     choice = PresetMatchReceiver(defender, PresetMatchAllows(choice, defender));
-    const uint8_t gate = second ? matchups->toggleB : matchups->toggleA;
+    const uint8_t gate = second ? Area()->toggleB : Area()->toggleA;
     const PassTargetInfo* info = GetPassTargetInfo();
     if (!IsFreeTarget(choice, second) || gate == 0 || (info != nullptr && info->flags != 0))
         return nullptr;
@@ -194,30 +196,28 @@ FieldPlayer* ManTarget(const FieldPlayer& defender, bool second)
 
 }  // namespace
 
-bool RegisterCoverageMatchups()
+void CoverageMatchupsStart()
 {
-    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, matchups, kMatchupTag);
-    if (block == nullptr)
-        return false;
-    core::CommitStateBlock(*block);
-    // The area is the head of the play information, whose registration opens the first man-target gate and shuts
-    // the second; each toggle of the coverage flags swaps them.
-    matchups->toggleA = 1;
-    matchups->toggleB = 0;
+    CoverageMatchups* area = Area();
+    if (area == nullptr)
+        return;
+    // The play information's registration opens the first man-target gate and shuts the second; each toggle of the
+    // coverage flags swaps them.
+    area->toggleA = 1;
+    area->toggleB = 0;
     ResetCoverageAssignments();
-    return true;
 }
 
 CoverageMatchups* GetCoverageMatchups()
 {
-    return matchups;
+    return Area();
 }
 
 bool LoadPresetMatchups()
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return false;
-    for (PresetMatchup& entry : matchups->presets)
+    for (PresetMatchup& entry : Area()->presets)
         entry = {0, kNoPresetPgid, kNoPresetPgid, 0, 0, {0, 0}};
     const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
     int32_t defender = 0;
@@ -225,11 +225,11 @@ bool LoadPresetMatchups()
     tdb::DbScan rows("select PGID into ?, PMID into ? from MLAS where TGID = ? and MLTP = 1 order by PGID, PMID"_q,
                      &defender, &matched, TeamDbTeamId(defence));
     size_t kept = 0;
-    while (kept < matchups->presets.size() && rows.Next()) {
+    while (kept < Area()->presets.size() && rows.Next()) {
         const FieldPlayer* player = PlayerByPgid(defence, defender);
         if (player == nullptr || !AssignmentHolds(*player, kManCoverageCommand))
             continue;
-        PresetMatchup& entry = matchups->presets[kept++];
+        PresetMatchup& entry = Area()->presets[kept++];
         // An entry becomes active, with its priority, only when the assignment applies it to an exchange.
         entry.defenderPgid = defender;
         entry.matchedPgid = matched;
@@ -252,10 +252,10 @@ void PresetMatchupsLoadClear()
 
 FieldPlayer* PresetMatchAllows(FieldPlayer* receiver, const FieldPlayer& defender)
 {
-    if (receiver == nullptr || matchups == nullptr)
+    if (receiver == nullptr || Area() == nullptr)
         return receiver;
     for (int32_t i = 0; i < kPresetSearch; ++i) {
-        const PresetMatchup& entry = matchups->presets[static_cast<size_t>(i)];
+        const PresetMatchup& entry = Area()->presets[static_cast<size_t>(i)];
         if (entry.defenderPgid == kNoPresetPgid)
             break;
         if (entry.matchedPgid == receiver->playerId)
@@ -266,14 +266,14 @@ FieldPlayer* PresetMatchAllows(FieldPlayer* receiver, const FieldPlayer& defende
 
 FieldPlayer* PresetMatchReceiver(const FieldPlayer& defender, FieldPlayer* fallback)
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return fallback;
-    for (const PresetMatchup& entry : matchups->presets) {
+    for (const PresetMatchup& entry : Area()->presets) {
         if (entry.defenderPgid == kNoPresetPgid)
             break;
         if (entry.defenderPgid != defender.playerId)
             continue;
-        for (const uint8_t slot : matchups->receiverSlots) {
+        for (const uint8_t slot : Area()->receiverSlots) {
             FieldPlayer* receiver = Offence(slot);
             if (receiver != nullptr && receiver->playerId == entry.matchedPgid)
                 return receiver;
@@ -285,9 +285,9 @@ FieldPlayer* PresetMatchReceiver(const FieldPlayer& defender, FieldPlayer* fallb
 
 bool PresetMatchDefender(const FieldPlayer& player, FieldPlayer** defender)
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return false;
-    for (const PresetMatchup& entry : matchups->presets) {
+    for (const PresetMatchup& entry : Area()->presets) {
         if (entry.defenderPgid == kNoPresetPgid)
             break;
         if (entry.matchedPgid == player.playerId && entry.active != 0) {
@@ -303,10 +303,10 @@ bool BestPresetMatch(const FieldPlayer& player, FieldPlayer** partner)
 {
     if (partner != nullptr)
         *partner = nullptr;
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return false;
     const PresetMatchup* best = nullptr;
-    for (const PresetMatchup& entry : matchups->presets) {
+    for (const PresetMatchup& entry : Area()->presets) {
         if (entry.defenderPgid == kNoPresetPgid)
             break;
         if (entry.defenderPgid != player.playerId && entry.matchedPgid != player.playerId)
@@ -337,31 +337,31 @@ uint32_t DefensePlayerByPgid(int32_t pgid)
 
 void SortReceiversByX()
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return;
-    matchups->value30 = kSortedValue;
-    matchups->resortCountdown = kResortTicks;
+    Area()->value30 = kSortedValue;
+    Area()->resortCountdown = kResortTicks;
     const PassTargetInfo* info = GetPassTargetInfo();
-    for (size_t i = 0; i < matchups->receiverSlots.size(); ++i)
-        matchups->receiverSlots[i] = info != nullptr ? info->receivers[i] : kNoPlayerIndex;
-    SortSlotsByX(matchups->receiverSlots);
-    matchups->resortedSlots = matchups->receiverSlots;
+    for (size_t i = 0; i < Area()->receiverSlots.size(); ++i)
+        Area()->receiverSlots[i] = info != nullptr ? info->receivers[i] : kNoPlayerIndex;
+    SortSlotsByX(Area()->receiverSlots);
+    Area()->resortedSlots = Area()->receiverSlots;
 }
 
 void TickReceiverResort()
 {
-    if (matchups == nullptr || matchups->resortCountdown < 0)
+    if (Area() == nullptr || Area()->resortCountdown < 0)
         return;
-    matchups->resortCountdown = static_cast<int16_t>(matchups->resortCountdown - 2);
-    if (matchups->resortCountdown < 0)
-        SortSlotsByX(matchups->resortedSlots);
+    Area()->resortCountdown = static_cast<int16_t>(Area()->resortCountdown - 2);
+    if (Area()->resortCountdown < 0)
+        SortSlotsByX(Area()->resortedSlots);
 }
 
 void ComputeReceiverPicks()
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return;
-    matchups->picks.fill(kNoPlayerIndex);
+    Area()->picks.fill(kNoPlayerIndex);
     static constexpr std::array<int32_t, 8> kTightCodes = {29, 43, 51, 54, 140, 155, 156, 218};
     const int32_t code = PlaybookPlayCode(ScrimSnapOffenseSide());
     const bool spread = std::find(kTightCodes.begin(), kTightCodes.end(), code) == kTightCodes.end();
@@ -380,13 +380,13 @@ void ComputeReceiverPicks()
             continue;
         const float x = FormationX(*player);
         if (spread && type != 3) {
-            if (matchups->picks[3] == kNoPlayerIndex || x > backMax) {
+            if (Area()->picks[3] == kNoPlayerIndex || x > backMax) {
                 backMax = x;
-                matchups->picks[3] = index;
+                Area()->picks[3] = index;
             }
-            if (matchups->picks[4] == kNoPlayerIndex || x < backMin) {
+            if (Area()->picks[4] == kNoPlayerIndex || x < backMin) {
                 backMin = x;
-                matchups->picks[4] = index;
+                Area()->picks[4] = index;
             }
             continue;
         }
@@ -413,33 +413,33 @@ void ComputeReceiverPicks()
             }
         }
     }
-    matchups->picks[0] = highIndex[0];
-    matchups->picks[1] = highIndex[1];
-    matchups->picks[2] = highIndex[2];
-    matchups->picks[7] = lowIndex[0];
-    matchups->picks[6] = lowIndex[1];
-    matchups->picks[5] = lowIndex[2];
-    matchups->picksMade = 1;
+    Area()->picks[0] = highIndex[0];
+    Area()->picks[1] = highIndex[1];
+    Area()->picks[2] = highIndex[2];
+    Area()->picks[7] = lowIndex[0];
+    Area()->picks[6] = lowIndex[1];
+    Area()->picks[5] = lowIndex[2];
+    Area()->picksMade = 1;
 }
 
 void SetPrimaryManTarget(const FieldPlayer& defender, const FieldPlayer* receiver)
 {
-    if (matchups != nullptr && defender.index < kPlayersPerSide)
-        matchups->primaryTarget[defender.index] = receiver != nullptr ? receiver->index : kNoPlayerIndex;
+    if (Area() != nullptr && defender.index < kPlayersPerSide)
+        Area()->primaryTarget[defender.index] = receiver != nullptr ? receiver->index : kNoPlayerIndex;
 }
 
 void SetSecondaryManTarget(const FieldPlayer& defender, const FieldPlayer* receiver)
 {
-    if (matchups != nullptr && defender.index < kPlayersPerSide)
-        matchups->secondaryTarget[defender.index] = receiver != nullptr ? receiver->index : kNoPlayerIndex;
+    if (Area() != nullptr && defender.index < kPlayersPerSide)
+        Area()->secondaryTarget[defender.index] = receiver != nullptr ? receiver->index : kNoPlayerIndex;
 }
 
 FieldPlayer* DefenderWithPrimaryTarget(const FieldPlayer& receiver)
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return nullptr;
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-        if (matchups->primaryTarget[index] == receiver.index)
+        if (Area()->primaryTarget[index] == receiver.index)
             return Defence(index);
     }
     return nullptr;
@@ -447,10 +447,10 @@ FieldPlayer* DefenderWithPrimaryTarget(const FieldPlayer& receiver)
 
 FieldPlayer* DefenderWithSecondaryTarget(const FieldPlayer& receiver)
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return nullptr;
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-        if (matchups->secondaryTarget[index] == receiver.index)
+        if (Area()->secondaryTarget[index] == receiver.index)
             return Defence(index);
     }
     return nullptr;
@@ -458,10 +458,10 @@ FieldPlayer* DefenderWithSecondaryTarget(const FieldPlayer& receiver)
 
 int32_t ReceiverSlotOf(const FieldPlayer& receiver)
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return 0;
-    for (size_t i = 0; i < matchups->receiverSlots.size(); ++i) {
-        if (matchups->receiverSlots[i] == receiver.index)
+    for (size_t i = 0; i < Area()->receiverSlots.size(); ++i) {
+        if (Area()->receiverSlots[i] == receiver.index)
             return static_cast<int32_t>(i) + 1;
     }
     return 0;
@@ -489,17 +489,17 @@ FieldPlayer* DefenderCoveringReceiver(const FieldPlayer& receiver)
 
 bool IsHelpDefender(const FieldPlayer& defender)
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return false;
-    return std::find(matchups->helpDefender.begin(), matchups->helpDefender.end(), defender.index) !=
-           matchups->helpDefender.end();
+    return std::find(Area()->helpDefender.begin(), Area()->helpDefender.end(), defender.index) !=
+           Area()->helpDefender.end();
 }
 
 int32_t CountDefendersCovering(const FieldPlayer* receiver, FieldPlayer** first)
 {
     if (first != nullptr)
         *first = nullptr;
-    if (receiver == nullptr || matchups == nullptr)
+    if (receiver == nullptr || Area() == nullptr)
         return 0;
     const int32_t receiverSlot = ReceiverSlotOf(*receiver);
     int32_t count = 0;
@@ -512,7 +512,7 @@ int32_t CountDefendersCovering(const FieldPlayer* receiver, FieldPlayer** first)
             if (command.Opcode() == kManCoverageCommand && command.bytes[1] != 0)
                 coverage = true;
         }
-        const uint8_t slot = matchups->assignedSlot[index];
+        const uint8_t slot = Area()->assignedSlot[index];
         if (!coverage || slot == 0 || slot >= kSlotZoneLinemen || slot != receiverSlot)
             continue;
         ++count;
@@ -548,15 +548,15 @@ int32_t SafetyHelpCount(const FieldPlayer& player, FieldPlayer** first)
 
 void ResetCoverageAssignments()
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return;
-    matchups->primaryTarget.fill(kNoPlayerIndex);
-    matchups->secondaryTarget.fill(kNoPlayerIndex);
-    matchups->assignedSlot.fill(kSlotUnset);
-    matchups->secondAssignedSlot.fill(kSlotUnset);
-    matchups->assignmentMade = 0;
-    matchups->picksMade = 0;
-    matchups->safetyHelp = 0;
+    Area()->primaryTarget.fill(kNoPlayerIndex);
+    Area()->secondaryTarget.fill(kNoPlayerIndex);
+    Area()->assignedSlot.fill(kSlotUnset);
+    Area()->secondAssignedSlot.fill(kSlotUnset);
+    Area()->assignmentMade = 0;
+    Area()->picksMade = 0;
+    Area()->safetyHelp = 0;
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
         FieldPlayer* defender = Defence(index);
         if (defender != nullptr && defender->script[0].Opcode() == kAlignCommand)
@@ -566,16 +566,16 @@ void ResetCoverageAssignments()
 
 void ToggleCoverageFlags()
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return;
-    matchups->toggleA ^= 1;
-    matchups->toggleB ^= 1;
+    Area()->toggleA ^= 1;
+    Area()->toggleB ^= 1;
     AssignManCoverageTargets();
 }
 
 uint8_t CoverageToggleA()
 {
-    return matchups != nullptr ? matchups->toggleA : 0;
+    return Area() != nullptr ? Area()->toggleA : 0;
 }
 
 bool DispatchSwitchCommands(FieldPlayer& playerA, FieldPlayer& playerB)
@@ -589,8 +589,8 @@ bool DispatchSwitchCommands(FieldPlayer& playerA, FieldPlayer& playerB)
             clear = false;
             continue;
         }
-        if (matchups != nullptr)
-            matchups->switchDefender = player->index;
+        if (Area() != nullptr)
+            Area()->switchDefender = player->index;
         AssignEntity entity{player->script.data(), player->team, player->index, player};
         AssignDispatch(AssignKind::Player, player->script.data(), AssignHandlerKind::Interrupt, 0, entity);
     }
@@ -645,8 +645,8 @@ FieldPlayer* ReceiverNumbered(int32_t number)
 {
     if (number < 1 || number > 5)
         return nullptr;
-    if (matchups != nullptr && matchups->receiverSlots[static_cast<size_t>(number - 1)] != kNoPlayerIndex)
-        return Offence(matchups->receiverSlots[static_cast<size_t>(number - 1)]);
+    if (Area() != nullptr && Area()->receiverSlots[static_cast<size_t>(number - 1)] != kNoPlayerIndex)
+        return Offence(Area()->receiverSlots[static_cast<size_t>(number - 1)]);
     const PassTargetInfo* targets = GetPassTargetInfo();
     if (targets == nullptr)
         return nullptr;
@@ -655,28 +655,28 @@ FieldPlayer* ReceiverNumbered(int32_t number)
 
 bool ManTablesValid()
 {
-    return matchups != nullptr && matchups->assignmentMade != 0;
+    return Area() != nullptr && Area()->assignmentMade != 0;
 }
 
 ManTablesHeldInvalid::ManTablesHeldInvalid()
 {
-    if (matchups == nullptr)
+    if (Area() == nullptr)
         return;
-    kept_ = matchups->assignmentMade;
-    matchups->assignmentMade = 0;
+    kept_ = Area()->assignmentMade;
+    Area()->assignmentMade = 0;
 }
 
 ManTablesHeldInvalid::~ManTablesHeldInvalid()
 {
-    if (matchups != nullptr)
-        matchups->assignmentMade = kept_;
+    if (Area() != nullptr)
+        Area()->assignmentMade = kept_;
 }
 
 uint8_t ManNumberOf(const FieldPlayer& defender)
 {
     if (!ManTablesValid() || defender.index >= kPlayersPerSide)
         return kSlotUnset;
-    return matchups->assignedSlot[defender.index];
+    return Area()->assignedSlot[defender.index];
 }
 
 }  // namespace match

@@ -1,11 +1,12 @@
-// The coverage matchup area of the play-info block: preset matchups from the database, the receiver slots sorted
-// across the field, the primary and secondary man targets, the assigned slots of the defenders and the help
-// defenders, with the queries that the coverage steps make of them. Player indices; 255 for none.
+// The coverage matchup area, the head of the play information block: preset matchups from the database, the receiver
+// slots sorted across the field, the primary and secondary man targets, the assigned slots of the defenders and the
+// help defenders, with the queries that the coverage steps make of them. Player indices; 255 for none.
 #pragma once
 
 #include "tdb/result.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace match {
@@ -70,10 +71,13 @@ struct CoverageMatchups {
     uint8_t toggleB;
     uint8_t pad6[2];
 };
+// Restores and the block's compare read the head by this layout.
+static_assert(sizeof(CoverageMatchups) == 348 && offsetof(CoverageMatchups, toggleA) == 344 &&
+              offsetof(CoverageMatchups, toggleB) == 345);
 
-/// Registers the area as the state block 'covm' with every assignment unset, the first man-target gate open and the
-/// second shut; false when the group has no room.
-bool RegisterCoverageMatchups();
+/// Sets the area up as the play information block registers: every assignment unset, the first man-target gate open
+/// and the second shut. Nothing while there is no such block.
+void CoverageMatchupsStart();
 /// The area of the current play; null while none is registered.
 [[nodiscard]] CoverageMatchups* GetCoverageMatchups();
 

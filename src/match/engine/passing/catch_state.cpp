@@ -668,20 +668,11 @@ int32_t CatchLayerState(const FieldPlayer& player)
     return i < anim::kLayerCount ? static_cast<int32_t>(player.layers.layers[i].state) : 0;
 }
 
-float CatchLayerValue(const FieldPlayer& player)
+void SetCatchLayerState(FieldPlayer& player, int32_t state)
 {
     const size_t i = CatchLayerIndex(player);
-    return i < anim::kLayerCount ? player.layers.layers[i].ramp.value : 0.0f;
-}
-
-void SetCatchLayer(FieldPlayer& player, int32_t state, float value)
-{
-    const size_t i = CatchLayerIndex(player);
-    if (i == anim::kLayerCount)
-        return;
-    anim::AnimLayer& layer = player.layers.layers[i];
-    layer.state = static_cast<anim::LayerState>(state);
-    (void)anim::RampSet(layer.ramp, value, anim::kRampKeep, layer.ramp.kind, nullptr);
+    if (i < anim::kLayerCount)
+        player.layers.layers[i].state = static_cast<anim::LayerState>(state);
 }
 
 }  // namespace match

@@ -129,12 +129,10 @@ void CatchAnimationCallback(anim::BlendSourceList& sources, uint16_t animId, ani
 void SettleAfterCatch(FieldPlayer& player);
 
 /// The receiver's catch layer: the layer of his animation layers that plays the selected bank's catch. Its state
-/// (3 while the catch is still the animation he plays, 2 once another has taken over, 0 without a catch layer) and
-/// its weight are what the officials watch while a catch at the sideline is being made.
+/// (3 while the catch is still the animation he plays, 2 once another has taken over, 0 without a catch layer) is
+/// what the officials watch while a catch at the sideline is being made.
 [[nodiscard]] int32_t CatchLayerState(const FieldPlayer& player);
-/// The catch layer's weight; 0 without a catch layer.
-[[nodiscard]] float CatchLayerValue(const FieldPlayer& player);
-/// Gives the catch layer a state and a weight (its ramp's target and kind stay); nothing without a catch layer.
-void SetCatchLayer(FieldPlayer& player, int32_t state, float value);
+/// Gives the catch layer a state; nothing without a catch layer.
+void SetCatchLayerState(FieldPlayer& player, int32_t state);
 
 }  // namespace match

@@ -1,4 +1,5 @@
 #include "match/flow/phases/breaks.h"
+#include "match/engine/players/engine_services.h"
 #include "match/people/staff_roster.h"
 
 #include "match/control/joy_messages.h"
@@ -185,7 +186,7 @@ void BreakEnter(int32_t)
     const bool stoppage = TimeoutOrWarning();
     b.pending = stoppage ? BreakState::WaitControl : BreakState::ClockRuns;
     b.skipRequest = 0;
-    pending::CritPresentationClearPending();
+    (void)HeartbeatTakeActive(MatchHeartbeat());
     RefereeFlagsReset();
     IGStateClearEvents();
     pending::SoundDirectorQuarter(ClockQuarter());

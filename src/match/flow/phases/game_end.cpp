@@ -2,6 +2,7 @@
 
 #include "match/control/joy_messages.h"
 #include "match/control/side_control.h"
+#include "match/engine/players/engine_services.h"
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_phase.h"
@@ -506,7 +507,7 @@ public:
     void Enter(int32_t) override
     {
         GameEndBlock& b = *gameEnd.block;
-        pending::CritPresentationClearPending();
+        (void)HeartbeatTakeActive(MatchHeartbeat());
         if (PlayPhasesInDrill())
             b.skip = 1;
         if (gameEnd.hooks.actorsReleaseAll != nullptr)

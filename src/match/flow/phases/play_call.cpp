@@ -1,4 +1,5 @@
 #include "match/flow/phases/play_call.h"
+#include "match/engine/players/engine_services.h"
 #include "match/people/staff_roster.h"
 
 #include "match/assign/presnap/snap.h"
@@ -241,6 +242,7 @@ public:
         Clear(CallFlag::DrillReady);
         if (!PlayPhasesInDrill()) {
             CritUpdate();
+            HeartbeatStart(MatchHeartbeat());
             RefereeFlagsReset();
         }
         call.block->onlineCallTimer = 0;

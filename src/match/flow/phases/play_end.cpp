@@ -437,7 +437,7 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
             if (ball.exchangeCode >= 1 && ball.exchangeCode <= 3 &&
                 ball.prevState == static_cast<int32_t>(BallState::Pass)) {
                 Post(EventCode::OutWithIncompleteCatch, BallLastHolder(&ball), point.x, point.y);
-                ChallengeDeadBallCheck(ball, point);
+                ChallengeCatchCheck(*h);
                 Post(EventCode::Incomplete, h, point.x, point.y);
             } else if (OfSide(*h, ScrimDefenseSide()) && ball.prevState == static_cast<int32_t>(BallState::Dead) &&
                        ball.prevSubState == static_cast<int32_t>(BallDeadSub::PuntLying) &&

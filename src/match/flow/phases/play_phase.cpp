@@ -4,6 +4,7 @@
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/engine/environment.h"
+#include "match/engine/players/engine_services.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_end.h"
@@ -49,6 +50,7 @@ struct PhaseModule {
     bool drill = false;
     bool quitRequested = false;
     std::array<PlayPhaseObject*, kPhaseObjectSlots> objects{};
+    Heartbeat heartbeat{};
 };
 PhaseModule phases;
 
@@ -305,6 +307,11 @@ uint8_t UpdatePlayPhaseFrame(float steps)
     return phases.block->parity;
 }
 
+Heartbeat& MatchHeartbeat()
+{
+    return phases.heartbeat;
+}
+
 float* PlayPhaseTimeStep()
 {
     return phases.block != nullptr ? &phases.block->timeStep : nullptr;
@@ -323,6 +330,7 @@ bool GamePlayPhasesStart()
     phases.block->timeStep = timeStep;
     phases.cached = PlayPhase::None;
     phases.drill = pending::PracticeDrillActive();
+    HeartbeatInit(phases.heartbeat);
     for (const PhaseObjectSlot slot : {PhaseObjectSlot::PreGame, PhaseObjectSlot::PrePlay, PhaseObjectSlot::DuringPlay,
                                        PhaseObjectSlot::PostPlay, PhaseObjectSlot::PlayCall})
         PlayPhaseObjectOf(slot).Register();

@@ -15,6 +15,8 @@ struct StateBlock;
 
 namespace match {
 
+struct Heartbeat;
+
 /// The shared vocabulary of what the match is doing; the numbers are kept.
 enum class PlayPhase : int32_t {
     None = 0,
@@ -99,6 +101,11 @@ void MatchPhasesEnd();
 [[nodiscard]] float* PlayPhaseTimeStep();
 /// Whether a practice drill was running as the phases started.
 [[nodiscard]] bool PlayPhasesInDrill();
+
+/// The heartbeat of the match's critical moments: one record for the match, cleared as its phases come up. It
+/// starts as a critical play is called and set up, and a break or the game's end takes it back so that no beat of
+/// a moment already past is heard after them; the sound layer beats it.
+[[nodiscard]] Heartbeat& MatchHeartbeat();
 
 /// The handler that other tables put where they have nothing to do.
 void EmptyHandler(void* object);

@@ -1,10 +1,14 @@
 #include "match/flow/phases/pre_play.h"
+#include "match/engine/players/engine_services.h"
 #include "match/people/staff_roster.h"
 
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/crew/scene_selection.h"
 #include "match/assign/presnap/presnap_motion.h"
 #include "match/assign/presnap/snap.h"
 #include "match/camera/camera_block.h"
 #include "match/control/joy_messages.h"
+#include "match/control/side_control.h"
 #include "match/engine/blocking/interaction_update.h"
 #include "match/engine/blocking/snap_pressure.h"
 #include "match/engine/coverage/coverage_assignment.h"
@@ -13,6 +17,7 @@
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/pass_zones.h"
+#include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_end.h"
@@ -32,6 +37,7 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
+#include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/presnap/critical_moments.h"
 #include "match/world/presnap/hot_routes.h"
@@ -39,6 +45,7 @@
 #include "match/world/presnap/pre_snap.h"
 
 #include "core/four_cc.h"
+#include "core/math/matrix.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/db.h"
@@ -46,6 +53,11 @@
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
+#include "pending/match_people.h"
+#include "pending/match_scene.h"
+#include "pending/match_world.h"
+#include "pending/online.h"
+#include "pending/render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,9 +90,47 @@ constexpr int32_t kClosingSeconds = 120;
 constexpr int32_t kHudCallPlaySlot = 0;
 constexpr int32_t kHudSnapSlot = 8;
 
+// The head staff character's figure flag that the sideline scenes set, and his stance-and-pace command.
+constexpr uint16_t kHeadStaffSceneFlag = 0x2000;
+constexpr uint8_t kHeadStaffPaceCommand = 4;
+constexpr int32_t kHeadStaffRole = 0;
+// The player figures' flag that the line-up clears on both sides.
+constexpr uint32_t kLineUpFigureFlagBit = 10;  // 0x400
+constexpr int32_t kBallLetGo = 5;
+constexpr int32_t kBallWorldHardCountBit = 0;
+constexpr int32_t kBallWorldLineUpBit = 1;
+constexpr int32_t kDownMarkerProp = 3;
+// The kick-off camera's stream: a flight over the stadium of kind 4 in one of 20 variants.
+constexpr int32_t kKickOffStreamKind = 4;
+constexpr int32_t kKickOffStreamVariants = 20;
+constexpr uint32_t kKickOffStreamFlags = 0x60;
+constexpr uint8_t kHolderStartCommand = 79;
+// The touchdown celebration: three firework kinds thrown over the home end for 480 frames.
+constexpr std::array<int32_t, 3> kCelebrationEffects = {4, 5, 6};
+constexpr int32_t kCelebrationFrames = 480;
+constexpr int32_t kCelebrationSpawnOdds = 350;
+constexpr int32_t kCelebrationXRange = 170;
+constexpr float kCelebrationXOffset = 85.0f;
+constexpr float kCelebrationY = 200.0f;
+constexpr float kCelebrationHeight = 50.0f;
+constexpr int32_t kCelebrationHeightRange = 25;
+enum CelebrationState : int32_t { kCelebrationIdle = 0, kCelebrationLoading = 1, kCelebrationRunning = 2 };
+constexpr int32_t kCelebrationCleared = 255;
+// The hard count: the input lock it sets, and the camera modes under which it may be played.
+constexpr int32_t kHardCountLock = 15;
+constexpr int16_t kOnlineCadenceCallLimit = 3;
+constexpr float kHardCountShortYards = 5.0f;
+constexpr int32_t kFourthDown = 4;
+constexpr int32_t kHardCountCameraModeMax = 4;
+constexpr int32_t kHardCountCameraModeAlso = 12;
+constexpr int32_t kHeldCameraIndex = 3;
+constexpr int32_t kFadeTransition = 1;
+constexpr int32_t kFadeFrames = 20;
+
 struct PrePlayModule {
     PrePlayBlock* block = nullptr;
     bool inPrePlay = false;
+    PrePlayHooks hooks;
 };
 PrePlayModule prep;
 
@@ -140,6 +190,34 @@ void Snap()
     SnapStart();
 }
 
+/// A hard count on the cadence: the snap's rhythm is broken to draw the defence offside. The computer's offense
+/// plays it only on a short fourth down against a person; it locks the pre-snap input for a moment.
+void TryHardCount()
+{
+    PrePlayBlock& b = *prep.block;
+    if (b.inputLock > 0)
+        return;
+    const bool online = franchise::IsOnlineMatchMode();
+    if (online && b.cadenceCalls > kOnlineCadenceCallLimit)
+        return;
+    const int32_t offense = ScrimOffenseSide();
+    if (!OffenseHasController()) {
+        const float toGain = std::fabs(ScrimLineToGain() - ScrimBallSpot().y);
+        if (ScrimDown() != kFourthDown || toGain > kHardCountShortYards || SkillLevelOfUserSide(offense) == 0)
+            return;
+    }
+    if (FormationIsSpecialSet(offense))
+        return;
+    const int32_t mode = ActiveCameraMode();
+    if (mode > kHardCountCameraModeMax && mode != kHardCountCameraModeAlso)
+        return;
+    pending::GameCameraPreSnapReset();
+    if (!online || !pending::OnlinePeerLinkUp() || !pending::RemoteSideCheck())
+        pending::BallWorldStateBitSet(kBallWorldHardCountBit);
+    b.inputLock = kHardCountLock;
+    ++b.cadenceCalls;
+}
+
 void CpuCadence()
 {
     if (prep.block->set == 0 || CurrentPlayKind() != PlayKind::Scrimmage || !SnapReady())
@@ -149,8 +227,11 @@ void CpuCadence()
         return;
     SoundEventPost(21);
     prep.block->cpuCadenceTimer = kCadenceTimerBase + core::RandomInRange(core::RandomStream::Game, kCadenceTimerRange);
-    if (core::RandomUnit(core::RandomStream::Game) < kCadenceCallChance)
+    if (core::RandomUnit(core::RandomStream::Game) < kCadenceCallChance) {
         ++prep.block->cadenceCalls;
+        TryHardCount();
+        pending::CadenceCallReactions();
+    }
 }
 
 /// The camera's mode for the play about to be snapped: the kicks have their own, a scrimmage play keeps mode 0.
@@ -168,6 +249,155 @@ int32_t PrePlayCameraMode()
         return 7;
     default:
         return 0;
+    }
+}
+
+/// The cameras take the play kind's mode; a scrimmage play keeps mode 0, and at the line-up's start a match that
+/// nobody plays fades into it. Unless the held camera is the active one, the active camera's transition is reset and
+/// it follows again.
+void SetCameraModeFromPlayKind(bool fade)
+{
+    const int32_t mode = PrePlayCameraMode();
+    if (fade && mode == 0 && !SideHasController(0) && !SideHasController(1))
+        pending::MatchScreenTransitionStart(kFadeTransition, kFadeFrames);
+    if (ActiveCameraMode() != mode)
+        GameCameraSetMode(mode);
+    if (GameCameraActiveIndex() != kHeldCameraIndex)
+        pending::GameCameraEndHeldShot();
+}
+
+/// The kick-off camera of a match that nobody plays: at a kick-off it waits while the stream flies over the stadium,
+/// and when the flight has ended the kicker is told to start; otherwise the active camera takes the play's mode.
+void KickOffCameraCheck()
+{
+    PrePlayBlock& b = *prep.block;
+    if (SideHasController(0) || SideHasController(1))
+        return;
+    if (ScrimDown() == kDownKickOff && b.kickOffStream != -1) {
+        if (pending::CameraStreamRunning(b.kickOffStream))
+            return;
+        pending::CameraStreamStop(b.kickOffStream);
+        b.kickOffStream = -1;
+        if (FieldEntity* holder = CurrentBallHolder();
+            holder != nullptr && holder->Script() != nullptr &&
+            (holder->Script()[0].Opcode() & kAssignOpcodeMask) == kHolderStartCommand)
+            pending::BallHolderStart(*holder);
+        return;
+    }
+    // Each frame the camera only keeps the play's mode: a fade started here would start again every frame and the
+    // screen would never clear.
+    if (GameCameraAt(kActiveCameraSlot) != nullptr)
+        SetCameraModeFromPlayKind(false);
+}
+
+/// At the line-up's start a kick-off that nobody plays opens on a flight over the stadium.
+void KickOffCameraStart()
+{
+    PrePlayBlock& b = *prep.block;
+    if (!SideHasController(0) && !SideHasController(1) && ScrimDown() == kDownKickOff) {
+        const int32_t variant = core::RandomInRange(core::RandomStream::Scene, kKickOffStreamVariants);
+        b.kickOffStream = pending::CameraStreamStart(kKickOffStreamKind, variant, kKickOffStreamFlags);
+        if (b.kickOffStream != -1)
+            pending::SceneResourcesWait();
+    }
+    KickOffCameraCheck();
+}
+
+/// Each team's head staff character leaves any sideline scene and goes back to his stance and pacing.
+void HeadStaffToStance()
+{
+    if (PlayPhasesInDrill())
+        return;
+    for (uint8_t side = 0; side < 2; ++side) {
+        StaffCharacter* head = StaffFindByRole(side, kHeadStaffRole);
+        if (head == nullptr)
+            continue;
+        if (pending::SceneFigure* figure = pending::FigureAt(head->Entity().figure))
+            figure->flags &= static_cast<uint16_t>(~kHeadStaffSceneFlag);
+        AssignClear(AssignKind::Staff, head->Script());
+        AssignReplace(AssignKind::Staff, head->Script(), AssignmentCommand{{kHeadStaffPaceCommand, 0, 0, 0}},
+                      head->ScriptEntity());
+    }
+}
+
+/// Every ball that a player still holds is let go before the line-up: the snap finds each where it lies.
+void PlayersLetGoOfBalls()
+{
+    if (!BallsExist())
+        return;
+    for (uint8_t i = 0; i < kBallCount; ++i) {
+        BallRecord& ball = BallAt(i);
+        const FieldEntity* holder = BallHolder(&ball);
+        if (holder != nullptr && holder->kind == EntityKind::Player)
+            BallReleaseToState(ball, kBallLetGo, 0);
+    }
+}
+
+/// Gives back the celebration's running effects and the kinds it loaded.
+void CelebrationRelease()
+{
+    PrePlayBlock& b = *prep.block;
+    for (int32_t& slot : b.effectSlots) {
+        if (slot != 0)
+            pending::ParticleEffectRelease(slot);
+        slot = 0;
+    }
+    for (const int32_t kind : kCelebrationEffects)
+        pending::ParticleEffectUnload(kind);
+}
+
+/// The try after a home touchdown is lined up under fireworks: three kinds load, then for 480 frames a free slot
+/// may throw one over the home end each frame. The draws are the scene's, so they change no result.
+void TouchdownCelebration()
+{
+    PrePlayBlock& b = *prep.block;
+    const franchise::GameModeType mode = franchise::GetGameModeType();
+    if ((mode != franchise::GameModeType::Exhibition && mode != franchise::GameModeType::Franchise) ||
+        !pending::ParticleEffectsReady())
+        return;
+    switch (b.celebrationState) {
+    case kCelebrationIdle:
+        if (ScrimDown() == kDownTry && (ScrimLastPlayResult().flags & kResultSnapSeen) != 0 &&
+            ScrimOffenseSide() == 0) {
+            for (const int32_t kind : kCelebrationEffects)
+                pending::ParticleEffectLoad(kind);
+            b.celebrationState = kCelebrationLoading;
+        }
+        return;
+    case kCelebrationLoading:
+        if (std::all_of(kCelebrationEffects.begin(), kCelebrationEffects.end(),
+                        [](int32_t kind) { return pending::ParticleEffectLoaded(kind); }))
+            b.celebrationState = kCelebrationRunning;
+        return;
+    case kCelebrationRunning:
+        break;
+    default:
+        return;
+    }
+    if (b.celebrationFrames >= kCelebrationFrames)
+        return;
+    ++b.celebrationFrames;
+    bool spawned = false;
+    for (int32_t& slot : b.effectSlots) {
+        if (slot != 0 && pending::ParticleEffectIntensity(slot) <= 0.0f) {
+            pending::ParticleEffectRelease(slot);
+            slot = 0;
+        }
+        if (slot != 0 || spawned)
+            continue;
+        spawned = true;  // only the first free slot draws, once a frame
+        if (core::RandomInRange(core::RandomStream::Scene, kCelebrationSpawnOdds) != 0)
+            continue;
+        const int32_t kind = kCelebrationEffects[static_cast<size_t>(
+            core::RandomInRange(core::RandomStream::Scene, static_cast<int32_t>(kCelebrationEffects.size())))];
+        const float x = static_cast<float>(core::RandomInRange(core::RandomStream::Scene, kCelebrationXRange)) -
+                        kCelebrationXOffset;
+        const float height = kCelebrationHeight + static_cast<float>(core::RandomInRange(core::RandomStream::Scene,
+                                                                                         kCelebrationHeightRange));
+        const float y = ScrimFieldMirrored() ? -kCelebrationY : kCelebrationY;
+        core::Mat4 at = core::Mat4Identity();
+        core::Mat4SetRow(at, 3, {x, y, height});
+        slot = pending::ParticleEffectSpawn(kind, at, 1.0f);
     }
 }
 
@@ -466,8 +696,9 @@ void PreSnapInputListener(int32_t controller, int32_t code, float value)
 void ReleaseInputLock()
 {
     GameCameraSetMode(0);
+    pending::BallWorldPlayBitsClear();
     prep.block->inputLock = 0;
-    prep.block->preSnapFrames = kPreSnapFramesAfter;
+    prep.block->preSnapFrames = franchise::IsOnlineMatchMode() ? 0 : kPreSnapFramesAfter;
 }
 
 class PrePlayObject final : public PlayPhaseObject {
@@ -493,12 +724,22 @@ public:
         if (!PlayPhasesInDrill()) {
             // Before the sides are set up, which slows a critical play down.
             CritUpdate();
-            pending::CritPresentationStart();
+            HeartbeatStart(MatchHeartbeat());
             b.playClockFrozen = 0;
             b.gameClockFrozen = 0;
         }
+        ActorSlotsReleaseAll();
+        pending::PlayEngineDefenseRefill();
+        if (!PlayPhasesInDrill()) {
+            // The officials and the chain gang take their spots for this down.
+            RefereesQueueBasePositions();
+            ChainGangWake();
+        }
+        if (ScrimHurryUp(ScrimOffenseSide()))
+            RefereesFinishSpotting();
         RefereeFlagsReset();
         pending::SceneFinishCollisionEffects();
+        PlayersLetGoOfBalls();
         StepQueueClear(b.steps);
         // The screens show the match clock, the flight and the phase while the sides line up; the phase flag goes
         // before the flight flag, which it would clear.
@@ -506,6 +747,7 @@ public:
         (void)ExchangeClockFlag(1);
         (void)ExchangePhaseFlag(1);
         (void)ExchangeFlightFlag(1);
+        pending::BallWorldPlayBitsClear();
         (void)StepQueueBegin(b.steps);
         // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
         // line-up gives him at once clears it again: coming from the play call, the sides are always given their
@@ -525,6 +767,7 @@ public:
         ResetPassTargetsForPlay();
         // The defence reads the play from its pass targets, before its pre-snap alignment asks for the read.
         PassReadStart();
+        SetCameraModeFromPlayKind(true);
         KickPlaySetup();
         ResetSnapPressure();
         ResetInteractionLinks();
@@ -535,8 +778,11 @@ public:
         MotionManReset();
         (void)BuildCoverageList();  // the list itself is what is read; its count is not
         ForwardProgressReset();
+        pending::AssignAllControllers();
         SetRunHoleFromPlay();
         JoyMsgListen(PreSnapInputListener);
+        if (prep.hooks.padSnapshotTake != nullptr)
+            prep.hooks.padSnapshotTake();
         b.sideRecords = {};
         b.playClockAtEnter = PlayClock();
         b.cadenceCalls = 0;
@@ -559,6 +805,8 @@ public:
         b.replayMark = -1;
         b.cadenceStartFixed = 0;
         PrePlayComputeCadenceStart();
+        pending::BallWorldStateBitClear(kBallWorldLineUpBit);
+        PlayersSetFigureFlag(kLineUpFigureFlagBit, false);
         PlayScriptRegisters registers;
         if (!PlayPhasesInDrill() && b.tempo == PrePlayTempo::Hurry && !OffenseHasController())
             RunOffenseScript(registers, kScript2);
@@ -567,18 +815,28 @@ public:
         const bool someoneControls = SideHasController(0) || SideHasController(1) || pending::DrillWantsKickOffSetUp();
         if (ScrimDown() == kDownKickOff && someoneControls && b.set == 0 && b.kickOffSetupDone == 0)
             KickOffSetUp();
-        if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
+        if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry) {
             b.tempo = PrePlayTempo::Late;
+            if (CurrentPlayPhase() == PlayPhase::PrePlay)
+                PrePlayComputeCadenceStart();
+        }
+        KickOffCameraStart();
         (void)BallsSetRenderFlag(true);  // whether they were all shown before: they are shown now either way
+        pending::PlayEnginePerPlayBytesClear();
         pending::DeferredGameActionClear();
+        pending::OnFieldPropDown(kDownMarkerProp);
         BuildReceiverOrder();
         pending::HudInterruptHide(kHudCallPlaySlot);
+        HeadStaffToStance();
+        if (franchise::IsOnlineMatchMode())
+            pending::OnlineScreenPlayFieldClear();
         prep.inPrePlay = true;
     }
 
     void Update(float steps) override
     {
         PrePlayBlock& b = *prep.block;
+        TouchdownCelebration();
         if (b.timeoutWhenSet != 0 && b.set != 0) {
             if (CanCallTimeout(ScrimDefenseSide()))
                 ClockRunoffSetCaller(PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), 0));
@@ -610,6 +868,9 @@ public:
             --b.preSnapFrames;
         if (b.inputLock > 0 && --b.inputLock == 0)
             ReleaseInputLock();
+        KickOffCameraCheck();
+        // Until the snap the head staff keep to their stance and pacing, whatever scene took them up this frame.
+        HeadStaffToStance();
     }
 
     void Exit(int32_t) override
@@ -629,6 +890,7 @@ public:
             ReleaseInputLock();
         // The clock display stays on through the snap of a half's last two minutes.
         // The flags they replace are the line-up's own, set at its start.
+        pending::BallWorldPlayMarksReset();
         (void)ExchangePhaseFlag(0);
         (void)ExchangeFlightFlag(0);
         const int32_t quarter = ClockQuarter();
@@ -637,20 +899,33 @@ public:
         if (!closingMinutes)
             (void)ExchangeClockFlag(0);  // the flag it replaces is the one the line-up set
         JoyMsgUnlisten(PreSnapInputListener);
+        if (prep.hooks.padSnapshotRestore != nullptr)
+            prep.hooks.padSnapshotRestore();
         if (b.steps.count != 0)
             StepQueueEnd(b.steps);
         else
             b.steps.count = 0;
         MotionManReset();
+        pending::GameCameraPreSnapReset();
+        // A side whose user left the pre-snap menu open is back on the field.
+        for (int32_t side = 0; side < 2; ++side)
+            if (SideHasController(side) && CurrentSideControlType(side) == SideControlType::PreSnapMenu)
+                SetSideControlType(side, SideControlType::Field);
+        pending::BallWorldPlayBitsClear();
         GestureCountersReset();
-        b.celebrationState = 255;
+        b.celebrationState = kCelebrationCleared;
         b.celebrationFrames = 0;
-        b.effectSlots = {};
+        CelebrationRelease();
         pending::HudInterruptHide(kHudSnapSlot);
     }
 };
 
 }  // namespace
+
+void SetPrePlayHooks(const PrePlayHooks& hooks)
+{
+    prep.hooks = hooks;
+}
 
 PlayPhaseObject& DefaultPrePlayObject()
 {

@@ -17,6 +17,8 @@ enum class PrePlayTempo : int32_t { Normal = 0, MilkClock = 1, Hurry = 2, Late =
 /// The hot-route order: the five receiver slots and the check-down.
 inline constexpr size_t kReceiverOrderLength = 6;
 
+inline constexpr size_t kCelebrationSlotCount = 15;
+
 /// The 'prep' block. The compare leaves the pad snapshot out.
 struct PrePlayBlock {
     PhaseStepQueue steps;
@@ -27,12 +29,14 @@ struct PrePlayBlock {
     PrePlayTempo previousTempo;
     PrePlayTempo tempoBefore;
     int32_t replayMark;
-    std::array<int32_t, 38> padSnapshot;  ///< pad property 2 of the 19 controller slots, then property 3
+    /// Pad property 2 of the 19 controller slots, then property 3. The host's pad values are its own callbacks, which
+    /// no 32-bit word holds: the shell keeps the snapshot (through the hooks below) and these words stay 0.
+    std::array<int32_t, 38> padSnapshot;
     uint8_t audibleCount;
     uint8_t cpuAudibleAllowed;
     std::array<uint8_t, 2> spare1;
-    int32_t celebrationState;             ///< 0 idle, 1 loading, 2 running, 255 cleared
-    std::array<int32_t, 15> effectSlots;  ///< handles of running particle effects, 0 none
+    int32_t celebrationState;                                ///< 0 idle, 1 loading, 2 running, 255 cleared
+    std::array<int32_t, kCelebrationSlotCount> effectSlots;  ///< handles of running particle effects, 0 none
     int32_t celebrationFrames;
     int32_t formationVariant;
     int32_t kickOffStream;
@@ -100,6 +104,14 @@ void SelectAdjustPlayer(int32_t player);
 void SetFormationVariant(int32_t variant);
 void MenuMotionStep(int32_t direction);
 void UserHotRoute(int32_t value);
+
+/// What the line-up asks of the host: a snapshot of the controllers' pad properties 2 and 3 at its start, and at its
+/// end their return with every pad enabled again. Without a host (a match that nobody plays) they are left unset.
+struct PrePlayHooks {
+    void (*padSnapshotTake)() = nullptr;
+    void (*padSnapshotRestore)() = nullptr;
+};
+void SetPrePlayHooks(const PrePlayHooks& hooks);
 
 /// The snap value and the cadence start from the tempo (computed at enter and when the tempo changes).
 void PrePlayComputeSnapValue();

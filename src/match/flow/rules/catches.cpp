@@ -756,7 +756,7 @@ bool FumbleChallengeCheck(FieldPlayer& carrier)
     constexpr int32_t kFumbleStands = 47;
     if ((carrier.flags & kPlayerThrowPending) == 0)
         return true;
-    const bool context = ChallengeableContext();
+    const bool context = ChallengeableContext() && ChallengeBallUp();
     const FieldPoint spot = ScrimBallSpot();
     if (ThrowUnderWay() && !ScrimFlag(ScrimBit::CrossedLine)) {
         if (!context || core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kStandsBelow)

@@ -605,7 +605,7 @@ void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y)
     constexpr float kSidelineLimit = 25.67f;
     constexpr int32_t kBadSpotChance = 50;
     constexpr int32_t kBadSpotRange = 1000;
-    if (!ChallengeableContext() || y <= kOwnGoalLimit)
+    if (!ChallengeableContext() || !ChallengeBallUp() || y <= kOwnGoalLimit)
         return;
     const BallRecord* ball = CurrentBall();
     const float ballX = ball != nullptr ? ball->position.x : x;
@@ -628,7 +628,7 @@ bool ChallengeTackleTrigger(FieldPlayer& carrier)
     constexpr int32_t kTackledCommand = 16;
     constexpr int32_t kDrawRange = 1000;
     constexpr int32_t kFumbleBelow = 5;
-    if (!ChallengeableContext() || carrier.script[0].Opcode() != kTackledCommand ||
+    if (!ChallengeableContext() || !ChallengeBallUp() || carrier.script[0].Opcode() != kTackledCommand ||
         std::fabs(carrier.position.y) > kGoalLineY)
         return false;
     if (core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kFumbleBelow)
@@ -648,7 +648,7 @@ bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point)
     constexpr float kInsideY = 59.5f;
     constexpr int32_t kDrawRange = 100;
     constexpr int32_t kMovedBelow = 25;
-    if (!ChallengeableContext() || runner == nullptr || CurrentPlayKind() != PlayKind::Scrimmage)
+    if (!ChallengeableContext() || !ChallengeBallUp() || runner == nullptr || CurrentPlayKind() != PlayKind::Scrimmage)
         return false;
     float overshoot = 0;
     const FieldClass c = ClassifyFieldPosition(point, &overshoot);
@@ -673,7 +673,7 @@ bool ChallengeRunnerJustIn(const FieldEntity* runner, FieldPoint& point)
     constexpr float kOutsideY = 60.5f;
     constexpr int32_t kDrawRange = 100;
     constexpr int32_t kMovedBelow = 25;
-    if (!ChallengeableContext() || runner == nullptr || CurrentPlayKind() != PlayKind::Scrimmage)
+    if (!ChallengeableContext() || !ChallengeBallUp() || runner == nullptr || CurrentPlayKind() != PlayKind::Scrimmage)
         return false;
     const FieldClass c = ClassifyFieldPosition(point, nullptr);
     if (c != FieldClass::EndZonePlusY && c != FieldClass::Field)
@@ -703,7 +703,7 @@ void ChallengeCatchCheck(FieldPlayer& receiver)
     constexpr float kWatchShortOf = 49.0f;
     constexpr float kBeyondSideline = 26.67f;
     constexpr int32_t kCaughtOutOfBounds = 41;
-    if (!ChallengeableContext())
+    if (!ChallengeableContext() || !ChallengeBallUp())
         return;
     if (CatchLayerState(receiver) == kCatchInProgress) {
         if (receiver.position.y < kWatchShortOf) {
@@ -733,7 +733,7 @@ void ChallengeCatchWatchTick()
         ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::SidelineWatch), false);
         challenge.watched = kNoEntity;
     };
-    if (++challenge.watchFrames > kWatchFrames || !ChallengeableContext()) {
+    if (++challenge.watchFrames > kWatchFrames || !ChallengeableContext() || !ChallengeBallUp()) {
         stop();
         return;
     }
@@ -742,9 +742,10 @@ void ChallengeCatchWatchTick()
         stop();
         return;
     }
-    if (CatchLayerState(*holder) != kCatchInProgress || !(CatchLayerValue(*holder) < kCatchFading))
+    if (CatchLayerState(*holder) != kCatchInProgress || !(pending::ReceiverCatchValue(*holder) < kCatchFading))
         return;
-    SetCatchLayer(*holder, kCatchOver, 0.0f);
+    SetCatchLayerState(*holder, kCatchOver);
+    pending::SetReceiverCatchValue(*holder, 0.0f);
     const FieldPoint spot = ScrimBallSpot();
     RecordChallengeableEvent(kCatchRuledOut, holder, holder->position.x, holder->position.y, spot.x, spot.y);
     stop();
@@ -960,6 +961,7 @@ void ChallengeOnSnap()
     challenge.eventRecorded = false;
     challenge.watchFrames = 0;
     challenge.watched = kNoEntity;
+    pending::ClearReceiverCatchValues();
     ScrimSetFlag(ScrimBit::ChallengeableRecorded, false);
     challenge.possible = true;
     ++challenge.playCount;
@@ -975,6 +977,12 @@ void ChallengeSnapDraw()
     challenge.lucky = core::RandomInRange(core::RandomStream::Game, kLuckyRange) < kLuckyChance;
     challenge.snapPlayers = FieldPlayerIdentities();
     challenge.pending = false;
+}
+
+bool ChallengeBallUp()
+{
+    const BallRecord* ball = CurrentBall();
+    return ball != nullptr && ball->exchangeCode == kBallUpCode;
 }
 
 bool ChallengeableContext()

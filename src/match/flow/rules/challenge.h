@@ -48,6 +48,9 @@ void ChallengeSnapDraw();
 /// that takes the play back puts the log back as it was then.
 void ChallengeNoteDriveLog();
 [[nodiscard]] bool ChallengeableContext();
+/// Whether the current ball is up (its down byte 0), as the detectors need it before they rule on a play, all but
+/// the low catch and the fumble's own, and those that name the down byte they rule at (a dead ball at the boundary).
+[[nodiscard]] bool ChallengeBallUp();
 void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, float y, float spotX, float spotY);
 void SaveChallengeEvents();
 /// A tackle's spot as the officials mark it: now and then marked wrongly by half a yard or so (a reviewable spot),
@@ -67,8 +70,9 @@ bool ChallengeRunnerJustIn(const FieldEntity* runner, FieldPoint& point);
 /// starts the sideline-catch watch; one made by a receiver beyond a sideline is recorded as a ruling that stands.
 void ChallengeCatchCheck(FieldPlayer& receiver);
 /// The sideline-catch watch, each update of the live play, for at most 60 updates: when the watched receiver's catch
-/// layer is still pending and its weight falls below 0.18, the officials rule the catch not made (the layer turns
-/// playing with its weight at 0) and the event is recorded at him.
+/// layer is still pending and his hold on the ball falls below 0.18, the officials rule the catch not made (the layer
+/// turns playing and his hold drops to 0) and the event is recorded at him. No part of the catch keeps that hold yet,
+/// so in play the watch ends without a ruling.
 void ChallengeCatchWatchTick();
 /// A ball that died near the boundary: at a sideline (the runner's or a downed ball) or at the corner of an end line
 /// (a catch not yet made). Close calls that the computer seldom or never challenges.

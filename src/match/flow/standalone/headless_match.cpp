@@ -49,6 +49,7 @@
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
 #include "match/setup/game_options.h"
 #include "match/setup/match_bringup.h"
 #include "match/setup/match_teams.h"
@@ -156,6 +157,15 @@ const StartStep kStartSteps[] = {
          if (run.betweenPlays == BetweenPlaysClock::RunsOn)
              OptgSet(kAcceleratedClockOption, 1);
          return OptgReady();
+     }},
+    // The player-skill sliders of the game options shape both sides' contests as they do in a watched match: a
+    // match between computers plays by the computer's set. The route memory starts empty, so that a match learns
+    // nothing from the one played before it in the same run.
+    {"the custom AI sliders", [] { return CustomAiStart(); }},
+    {"the computer's route memory",
+     [] {
+         RouteMemoryReset();
+         return true;
      }},
     {"the command tables",
      [] {
@@ -352,6 +362,8 @@ void TearDown()
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();
     OptgReadyClear();
+    CustomAiStop();
+    RouteMemoryReset();
     GamePlayPhasesStop();
     SideControlStop();
     GameIntfRelease();

@@ -24,8 +24,6 @@ namespace {
 using namespace core::literals;
 
 constexpr core::FourCc kPlayInfoTag = "pinf"_cc;
-constexpr size_t kHeadFlagOn = 344;
-constexpr size_t kHeadFlagOff = 345;
 constexpr int16_t kHoleLimit = 100;
 constexpr std::array<float, kRunHoles> kHoleOffsets = {0.833f, -0.833f, 2.5f,  -2.5f, 4.166f, -4.166f, 6.0f,
                                                        -6.0f,  8.0f,    -8.0f, 10.0f, -10.0f, 12.0f,   -12.0f};
@@ -55,13 +53,24 @@ struct PlayInfoModule {
 };
 PlayInfoModule info;
 
+/// The coverage matchup area field by field, for the block's checksum.
+void AddMatchups(FieldChecksum& c, const CoverageMatchups& m)
+{
+    for (const PresetMatchup& entry : m.presets)
+        c.Add(entry.word0).Add(entry.defenderPgid).Add(entry.matchedPgid).Add(entry.priority).Add(entry.active);
+    c.Add(m.receiverSlots).Add(m.resortedSlots).Add(m.primaryTarget).Add(m.secondaryTarget).Add(m.picks);
+    c.Add(m.assignedSlot).Add(m.secondAssignedSlot).Add(m.helpDefender).Add(m.value30).Add(m.resortCountdown);
+    c.Add(m.switchDefender).Add(m.assignmentMade).Add(m.picksMade).Add(m.safetyHelp).Add(m.toggleA).Add(m.toggleB);
+}
+
 /// A comparison of the head byte by byte, then the run hole; the checksum is over the whole block.
 uint32_t PlayInfoCompare(const void* data, const void* other)
 {
     const auto& a = *static_cast<const PlayInfoState*>(data);
     if (other == nullptr) {
         FieldChecksum c;
-        c.Add(a.head).Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
+        AddMatchups(c, a.matchups);
+        c.Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
         c.Add(a.passTargets.readFlag).Add(a.passTargets.readFlag2).Add(a.passTargets.passInfoValue);
         c.Add(a.passTargets.zones);
         const PassTargetInfo& t = a.passTargets;
@@ -82,7 +91,7 @@ uint32_t PlayInfoCompare(const void* data, const void* other)
         return c.Add(a.coverage.count).Value();
     }
     const auto& b = *static_cast<const PlayInfoState*>(other);
-    const int head = std::memcmp(a.head.data(), b.head.data(), a.head.size());
+    const int head = std::memcmp(&a.matchups, &b.matchups, sizeof(a.matchups));
     if (head != 0)
         return head < 0 ? static_cast<uint32_t>(-1) : 1u;
     return a.runHole != b.runHole || a.runHoleX != b.runHoleX ? 1u : 0u;
@@ -143,8 +152,7 @@ core::StateBlock* PlayInfoInit()
     info.block->ticksSinceSnap = kBeforeTheSnap;
     for (auto& side : info.block->sideHoles)
         side.fill({0, kHoleLimit});
-    info.block->head[kHeadFlagOn] = 1;
-    info.block->head[kHeadFlagOff] = 0;
+    CoverageMatchupsStart();
     return block;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "match/assign/commands/assign_script.h"
+#include "match/engine/coverage/coverage_matchups.h"
 
 #include <array>
 #include <cstddef>
@@ -23,7 +24,6 @@ namespace match {
 struct FieldPlayer;
 struct PlayRecord;
 
-inline constexpr size_t kPlayInfoHeadBytes = 348;
 inline constexpr size_t kPlayInfoPlayerBytes = 48;
 inline constexpr int32_t kRunHoles = 14;
 /// A hole of 14 or more places the run at the ball spot.
@@ -101,9 +101,9 @@ struct PlayCoverageList {
     int32_t count;
 };
 
-/// The 'pinf' block.
+/// The 'pinf' block. Its head is the coverage matchup area.
 struct PlayInfoState {
-    std::array<uint8_t, kPlayInfoHeadBytes> head;
+    CoverageMatchups matchups;
     std::array<std::array<uint8_t, kPlayInfoPlayerBytes>, 11> players;
     PassTargetInfo passTargets;
     std::array<uint8_t, 352> extra;

@@ -23,6 +23,7 @@
 #include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/setup/match_teams.h"
+#include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/play_result.h"
 
@@ -993,10 +994,15 @@ TEST_F(OverturnedPlay, ATouchdownGivenOnReviewIsLoggedOnceWithItsTryAndTheLogAdd
         ScrimSetOffenseSide(scorer);
         FieldPlayer* runner = PlayerRecordAt(r.runner.side, r.runner.index);
         if (r.byComputer) {
+            // The officials rule on the runner's ball, which is up.
+            ASSERT_TRUE(BallArrayRegister(kBallCount));
+            BallModuleStart();
+            BallSetCurrent(0);
             for (int32_t tries = 0; tries < 200 && ChallengeEventKind() == 0; ++tries) {
                 FieldPoint point{26.4f, 51};
                 (void)ChallengeRunnerJustIn(runner, point);
             }
+            BallModuleStop();
             ASSERT_EQ(ChallengeEventKind(), 48) << "a quarter of such points are ruled out";
         } else {
             RecordChallengeableEvent(48, runner, 3, 51, 0, 30);

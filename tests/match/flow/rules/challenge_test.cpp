@@ -16,6 +16,7 @@
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/play_result.h"
+#include "pending/match_flow.h"
 #include "pending/match_people.h"
 
 #include "../match_fixture.h"
@@ -28,14 +29,22 @@ namespace {
 
 using namespace core::literals;
 
-/// Gives the player a catch layer (his only layer) in that state and at that weight, held there.
-void StageCatchLayer(FieldPlayer& player, anim::LayerState state, float weight)
+/// Gives the player a catch layer (his only layer) in that state, at full weight.
+void StageCatchLayer(FieldPlayer& player, anim::LayerState state)
 {
     player.layers = {};
     anim::AnimLayer& layer = player.layers.layers[0];
     layer.animId = static_cast<uint16_t>(kCatchBank);
     layer.state = state;
-    layer.ramp.value = layer.ramp.target = weight;
+    layer.ramp.value = layer.ramp.target = 1.0f;
+}
+
+/// Hands the current ball to the player with its down byte as given: 0 a ball that is up (the catch made, the
+/// carrier on his feet), 1 a catch not yet complete.
+void HandBall(FieldPlayer& player, uint32_t downByte = 0)
+{
+    BallGiveTo(*CurrentBall(), player);
+    CurrentBall()->exchangeCode = downByte;
 }
 
 class Challenges : public MatchFlowFixture {
@@ -357,6 +366,10 @@ TEST_F(Challenges, AnOverturnedSpotSendsTheOfficialsForTheBallThatLiesOnTheRulin
 
 TEST_F(Challenges, ARunnerOnlyJustOutIsSometimesRuledInAndATackledRunnerRarelyLosesTheBall)
 {
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallModuleStart();
+    BallSetCurrent(0);
     struct Case {
         FieldPoint point;
         bool mayMove;
@@ -366,7 +379,8 @@ TEST_F(Challenges, ARunnerOnlyJustOutIsSometimesRuledInAndATackledRunnerRarelyLo
         {{26.9f, 10}, true, {26.17f, 10}}, {{-27.1f, -20}, true, {-26.17f, -20}}, {{27.3f, 10}, false, {27.3f, 10}},
         {{26.5f, 10}, false, {26.5f, 10}}, {{0, 60.3f}, true, {0, 59.5f}},        {{10, 61}, false, {10, 61}},
     };
-    FieldPlayer runner{};
+    FieldPlayer& runner = *PlayerRecordAt(0, 3);
+    HandBall(runner);
     constexpr int32_t kTries = 400;
     for (const Case& c : cases) {
         int32_t moved = 0;
@@ -407,8 +421,25 @@ TEST_F(Challenges, ARunnerOnlyJustOutIsSometimesRuledInAndATackledRunnerRarelyLo
     EXPECT_GT(field, 20);
     EXPECT_LT(field, 60);
     EXPECT_EQ(taken(50.5f), 0);
+
+    // Neither detector rules on a ball that is not up: a catch not yet complete, or a runner already down.
+    for (const uint32_t downByte : {1u, 4u}) {
+        SCOPED_TRACE(downByte);
+        CurrentBall()->exchangeCode = downByte;
+        EXPECT_EQ(taken(20), 0);
+        for (int32_t i = 0; i < kTries; ++i) {
+            ChallengeOnSnap();
+            SetPlayPhase(0, PlayPhase::DuringPlay);
+            FieldPoint point = cases[0].point;
+            EXPECT_FALSE(ChallengeSidelineSpot(&runner, point));
+        }
+        EXPECT_EQ(ChallengeEventKind(), 0);
+    }
+    CurrentBall()->exchangeCode = 0;
     runner.script[0].bytes = {1, 0, 0, 0};
     EXPECT_EQ(taken(20), 0);
+    BallModuleStop();
+    ForgetPlayers();
 }
 
 TEST_F(Challenges, ARunnerOnlyJustInIsSometimesRuledOutAndRecordedWhereHeWas)
@@ -425,7 +456,12 @@ TEST_F(Challenges, ARunnerOnlyJustInIsSometimesRuledOutAndRecordedWhereHeWas)
         {{25.9f, 10}, false, {}},          {{10, 59.4f}, false, {}},
         {{26.4f, -55}, false, {}},         {{26.9f, 10}, false, {}},
     };
-    FieldPlayer runner{};
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallModuleStart();
+    BallSetCurrent(0);
+    FieldPlayer& runner = *PlayerRecordAt(0, 3);
+    HandBall(runner);
     constexpr int32_t kTries = 400;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
@@ -450,6 +486,8 @@ TEST_F(Challenges, ARunnerOnlyJustInIsSometimesRuledOutAndRecordedWhereHeWas)
         else
             EXPECT_EQ(moved, 0);
     }
+    BallModuleStop();
+    ForgetPlayers();
 }
 
 TEST_F(Challenges, ADeadBallAtTheBoundaryIsRecordedByItsDownByteAndItsDistanceFromTheLines)
@@ -479,7 +517,7 @@ TEST_F(Challenges, ADeadBallAtTheBoundaryIsRecordedByItsDownByteAndItsDistanceFr
     EXPECT_EQ(ChallengeEventKind(), 0);
 }
 
-TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilItsCatchLayerFadesOrTheWatchEnds)
+TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
 {
     ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
     ASSERT_TRUE(BallArrayRegister(kBallCount));
@@ -492,40 +530,49 @@ TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilItsCatchLayerFadesOrTheWatch
         const char* what;
         std::optional<LayerState> catchLayer;  ///< none: no catch layer at all
         FieldPoint at;
-        int32_t fadeAfter;  ///< updates before the catch layer's weight falls below 0.18
+        int32_t slipAfter;  ///< updates before the receiver's hold falls below 0.18
         int32_t kind;
+        uint32_t downByte = 0;
     };
     const Case kCases[] = {
-        {"a catch still pending at the sideline, fading on the 10th update", LayerState::Pending, {26.2f, 20}, 10, 40},
-        {"fading on the 60th update, the watch's last", LayerState::Pending, {26.2f, 20}, 60, 40},
-        {"fading past the watch's end", LayerState::Pending, {26.2f, 20}, 61, 0},
+        {"a catch still pending at the sideline, slipping on the 10th update",
+         LayerState::Pending,
+         {26.2f, 20},
+         10,
+         40},
+        {"slipping on the 60th update, the watch's last", LayerState::Pending, {26.2f, 20}, 60, 40},
+        {"slipping past the watch's end", LayerState::Pending, {26.2f, 20}, 61, 0},
         {"pending at the goal line, not watched", LayerState::Pending, {26.2f, 49.5f}, 10, 0},
         {"a catch whose layer already plays on, beyond the sideline", LayerState::Playing, {26.8f, 20}, 10, 41},
         {"no catch layer, beyond the sideline", std::nullopt, {26.8f, 20}, 10, 41},
         {"no catch layer, inside", std::nullopt, {26.5f, 20}, 10, 0},
+        {"a catch not yet complete is not ruled on", LayerState::Pending, {26.2f, 20}, 10, 0, 1},
+        {"nor one out of bounds before it was", std::nullopt, {26.8f, 20}, 10, 0, 2},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         ChallengeOnSnap();
         SetPlayPhase(0, PlayPhase::DuringPlay);
         receiver.position = {c.at.x, c.at.y, 0};
-        BallGiveTo(*CurrentBall(), receiver);
+        HandBall(receiver, c.downByte);
         receiver.layers = {};
         if (c.catchLayer)
-            StageCatchLayer(receiver, *c.catchLayer, 1.0f);
+            StageCatchLayer(receiver, *c.catchLayer);
         ChallengeCatchCheck(receiver);
         for (int32_t update = 1; update <= 70; ++update) {
-            if (update == c.fadeAfter && CatchLayerState(receiver) == 3)
-                StageCatchLayer(receiver, LayerState::Pending, 0.1f);
+            if (update == c.slipAfter && CatchLayerState(receiver) == 3)
+                pending::SetReceiverCatchValue(receiver, 0.1f);
             ChallengeCatchWatchTick();
         }
         EXPECT_EQ(ChallengeEventKind(), c.kind);
         EXPECT_FALSE(ChallengeFlagSet(ChallengeFlag::SidelineWatch)) << "the watch has ended";
         if (c.kind == 40) {
             EXPECT_EQ(receiver.layers.layers[0].state, LayerState::Playing) << "the officials rule the catch not made";
-            EXPECT_EQ(receiver.layers.layers[0].ramp.value, 0.0f);
+            EXPECT_EQ(pending::ReceiverCatchValue(receiver), 0.0f);
         }
     }
+    ChallengeOnSnap();
+    EXPECT_EQ(pending::ReceiverCatchValue(receiver), 1.0f) << "a new play forgets the hold";
     FreeCatchState();
     BallModuleStop();
     ForgetPlayers();
@@ -615,13 +662,13 @@ TEST_F(Challenges, TheComputerChallengesACatchOrASidelineRulingAndTheReviewGives
         ChallengeSnapDraw();
         SetPlayPhase(0, PlayPhase::DuringPlay);
         runner.position = {c.at.x, c.at.y, 0};
-        BallGiveTo(*CurrentBall(), runner);
+        HandBall(runner);
         for (int32_t tries = 0; tries < 200 && ChallengeEventKind() == 0; ++tries) {
             FieldPoint point = c.at;
             if (c.kind == 40) {
-                StageCatchLayer(runner, anim::LayerState::Pending, 1.0f);
+                StageCatchLayer(runner, anim::LayerState::Pending);
                 ChallengeCatchCheck(runner);
-                StageCatchLayer(runner, anim::LayerState::Pending, 0.1f);
+                pending::SetReceiverCatchValue(runner, 0.1f);
                 ChallengeCatchWatchTick();
             } else if (c.kind == 48) {
                 (void)ChallengeRunnerJustIn(&runner, point);

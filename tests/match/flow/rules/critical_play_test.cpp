@@ -3,6 +3,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/assign/presnap/snap.h"
+#include "match/engine/players/engine_services.h"
 #include "match/world/presnap/critical_moments.h"
 
 #include "../match_fixture.h"
@@ -78,6 +79,24 @@ TEST_F(CriticalPlay, TheCodesAreWorkedOutAgainWhenThePlayIsCalled)
     ClockSetQuarter(3);
     SetPlayPhase(0, PlayPhase::PlayCall);
     EXPECT_FALSE(CriticalMomentActive()) << "a play called in the third quarter is never critical";
+}
+
+TEST_F(CriticalPlay, TheHeartbeatStartsWithACriticalPlaysCallAndABreakTakesItBack)
+{
+    CloseLateFourthQuarter(4);
+    ASSERT_FALSE(HeartbeatActive(MatchHeartbeat()));
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    EXPECT_TRUE(HeartbeatActive(MatchHeartbeat())) << "the critical play's call starts the heartbeat";
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    EXPECT_TRUE(HeartbeatActive(MatchHeartbeat())) << "and its set-up keeps it going";
+
+    SetPlayPhase(0, PlayPhase::Break);
+    EXPECT_FALSE(HeartbeatActive(MatchHeartbeat())) << "a break takes the moment's heartbeat back";
+
+    RulesSetDown(1);
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    EXPECT_FALSE(HeartbeatActive(MatchHeartbeat())) << "a first down is no critical moment";
 }
 
 TEST_F(CriticalPlay, TheHuddlesBarOnNewScenesLastsUntilTheNextSnap)

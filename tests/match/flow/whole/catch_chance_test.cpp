@@ -206,6 +206,9 @@ TEST_F(CatchChances, AFumbleByAPasserWhoseThrowIsUnderWayIsReviewedOrRuledAThrow
     ScrimSetOffenseSide(0);
     ChallengeOnSnap();
     SetPlayPhase(0, PlayPhase::DuringPlay);
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallModuleStart();
+    BallSetCurrent(0);  // a ball that is up, as the review's detectors need
     FieldPlayer carrier = Receiver(128, 0);
     EXPECT_TRUE(FumbleChallengeCheck(carrier));
     EXPECT_NE(ChallengeEventKind(), kFumbleStands) << "a carrier with no throw under way leaves nothing to review";
@@ -227,6 +230,7 @@ TEST_F(CatchChances, AFumbleByAPasserWhoseThrowIsUnderWayIsReviewedOrRuledAThrow
     }
     EXPECT_GT(stands, kTries / 50);
     EXPECT_LT(stands, kTries / 11);
+    BallModuleStop();
 }
 
 TEST_F(CatchChances, AnOpenReceiverGainsHisCatchingOver510)

@@ -31,6 +31,8 @@
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
+#include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/contact/big_hit.h"
@@ -745,6 +747,36 @@ TEST_F(HeadlessMatchTest, AMatchIsPlayedInItsGameDaysWeatherAtItsSkillLevelWithI
     EXPECT_FALSE(HasGameWeather());
     EXPECT_EQ(GetGameSkillState(), nullptr);
     EXPECT_EQ(CelebrationBlockGet(), nullptr);
+}
+
+TEST_F(HeadlessMatchTest, AMatchPlaysByTheGameOptionsSlidersAndStartsWithAnEmptyRouteMemory)
+{
+    // A memory left by an earlier match of the run: the defender of key 12 has seen kind 9 eight times.
+    constexpr uint8_t kKey = 12;
+    constexpr size_t kKind = 9;
+    RouteMemoryReset();
+    RouteMemoryFor(kKey)->counters[kKind][0] = 8;
+    HeadlessMatchOptions options = ShortMatch(4, 200);
+    bool seen = false;
+    options.observer = [&](int64_t) {
+        if (std::exchange(seen, true))
+            return;
+        for (int32_t side = 0; side < 2; ++side) {
+            const uint8_t* sliders = CustomAiSliders(side);
+            ASSERT_NE(sliders, nullptr) << "side " << side;
+            // Two computers play: each side by the computer's set, which the game options hold at their defaults.
+            for (int32_t slider = 0; slider < 15; ++slider) {
+                EXPECT_EQ(sliders[slider], OptgGet(42 + slider)) << "slider " << slider;
+                EXPECT_EQ(sliders[slider], 50) << "slider " << slider;
+            }
+        }
+        const RouteMemoryRecord* record = RouteMemoryFor(kKey);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->counters[kKind][0], 0) << "the match remembers a route seen in the match before";
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(seen) << outcome.stopReason;
+    EXPECT_EQ(CustomAiSliders(0), nullptr) << "the sliders go with the match";
 }
 
 TEST_F(HeadlessMatchTest, EverySnapTossedBackToAQuarterbackStandingOffTheLineCountsAsAShotgunSnapOfItsTeam)
