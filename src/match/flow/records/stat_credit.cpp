@@ -939,6 +939,9 @@ CreditedPlayType PlayStatsCredit()
     for (int32_t i = 0; i < IGStateEventCount(); ++i) {
         const IGStateEvent* event = IGStateEventAt(i);
         w.next = i + 1 < IGStateEventCount() ? IGStateEventAt(i + 1) : nullptr;
+        // A catch that the review rules away is no event of the play: a bobble just before it was a drop.
+        if (ruledIncomplete && w.next != nullptr && static_cast<EventCode>(w.next->code) == EventCode::Completion)
+            w.next = i + 2 < IGStateEventCount() ? IGStateEventAt(i + 2) : nullptr;
         if (event == nullptr)
             break;
         if (const StoppingEvent* ruling = stopping ? StoppingEventOf(event->code) : nullptr) {
