@@ -198,18 +198,3 @@ uint32_t ScenePlayParticipant(int32_t)
 }
 
 }  // namespace pending
-
-namespace pending {
-
-bool PositioningMoveFind(const match::FieldPlayer&, PositioningSearch, core::Vec2T, int32_t, bool, int32_t& move)
-{
-    move = -1;
-    return false;
-}
-
-bool PositioningMoveStart(match::FieldPlayer&, int32_t, core::Vec2T, int32_t, bool)
-{
-    return false;
-}
-
-}  // namespace pending

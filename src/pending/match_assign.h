@@ -161,16 +161,3 @@ namespace pending {
 [[nodiscard]] uint32_t ScenePlayParticipant(int32_t number);
 
 }  // namespace pending
-
-namespace pending {
-
-/// The searches of the positioning-move table for a defender's way to his alignment spot: while he moves, the two
-/// short searches (the second with whether the spot is deep); standing, the long one (with his set-pose flag). The
-/// table and the clips of its moves are not made yet, so no move fits and the defender walks or runs to his spot.
-enum class PositioningSearch : uint8_t { ShortFirst, ShortDeep, Long };
-[[nodiscard]] bool PositioningMoveFind(const match::FieldPlayer& player, PositioningSearch search, core::Vec2T spot,
-                                       int32_t heading, bool flag, int32_t& move);
-/// Starts the move that a search found; with no table there is none to start, and it answers false.
-bool PositioningMoveStart(match::FieldPlayer& player, int32_t move, core::Vec2T spot, int32_t heading, bool flag);
-
-}  // namespace pending

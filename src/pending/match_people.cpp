@@ -15,6 +15,8 @@ FigureTable& Table()
     return table;
 }
 
+uint32_t sidelineShown = 0xFFFFFFFFu;
+
 /// The first figure of each entity kind, in the order of the kinds 1 to 6.
 constexpr std::array<uint16_t, 7> kFirstFigureOfKind = {0, 0, 22, 22, 27, 29, 35};
 
@@ -115,5 +117,20 @@ void PlayArtRebuild(std::span<match::RouteArtBlock>, const match::FormationRecor
 void OfficialsPlacementMode(bool) {}
 
 void CoinTossPeopleCleanUp() {}
+
+bool SidelineSetVisible(uint32_t mask, bool show)
+{
+    const bool wereShown = (sidelineShown & mask) == mask;
+    if (show)
+        sidelineShown |= mask;
+    else
+        sidelineShown &= ~mask;
+    return wereShown;
+}
+
+uint32_t SidelineShownSlots()
+{
+    return sidelineShown;
+}
 
 }  // namespace pending

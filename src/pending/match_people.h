@@ -105,4 +105,10 @@ void OfficialsPlacementMode(bool on);
 /// The three clean-up steps of the on-field people once the coin toss is over; not built yet.
 void CoinTossPeopleCleanUp();
 
+/// The sideline's bench figures of the slots in the mask shown or hidden; true when every such figure was shown
+/// before. No bench figures are built, so the stand-in keeps only which slots were last shown (every slot at first)
+/// for whoever asks.
+bool SidelineSetVisible(uint32_t mask, bool show);
+[[nodiscard]] uint32_t SidelineShownSlots();
+
 }  // namespace pending

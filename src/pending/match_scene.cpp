@@ -121,4 +121,9 @@ void FieldPresentationReset() {}
 
 void StadiumObjectsReset() {}
 
+std::optional<StadiumSpotPlace> StadiumSpot(int32_t)
+{
+    return std::nullopt;
+}
+
 }  // namespace pending

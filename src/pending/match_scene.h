@@ -4,9 +4,11 @@
 // object made stays active and is remembered for whoever asks what was made.
 #pragma once
 
+#include "core/math/angle.h"
 #include "core/math/vector.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace pending {
@@ -70,5 +72,14 @@ void PropItemRelease(int32_t item);
 void FieldExtrasHide();
 void FieldPresentationReset();
 void StadiumObjectsReset();
+
+/// A named spot of the stadium (the ends' spots that the game's end stands its players at, and the others): its
+/// place and heading. No stadium scene is built, so no stadium has a spot.
+struct StadiumSpotPlace {
+    float x = 0;
+    float y = 0;
+    core::Angle heading = 0;
+};
+[[nodiscard]] std::optional<StadiumSpotPlace> StadiumSpot(int32_t place);
 
 }  // namespace pending

@@ -240,7 +240,10 @@ PlayFacts ReadSummary(const PlaySummary& s)
         f.pass.knockedDownBy = PlayerOrNone(s.Fumbler());
         f.pass.toucher = PlayerOrNone(s.Recoverer());
         f.pass.dropped = f.pass.toucher != kNoEntity;
-        f.pass.targetX = f.pass.result == SummaryPassResult::Complete ? s.CatchX() : 0.0f;
+        // The catch spot turns with the field when the ball changes hands after the catch; the side the pass went to
+        // is told as the passer threw it.
+        const bool turned = s.possessionSide != s.playSide;
+        f.pass.targetX = f.pass.result == SummaryPassResult::Complete ? (turned ? -s.CatchX() : s.CatchX()) : 0.0f;
         f.pass.depth = s.catchDepth;
         f.pass.clockSeconds = s.throwStamp;
         f.pass.interceptor = s.sacker;

@@ -278,6 +278,9 @@ void BallLoose(Fold& f, const IGStateEvent& e)
 void Recovery(Fold& f, const IGStateEvent& e)
 {
     f.s.holder = e.subject;
+    // The hit that knocked the ball loose named its tackler; the man who picks it up was never brought down by him, so
+    // the play's end has no tackler until somebody tackles the new holder.
+    f.s.endValue = kNoEntity;
     f.s.downX = e.x;
     f.s.downY = e.y;
 }

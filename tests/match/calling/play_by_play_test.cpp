@@ -101,6 +101,32 @@ TEST_F(PlayByPlay, PassesKicksAndKneelsAreWordedByTheirSummary)
     EXPECT_EQ(PenaltyTextId(18), "");
 }
 
+TEST_F(PlayByPlay, APassIsToldToTheSideItWasThrownEvenWhenTheBallChangedHandsAfterTheCatch)
+{
+    // The summary keeps the catch spot in the frame of the side that has the ball at the end.
+    struct Case {
+        const char* what;
+        uint8_t possession;
+        float catchX;
+        const char* line;
+    };
+    for (const Case& c : {Case{"kept by the passer's side", 0, -17.0f, " short pass to the left side"},
+                          Case{"lost after the catch", 1, 17.0f, " short pass to the left side"},
+                          Case{"lost after a catch on the right", 1, -12.0f, " short pass to the right side"}}) {
+        SCOPED_TRACE(c.what);
+        PlaySummary pass;
+        pass.kind = SummaryPlayKind::Pass;
+        pass.playSide = 0;
+        pass.possessionSide = c.possession;
+        pass.kindWords[0] = static_cast<uint32_t>(SummaryPassResult::Complete);
+        pass.catchWords = {std::bit_cast<uint32_t>(c.catchX), std::bit_cast<uint32_t>(0.0f)};
+        pass.catchDepth = 6.0f;
+        PlayByPlayForPlay(pass);
+        ASSERT_FALSE(Lines().empty());
+        EXPECT_EQ(Lines()[0], c.line);
+    }
+}
+
 uint32_t Word(float value)
 {
     return std::bit_cast<uint32_t>(value);

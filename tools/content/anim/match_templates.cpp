@@ -10,6 +10,7 @@
 #include "content/anim/templates/pair_clips.h"
 #include "content/anim/templates/people_clips.h"
 #include "content/anim/templates/pickup_clips.h"
+#include "content/anim/templates/positioning_clips.h"
 #include "content/anim/templates/throw_clips.h"
 #include "content/anim/templates/upper_body_clips.h"
 
@@ -19,7 +20,7 @@ namespace content {
 namespace {
 
 // The fallbacks stay last: they fill only the clips that no template above gave.
-constexpr std::array<ClipTemplateEntry, 11> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 12> kTemplates = {{
     {"locomotion", AddLocomotionClips},
     {"people", AddPeopleClips},
     {"pairs", AddPairClips},
@@ -30,6 +31,7 @@ constexpr std::array<ClipTemplateEntry, 11> kTemplates = {{
     {"ground pick-ups", AddPickupClips},
     {"speaking gestures", AddGestureClips},
     {"head and upper body", AddUpperBodyClips},
+    {"positioning moves", AddPositioningClips},
     {"fallbacks", AddFallbackClips},
 }};
 

@@ -17,6 +17,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/player_routines.h"
 #include "match/assign/contact/static_collision.h"
+#include "match/assign/presnap/positioning_moves.h"
 #include "match/assign/rush/pocket.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
@@ -1178,6 +1179,8 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({70}, HitReactionCallback);
     set({84}, BallHandCallback);
     set({37}, TossCatchAnimCallback);
+    for (const uint16_t id : PositioningMoveClips())
+        set({id}, PositioningMoveAnimHandler);
     for (const uint16_t id : {25,  30,  49,  50,  51,  53,  57,  58,  59,  66,  79,  93,  94,  95,  96,
                               106, 107, 108, 146, 147, 148, 149, 150, 151, 158, 161, 164, 168, 169, 170,
                               173, 175, 178, 181, 186, 187, 265, 267, 268, 269, 270, 272, 273, 274, 276})

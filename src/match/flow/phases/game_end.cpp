@@ -246,8 +246,7 @@ void ReleaseActors()
 
 void SidelineShow(bool visible)
 {
-    if (gameEnd.hooks.sidelineSetVisible != nullptr)
-        gameEnd.hooks.sidelineSetVisible(visible);
+    (void)pending::SidelineSetVisible(kCeremonySidelineMask, visible);  // whether they showed before is not needed
 }
 
 /// A season record that cannot be read counts as no games, whose share is 1.
@@ -291,12 +290,14 @@ std::optional<CeremonySpot> StepSpot(const CeremonyStep& step, uint8_t slot)
     int32_t place = step.place;
     if (gameEnd.block->sidesSwapped != 0 && place >= kFirstEndSpot && place <= kLastEndSpot)
         place += place < kFirstEndSpot + kEndSpotPairDistance ? kEndSpotPairDistance : -kEndSpotPairDistance;
-    std::optional<CeremonySpot> spot =
-        gameEnd.hooks.stadiumSpot != nullptr ? gameEnd.hooks.stadiumSpot(place) : std::nullopt;
-    if (spot && ScrimFieldMirrored()) {
-        spot->x = -spot->x;
-        spot->y = -spot->y;
-        spot->heading = (spot->heading + core::kHalfTurn) & core::kAngleMask;
+    const std::optional<pending::StadiumSpotPlace> named = pending::StadiumSpot(place);
+    if (!named)
+        return std::nullopt;
+    CeremonySpot spot{named->x, named->y, named->heading};
+    if (ScrimFieldMirrored()) {
+        spot.x = -spot.x;
+        spot.y = -spot.y;
+        spot.heading = (spot.heading + core::kHalfTurn) & core::kAngleMask;
     }
     return spot;
 }
@@ -636,9 +637,7 @@ int32_t CeremonyExcitement(const ExcitementInputs& in)
 
 int32_t CeremonyWinnerFlag(const ExcitementInputs& in)
 {
-    const bool championship = in.gameModeType == static_cast<int32_t>(franchise::GameModeType::Franchise) &&
-                              in.weekType == kChampionshipWeekType;
-    if (championship || in.score[0] == in.score[1])
+    if (in.weekType == kChampionshipWeekType || in.score[0] == in.score[1])
         return 0;
     const size_t leader = in.score[0] > in.score[1] ? 0 : 1;
     if (in.controller[leader])

@@ -2,7 +2,8 @@
 // match's teardown. A ceremony is a short script of actor steps: each step names an actor kind, the players it
 // shows and where they stand, whether the first of them holds the ball, and how the screen and the sideline change.
 // The actors play above the match, through the hooks that the shell binds; with none bound there is no actor memory,
-// the ceremony is skipped, and the phase goes straight on to the screens, as a headless match does. Block 'gend'.
+// the ceremony is skipped, and the phase goes straight on to the screens, as a headless match does. The stadium's
+// spots and the sideline's bench figures are the match's own. Block 'gend'.
 //
 // States: 0 the ceremony starts, 1 its first actor loads, 2 an actor plays, 3 the presentation ends, 4 the screens
 // wait for the user, 5 the match is torn down. The frame count rises by 2 a frame.
@@ -48,6 +49,8 @@ inline constexpr uint32_t kCeremonyMemoryNeeded = 497664;
 inline constexpr uint32_t kCeremonyBufferSize = 248832;
 /// The frames after which the game-end input may cut the ceremony short.
 inline constexpr int32_t kGameEndInputAfterFrame = 90;
+/// The sideline's slots that the ceremony shows and hides: every bench slot.
+inline constexpr uint32_t kCeremonySidelineMask = 0x3FFFC0;
 
 /// A region of the actor memory that an actor loads into.
 struct ActorBuffer {
@@ -73,7 +76,7 @@ struct CeremonyActorRequest {
     ActorBuffer buffer;
 };
 
-/// What the ceremony asks of the code above the match. Unbound members start nothing and answer "none".
+/// What the ceremony asks of the actors above the match. Unbound members start nothing and answer "none".
 struct GameEndHooks {
     /// The largest free block of the actor memory: its top and its size in bytes.
     ActorBuffer (*actorMemoryFree)() = nullptr;
@@ -94,10 +97,6 @@ struct GameEndHooks {
     /// Reserves and releases an actor resource group.
     void (*groupReserve)(int32_t group) = nullptr;
     void (*groupRelease)(int32_t group) = nullptr;
-    /// A named spot of the stadium; none when the stadium has no such spot.
-    std::optional<CeremonySpot> (*stadiumSpot)(int32_t place) = nullptr;
-    /// Shows or hides the sideline's objects (the ceremony's mask).
-    void (*sidelineSetVisible)(bool visible) = nullptr;
 };
 /// Binds the hooks; a default-made set unbinds them.
 void SetGameEndHooks(const GameEndHooks& hooks);

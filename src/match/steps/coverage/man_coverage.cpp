@@ -10,6 +10,7 @@
 #include "match/assign/coverage/man_coverage.h"
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/presnap/defensive_set.h"
+#include "match/assign/presnap/positioning_moves.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
@@ -1048,11 +1049,10 @@ bool WalkToSpot(FieldPlayer& player, AlignWork& work, Vec2 spot, int32_t facing,
     if (still && (distance > kLongMoveReach || Within(heading, facing, Degrees(25)))) {
         const bool setPose = (player.flags & kPlayerSetPose) != 0;
         int32_t move = -1;
-        bool found =
-            pending::PositioningMoveFind(player, pending::PositioningSearch::Long, spot, heading, setPose, move);
+        bool found = PositioningMoveFind(player, PositioningSearch::Long, spot, heading, setPose, move);
         if (!found && setPose)
-            found = pending::PositioningMoveFind(player, pending::PositioningSearch::Long, spot, heading, false, move);
-        if (found && pending::PositioningMoveStart(player, move, spot, heading, false)) {
+            found = PositioningMoveFind(player, PositioningSearch::Long, spot, heading, false, move);
+        if (found && PositioningMoveStart(player, move, spot, heading, false)) {
             work.longMoveStarted = 1;
             return true;
         }
@@ -1086,9 +1086,9 @@ bool AlignToSpot(FieldPlayer& player, Vec2 spot, int32_t facing)
     if (player.speed > kStillSpeed && !manTarget) {
         const bool deep = spot.y > ball.y + kDeepSpot;
         int32_t move = -1;
-        if (pending::PositioningMoveFind(player, pending::PositioningSearch::ShortFirst, spot, facing, false, move) ||
-            pending::PositioningMoveFind(player, pending::PositioningSearch::ShortDeep, spot, facing, deep, move)) {
-            if (pending::PositioningMoveStart(player, move, spot, facing, deep)) {
+        if (PositioningMoveFind(player, PositioningSearch::ShortFirst, spot, facing, false, move) ||
+            PositioningMoveFind(player, PositioningSearch::ShortDeep, spot, facing, deep, move)) {
+            if (PositioningMoveStart(player, move, spot, facing, deep)) {
                 work.shortMoveStarted = 1;
                 return true;
             }

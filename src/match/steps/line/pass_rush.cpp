@@ -9,6 +9,7 @@
 #include "match/assign/contact/knock_downs.h"
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/presnap/moves.h"
+#include "match/assign/presnap/positioning_moves.h"
 #include "match/assign/rush/block_sheds.h"
 #include "match/assign/rush/pass_rush.h"
 #include "match/assign/rush/pocket.h"
@@ -38,7 +39,6 @@
 #include "match/world/people/motion.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
-#include "pending/match_pass.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -1013,6 +1013,20 @@ uint8_t BlitzLegUpdate(AssignEntity& entity)
     return 0;
 }
 
+namespace {
+
+/// Starts the positioning move that takes the walker onto his spot with the set heading, when one fits: the stance
+/// of a man who stands and the set of one who has arrived by the long search, the set of a man still moving by the
+/// first short one.
+bool SpotMoveStarted(FieldPlayer& player, core::Vec2T spot, int32_t heading, PositioningSearch search)
+{
+    int32_t move = -1;
+    return PositioningMoveFind(player, search, spot, heading, false, move) &&
+           PositioningMoveStart(player, move, spot, heading, false);
+}
+
+}  // namespace
+
 uint8_t MoveToSpotUpdate(AssignEntity& entity)
 {
     constexpr float kStill = 0.006f;
@@ -1046,14 +1060,15 @@ uint8_t MoveToSpotUpdate(AssignEntity& entity)
     }
     if (firstPass == 0 && player->speed < kStill) {
         (void)MoveToSpot(*player);
-        if (SpotStanceAccepted(*player, spot, walker.finalFacing, 0)) {
+        if (SpotMoveStarted(*player, spot, walker.finalFacing, PositioningSearch::Long)) {
             arrival = kStanceStarted;
             firstPass = 1;
             return 0;
         }
     }
     const float away = std::hypot(spot.x - player->position.x, spot.y - player->position.y);
-    if (away <= kSetReach && player->speed > kStill && SpotStanceAccepted(*player, spot, walker.finalFacing, 1)) {
+    if (away <= kSetReach && player->speed > kStill &&
+        SpotMoveStarted(*player, spot, walker.finalFacing, PositioningSearch::ShortFirst)) {
         arrival = kSetStarted;
         secondPass = 1;
         return 0;
@@ -1061,7 +1076,7 @@ uint8_t MoveToSpotUpdate(AssignEntity& entity)
     firstPass = 1;
     if (!MoveToSpot(*player))
         return 0;
-    if (secondPass == 0 && SpotStanceAccepted(*player, spot, walker.finalFacing, 2)) {
+    if (secondPass == 0 && SpotMoveStarted(*player, spot, walker.finalFacing, PositioningSearch::Long)) {
         arrival = kSetStarted;
         secondPass = 1;
         return 0;

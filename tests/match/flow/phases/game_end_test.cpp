@@ -7,6 +7,7 @@
 
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/weeks.h"
+#include "pending/match_people.h"
 
 #include "../match_fixture.h"
 
@@ -83,6 +84,8 @@ TEST_F(CeremonyLevels, TheWinnerFlagIsForAWinnerAPersonPlays)
     ExcitementInputs final = Inputs(GameModeType::Franchise, WeekType::Championship, 3, 10);
     final.controller = {false, true};
     EXPECT_EQ(CeremonyWinnerFlag(final), 0) << "the championship";
+    final.gameModeType = static_cast<int32_t>(GameModeType::Exhibition);
+    EXPECT_EQ(CeremonyWinnerFlag(final), 0) << "the week type alone decides, whatever the game mode";
 }
 
 /// Actors above the match that load for two frames and play for three.
@@ -90,7 +93,6 @@ struct FakeStage {
     ActorBuffer memory;
     std::vector<CeremonyActorRequest> started;
     std::vector<uint8_t> released;
-    std::vector<bool> sideline;
     int32_t loadingFrames = 2;
     int32_t playingFrames = 3;
     bool playsForEver = false;
@@ -110,7 +112,6 @@ GameEndHooks FakeHooks()
     hooks.actorLoading = [](uint8_t) { return stage.loadingFrames-- > 0; };
     hooks.actorStep = [](uint8_t) { return stage.playsForEver || stage.playingFrames-- > 0; };
     hooks.actorRelease = [](uint8_t slot) { stage.released.push_back(slot); };
-    hooks.sidelineSetVisible = [](bool visible) { stage.sideline.push_back(visible); };
     return hooks;
 }
 
@@ -122,27 +123,36 @@ protected:
         stage = {};
         stage.memory = {0x100000, kCeremonyMemoryNeeded};
         SetGameEndHooks(FakeHooks());
+        (void)pending::SidelineSetVisible(kCeremonySidelineMask, false);
     }
     void TearDown() override
     {
         SetGameEndHooks({});
         MatchFlowFixture::TearDown();
     }
-    /// The states the phase passes through until the match is torn down, each once; the side-control types that
-    /// the end-of-game screens find.
+    /// The states the phase passes through until the match is torn down, each once; whether the sideline shows,
+    /// at each change; the side-control types that the end-of-game screens find.
     std::vector<int32_t> RunToTheEnd()
     {
         std::vector<int32_t> states{GameEndState()};
+        sideline = {SidelineShown()};
         for (int32_t frame = 0; frame < 100 && CurrentPlayPhase() == PlayPhase::GameEnd; ++frame) {
             (void)UpdatePlayPhaseFrame(2);
             if (GameEndState() != states.back())
                 states.push_back(GameEndState());
+            if (SidelineShown() != sideline.back())
+                sideline.push_back(SidelineShown());
             if (GameEndState() == static_cast<int32_t>(GameEndStage::Screens))
                 screensFind = {CurrentSideControlType(0), CurrentSideControlType(1)};
         }
         return states;
     }
+    static bool SidelineShown()
+    {
+        return (pending::SidelineShownSlots() & kCeremonySidelineMask) == kCeremonySidelineMask;
+    }
     std::array<SideControlType, 2> screensFind{};
+    std::vector<bool> sideline;
 };
 
 TEST_F(GameEnd, ACeremonyLoadsAndPlaysItsActorThenHandsTheSidesToTheScreens)
@@ -165,7 +175,7 @@ TEST_F(GameEnd, ACeremonyLoadsAndPlaysItsActorThenHandsTheSidesToTheScreens)
     EXPECT_EQ(request.buffer.base, 0x100000u + kCeremonyMemoryNeeded - kCeremonyBufferSize) << "from the top";
     EXPECT_EQ(request.buffer.size, kCeremonyBufferSize);
     EXPECT_EQ(stage.released, (std::vector<uint8_t>{kFakeSlot})) << "released once, as the ceremony finishes";
-    EXPECT_EQ(stage.sideline, (std::vector<bool>{true, false})) << "the step shows the sideline; the end hides it";
+    EXPECT_EQ(sideline, (std::vector<bool>{false, true, false})) << "the step shows the sideline; the end hides it";
     EXPECT_EQ(GameEndStepIndex(), 1);
     EXPECT_EQ(screensFind[0], SideControlType::QuarterBreak);
     EXPECT_EQ(screensFind[1], SideControlType::QuarterBreak);

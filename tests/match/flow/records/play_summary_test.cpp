@@ -164,6 +164,51 @@ TEST_F(PlaySummaryFold, ASecondFumbleAfterARecoveryChangesNothing)
               kSummaryFumbleSeen | kSummaryFumbleByOther | kSummaryDropped);
 }
 
+TEST_F(PlaySummaryFold, ABallKnockedLooseByAHitKeepsItsTacklerOnlyUntilSomebodyPicksItUp)
+{
+    // A completion hit so hard that the ball comes out: the hit is posted as a tackle, then the fumble.
+    const std::vector<Event> hit = {{EventCode::Snap, kNobody, 0.0f, -20.0f, 0},
+                                    {EventCode::PassThrown, kQuarterback, 0.0f, -27.0f, 0, kReceiver.index},
+                                    {EventCode::Completion, kReceiver, 4.0f, -12.0f, 3},
+                                    {EventCode::Tackled, kReceiver, 4.5f, -10.0f, Handle(kDefender)},
+                                    {EventCode::Fumble, kDefender, 4.5f, -10.0f, 2}};
+    struct Case {
+        const char* what;
+        std::vector<Event> after;
+        EntityHandle tackler;
+        EntityHandle holder;
+    };
+    const std::vector<Case> cases = {
+        {"the defence picks it up and runs out of bounds",
+         {{EventCode::EndsChanged, kNobody, 0.0f, 0.0f},
+          {EventCode::Recovery, kReturner, 20.0f, -5.0f},
+          {EventCode::BallDead, kReturner, 26.7f, -4.0f, Handle(kReturner)}},
+         kNoEntity,
+         Handle(kReturner)},
+        {"the defence picks it up and is tackled",
+         {{EventCode::EndsChanged, kNobody, 0.0f, 0.0f},
+          {EventCode::Recovery, kReturner, 20.0f, -5.0f},
+          {EventCode::Tackled, kReturner, 22.0f, 1.0f, Handle(kReceiver)}},
+         Handle(kReceiver),
+         Handle(kReturner)},
+        {"the ball rolls out with nobody on it",
+         {{EventCode::BallDead, kNobody, 26.7f, -8.0f}},
+         Handle(kDefender),
+         kNoEntity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Event> events = hit;
+        events.insert(events.end(), c.after.begin(), c.after.end());
+        ScrimSetOffenseSide(c.holder == Handle(kReturner) ? 1 : 0);
+        const PlaySummary& s = Build(events);
+        EXPECT_EQ(s.endValue, c.tackler);
+        EXPECT_EQ(s.holder, c.holder);
+        EXPECT_EQ(s.firstTackler, Handle(kDefender)) << "the hit still forced the fumble";
+        EXPECT_NE(s.flags & kSummaryBallLoose, 0u);
+    }
+}
+
 TEST_F(PlaySummaryFold, AReturnDownedBehindTheGoalLineGainsWholeYardsAndIsATouchback)
 {
     ScrimSetOffenseSide(1);

@@ -22,6 +22,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/assign/presnap/moves.h"
+#include "match/assign/presnap/positioning_moves.h"
 #include "match/engine/blocking/block_contest.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/players/player_flags.h"
@@ -539,6 +540,74 @@ TEST_F(ClipEvents, ARouteCutCarriesItsReceiverToTheEndOfItsMoveAndTurnsHimByItsT
             const int32_t off = ((player_.heading - wanted + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
             EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, kTurnDegrees);
         }
+    }
+}
+
+TEST_F(ClipEvents, APositioningMoveFitsOnlyAManNearHisSpotAndSetsHimOnItWithItsHeadingWhenItsClipEnds)
+{
+    // The man stands at the origin facing up the field (+y); his left is -x. Each case is a spot and heading, the
+    // search with its flag, and whether a move fits; one that fits must leave him on the spot with the heading when
+    // its clip raises the end, and carry him there only while it plays.
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr int kTickLimit = 120;
+    const auto degrees = [](float d) { return static_cast<int32_t>(d * kUnitsPerDegree) & core::kAngleMask; };
+    struct Case {
+        const char* what;
+        core::Vec2T spot;
+        float heading;
+        PositioningSearch search;
+        bool flag;
+        bool fits;
+    };
+    const std::array<Case, 10> kCases = {{
+        {"a stride short of the spot, moving", {0.1f, 1.0f}, 100.0f, PositioningSearch::ShortFirst, false, true},
+        {"a stride short of the spot, standing", {0.0f, 0.8f}, 90.0f, PositioningSearch::Long, false, true},
+        {"on the spot, turned a quarter left", {0.2f, 0.1f}, 180.0f, PositioningSearch::Long, false, true},
+        {"on the spot, turned a quarter right, deep", {0.0f, 0.3f}, 0.0f, PositioningSearch::ShortDeep, true, true},
+        {"on the spot, turned, near the line", {0.0f, 0.3f}, 0.0f, PositioningSearch::ShortDeep, false, false},
+        {"set, a yard and a half to his left", {-1.5f, 0.1f}, 90.0f, PositioningSearch::Long, true, true},
+        {"set, a stride ahead", {0.0f, 1.0f}, 90.0f, PositioningSearch::Long, true, false},
+        {"five yards ahead", {0.0f, 5.0f}, 90.0f, PositioningSearch::Long, false, false},
+        {"a stride behind him", {0.0f, -1.0f}, 90.0f, PositioningSearch::Long, false, false},
+        {"a stride ahead, turned half round", {0.0f, 1.0f}, 270.0f, PositioningSearch::ShortFirst, false, false},
+    }};
+    const float step = MatchTimeStep();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = kPlayerAnimDone;
+        player_.position = {0.0f, 0.0f, 0.0f};
+        player_.heading = core::kQuarterTurn;
+        player_.trackList.heading = player_.heading;
+        player_.request.mode = 3;
+        int32_t move = -1;
+        const int32_t heading = degrees(c.heading);
+        ASSERT_EQ(PositioningMoveFind(player_, c.search, c.spot, heading, c.flag, move), c.fits);
+        if (!c.fits) {
+            EXPECT_EQ(move, -1);
+            continue;
+        }
+        ASSERT_TRUE(PositioningMoveStart(player_, move, c.spot, heading, c.flag));
+        EXPECT_EQ(player_.request.mode, 0) << "he stands while the move carries him";
+        EXPECT_EQ(player_.flags & kPlayerAnimDone, 0u) << "the start clears the signal it is waited on by";
+        EXPECT_EQ(player_.links, PositioningMoves()[static_cast<size_t>(move)].links);
+        int ticks = 0;
+        bool movedBeforeEnd = false;
+        for (; (player_.flags & kPlayerAnimDone) == 0 && ticks < kTickLimit; ++ticks) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+            PlayerApplyRootMotion(player_);
+            player_.trackList.heading = player_.heading;
+            movedBeforeEnd = movedBeforeEnd || std::hypot(player_.position.x, player_.position.y) > 0.01f;
+        }
+        ASSERT_LT(ticks, kTickLimit) << "the clip ends";
+        EXPECT_GT(ticks, 4) << "and takes its time";
+        EXPECT_TRUE(movedBeforeEnd || std::hypot(c.spot.x, c.spot.y) < 0.01f);
+        EXPECT_LT(std::hypot(player_.position.x - c.spot.x, player_.position.y - c.spot.y), 0.02f)
+            << "ends at (" << player_.position.x << ", " << player_.position.y << ")";
+        const int32_t off = ((player_.heading - heading + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
+        EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, 1.0f);
     }
 }
 
