@@ -1,5 +1,6 @@
 // The match's frame with no window: the phase machine, the clock and the rules of one frame, and one whole headless
 // match of the starter league's first two teams with the frames it takes, the time of a frame and where it goes.
+#include "anim/bank_table.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/flow/phases/play_phase.h"
@@ -11,6 +12,7 @@
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
+#include "office/people/match_members.h"
 
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
@@ -103,8 +105,10 @@ void HeadlessMatch(benchmark::State& state)
         PlayPhase phase = PlayPhase::None;
         auto last = std::chrono::steady_clock::now();
         HeadlessMatchOptions options{.homeTeam = 1, .awayTeam = 2, .seed = 1};
-        // As strandel-sim plays one: the clock runs on while the computers' teams huddle.
+        // As strandel-sim plays one: the clock runs on while the computers' teams huddle, and the match plays its
+        // actor scenes.
         options.betweenPlays = BetweenPlaysClock::RunsOn;
+        office::MatchScenesBind(anim::AnimBankResContext, true);
         options.observer = [&](int64_t) {
             const auto now = std::chrono::steady_clock::now();
             phaseSeconds[PhaseSlot(phase)] += std::chrono::duration<double>(now - last).count();

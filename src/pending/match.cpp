@@ -216,29 +216,24 @@ void PlayCallOverlayClosed() {}
 
 void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
 
-bool MatchSceneCast(uint8_t)
+bool PostPlayScenesBarred()
 {
     return false;
 }
 
-bool MatchSceneChecks(uint8_t)
+uint8_t PostPlayKind()
 {
-    return false;
+    return 0;
 }
 
-bool MatchSceneReadyAfterPlay(uint8_t)
+bool PostPlayHeld()
 {
     return false;
 }
 
 void GameCameraSetLetterbox(bool) {}
 
-void MatchSceneBegun(uint8_t, bool) {}
-
-bool MatchSceneOfficialCommand(uint8_t, size_t)
-{
-    return false;
-}
+void MatchSceneCamera(uint8_t) {}
 
 std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t)
 {

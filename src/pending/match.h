@@ -215,22 +215,15 @@ void PlayerListMessageSend(int32_t detail);
 /// camera while the match is not built.
 void GameCameraSetLetterbox(bool letterbox);
 
-/// The match's part of an actor scene, which needs its players, officials, ball, props and camera; none of them
-/// exist yet. A scene is named by its slot.
-/// Fills a scene's empty places from the match's players and officials: with none on the field nobody is cast.
-[[nodiscard]] bool MatchSceneCast(uint8_t slot);
-/// The match's checks before a scene begins (an injured player in the cast, a member who must hold the ball, an
-/// official whom another scene holds): with no match on the field they cannot pass.
-[[nodiscard]] bool MatchSceneChecks(uint8_t slot);
-/// Whether the end of the play lets a scene begin now (its frames of post-play, the spot, the rulings): not while
-/// no play is run.
-[[nodiscard]] bool MatchSceneReadyAfterPlay(uint8_t slot);
-/// A scene of the match has begun: its ball is handed off, it joins the recent scenes, the game camera turns to it
-/// when asked and the replay is signalled; with no match there is nothing to tell.
-void MatchSceneBegun(uint8_t slot, bool sceneCamera);
-/// Whether an official of the match takes a scene's command (he may only when it becomes his head command); there
-/// are no officials while there is no match.
-[[nodiscard]] bool MatchSceneOfficialCommand(uint8_t slot, size_t member);
+/// The match's part of an actor scene that the match does not have yet. A scene is named by its slot.
+/// What keeps a scene of the play's end from beginning that the match flow does not keep yet: its match flag 512,
+/// a fourth-down decision pending or the game's end (none of them is kept, so nothing bars a scene), the post-play's
+/// kind (none: 0) and its hold (never held).
+[[nodiscard]] bool PostPlayScenesBarred();
+[[nodiscard]] uint8_t PostPlayKind();
+[[nodiscard]] bool PostPlayHeld();
+/// The game camera turns to a scene that asks for it; the game camera is not built, so nothing turns.
+void MatchSceneCamera(uint8_t slot);
 /// The position of a scene object of the stadium (27 is the one from which scene origins are measured); the
 /// stadium's scene is not built, so there is none.
 [[nodiscard]] std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t object);

@@ -5,6 +5,7 @@
 // is written at each year's end, and every table of the franchise once each all-star game is over; the tables as they
 // are saved, and as a resumed career loads them, are written beside them, with the position of the season manager.
 
+#include "anim/bank_table.h"
 #include "core/file/file_system.h"
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
@@ -32,6 +33,7 @@
 #include "match/flow/standalone/front_end_db.h"
 #include "match/flow/standalone/headless_match.h"
 #include "match/setup/game_options.h"
+#include "office/people/match_members.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "saves/save_client.h"
@@ -159,6 +161,9 @@ void StartEngine(uint32_t seed)
         std::cerr << "strandel-sim: the file system could not start on " << dataDir << "\n";
         std::exit(EXIT_FAILURE);
     }
+    // The file system's workers (a scene's animation is read by one) wait for work until it stops; a run that ends
+    // without stopping it would wait for them for ever.
+    std::atexit([] { (void)core::FsShutdown(); });
     // The game's random streams live in a state block group, as they do in the running game.
     // Two groups: the career's, and a match's while one is played on the field.
     if (!core::CreateStateBlockRegistry(2)) {
@@ -798,6 +803,8 @@ int PlayOneMatch(const Options& options)
             weather = match::BaseWeather();
     };
     const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(setup);
+    if (!office::MatchScenesFault().empty())
+        std::cerr << "the match played no actor scenes: " << office::MatchScenesFault() << "\n";
     PrintMatch(outcome, options);
     PrintWeather(weather);
     WriteTables(options.out, "match");
@@ -840,6 +847,9 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(options.out);
     ::setenv("XDG_DATA_HOME", std::filesystem::absolute(options.out).c_str(), 1);
     StartEngine(static_cast<uint32_t>(options.seed));
+    // The matches on the field play their actor scenes as a watched match does; with no replay module of their own
+    // their celebrations take the scenes' arena.
+    office::MatchScenesBind(anim::AnimBankResContext, true);
     if (!options.match.empty())
         return PlayOneMatch(options);
     if (options.field != "none") {

@@ -3,8 +3,18 @@
 #include "core/four_cc.h"
 #include "core/math/angle.h"
 #include "franchise/data/game_state.h"
+#include "match/assign/crew/referee_commands.h"
+#include "match/assign/crew/scene_events.h"
+#include "match/assign/crew/scene_selection.h"
+#include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/penalties.h"
+#include "match/people/entity.h"
+#include "match/replay/replay_recorder.h"
+#include "match/setup/game_options.h"
 #include "match/setup/props.h"
+#include "match/world/ball/ball.h"
+#include "office/people/match_members.h"
 #include "pending/match.h"
 
 #include <algorithm>
@@ -23,6 +33,7 @@ constexpr float kWideCastingRadius = 100000.0f;
 /// The match's play phases that the scenes look at: the play call, and the time after a play.
 /// Situations from this one on are scenes after the play; row 4's ball carriers then stand where they are.
 constexpr uint8_t kFirstPostPlaySituation = 4;
+constexpr int32_t kCelebrationRow = 3;
 constexpr int32_t kBallCarrierRow = 4;
 /// The binary angle of a thousandth of a degree, times a thousand.
 constexpr float kAnglePerDegree = 46603.38f;
@@ -202,15 +213,97 @@ uint8_t ActorMember::SceneCommand() const
     return kStaffSceneCommand;
 }
 
-bool ActorSlotCastLead(uint8_t index, ActorSlotRecord& slot)
+namespace {
+
+/// An official takes the scene command only when it would become his head command; his animation then starts over
+/// and the command goes in by its priority.
+bool OfficialTakesCommand(ActorMember& member, const AssignmentCommand& command)
+{
+    constexpr uint8_t kNoBudget = 255;
+    if (member.person == nullptr || match::RefereeQueuePosition(*member.person, command, kNoBudget) != 0)
+        return false;
+    match::EntityResetAnimation(*member.person);
+    return match::RefereeQueueCommandTimed(*member.person, command, kNoBudget);
+}
+
+/// The match's tests before a scene begins: no player injured on the play in the cast, the ball in the hands that
+/// the scene gives it, and officials who are free to act (a busy one is replaced). The flags and the officials that
+/// the tests change are kept in the slot.
+bool MatchChecksPass(uint8_t index, ActorSlotRecord& slot)
+{
+    match::SceneRequest request = MatchSceneRequestOf(slot.request, index);
+    const std::span<const match::SceneEntryView> entries = MatchSceneEntries(request.scene, request.resourceRow);
+    const bool pass = match::ActorSlotInjuryCheck(request) && match::ActorSlotBallCheck(request, entries) &&
+                      match::ActorSlotSwapOfficials(request);
+    MatchSceneRequestApply(request, slot.request);
+    return pass;
+}
+
+/// Whether the end of the play lets a match's scene begin now. A ball carrier's scene waits a few frames for his
+/// ball to settle in his hands (longer when the scene does not take the ball); a scene of the play's end waits for
+/// the spot to stand: at once while the result may still change, else after the post-play's first second unless the
+/// post-play holds, and never while a ruling, a fourth-down choice or the game's end is pending.
+bool ReadyAfterPlay(const ActorSlotRecord& slot)
+{
+    constexpr int32_t kBallSceneFrames = 6;
+    constexpr int32_t kNoBallSceneFrames = 20;
+    constexpr int32_t kSpotStandsFrames = 60;
+    constexpr uint8_t kKickPostPlayA = 2;
+    constexpr uint8_t kKickPostPlayB = 3;
+    const ActorRequest& request = slot.request;
+    const int32_t elapsed = match::PostPlayElapsed();
+    const ActorMember* lead = request.members[0];
+    if (request.row == kBallCarrierRow && (request.flags & kActorBallCarrier) != 0 && lead != nullptr &&
+        lead->person != nullptr && match::BallHeldBy(lead->person) != nullptr) {
+        const ActorSceneInfo* scene = SceneOf(slot);
+        const bool ballEntry = scene != nullptr && std::ranges::any_of(scene->entries, [](const ActorSceneEntry& e) {
+                                   return e.prop == static_cast<uint32_t>("BALL"_cc);
+                               });
+        if (elapsed < (ballEntry ? kBallSceneFrames : kNoBallSceneFrames))
+            return false;
+    }
+    if (request.situation < kFirstPostPlaySituation || pending::PostPlayScenesBarred() || match::PenaltyCount() != 0)
+        return true;
+    if (!match::PostPlayUsesPreviousSpot())
+        return false;
+    if (!match::PostPlayResultFinal())
+        return true;
+    const uint8_t kind = pending::PostPlayKind();
+    return kind != kKickPostPlayA && kind != kKickPostPlayB && elapsed >= kSpotStandsFrames && !pending::PostPlayHeld();
+}
+
+/// What a match's scene does as it begins: the ball goes where the scene wants it, the scene joins its casting
+/// group's recent ones, the game camera may look at it, and a scene of several people stops the replay's recording.
+void MatchSceneBegun(uint8_t index, const ActorSlotRecord& slot)
+{
+    constexpr int32_t kReplayStopRecording = 3;
+    const match::SceneRequest request = MatchSceneRequestOf(slot.request);
+    match::ActorSlotHandOffBall(request, MatchSceneEntries(request.scene, request.resourceRow));
+    if (request.resourceRow == kCelebrationRow || request.resourceRow == kBallCarrierRow)
+        match::SceneRecentAdd(request.castingGroup, request.scene, request.resourceRow);
+    if (slot.request.sceneCamera != 0)
+        pending::MatchSceneCamera(index);
+    const ActorSceneInfo* scene = SceneOf(slot);
+    if (scene != nullptr && MemberCount(*scene) > 1 && match::GetSetupOption92() == 0)
+        match::ReplayRecorder::Signal(match::CurrentReplayRecorder(), kReplayStopRecording);
+}
+
+}  // namespace
+
+bool ActorSlotCastLead(uint8_t, ActorSlotRecord& slot)
 {
     ActorRequest& request = slot.request;
     const ActorSceneInfo* scene = SceneOf(slot);
     if (scene == nullptr || scene->entries.empty())
         return false;
-    // The match casts from its own players and officials.
-    if (InMatch())
-        return pending::MatchSceneCast(index);
+    // The match casts from its own players, staff and officials, by its own role tests.
+    if (InMatch()) {
+        match::SceneRequest cast = MatchSceneRequestOf(request);
+        if (!match::ActorSlotCastLead(cast, 0))
+            return false;
+        MatchSceneRequestApply(cast, request);
+        return true;
+    }
     const float radius = (request.flags & kActorWideCasting) != 0 ? kWideCastingRadius : kCastingRadius;
     if (request.members[0] == nullptr) {
         request.members[0] = FirstLead(request, scene->entries[0].role, radius);
@@ -220,7 +313,7 @@ bool ActorSlotCastLead(uint8_t index, ActorSlotRecord& slot)
     return CastMembers(request, *scene, *request.members[0], radius);
 }
 
-bool ActorSlotReady(uint8_t index, const ActorSlotRecord& slot)
+bool ActorSlotReady(uint8_t, const ActorSlotRecord& slot)
 {
     const ActorRequest& request = slot.request;
     for (const ActorMember* member : request.members) {
@@ -235,7 +328,7 @@ bool ActorSlotReady(uint8_t index, const ActorSlotRecord& slot)
         return false;
     if (!InMatch() || match::CurrentPlayPhase() != match::PlayPhase::PostPlay)
         return true;
-    return pending::MatchSceneReadyAfterPlay(index);
+    return ReadyAfterPlay(slot);
 }
 
 bool ActorSlotCheckProps(uint8_t index, ActorSlotRecord& slot)
@@ -301,7 +394,7 @@ void ActorSlotPlaceMembers(ActorSlotRecord& slot)
         if (member == nullptr)
             continue;
         if ((scene->flags & kSceneMarksMembers) != 0)
-            member->flags |= kInSceneFlag;
+            member->EntityFlags() |= kInSceneFlag;
         member->Place(ActorMemberSpot(*scene, index, origin));
         if (index > 0 && (slot.request.flags & kActorBallCarrier) == 0)
             slot.request.flags |= kActorMovesMembers;
@@ -321,7 +414,7 @@ bool ActorSlotGiveMemberCommands(uint8_t index, ActorSlotRecord& slot)
         const match::AssignKind kind = member->ScriptKind();
         switch (member->Kind()) {
         case ActorMemberKind::Player:
-            member->flags &= ~kSceneClearedFlag;
+            member->EntityFlags() &= ~kSceneClearedFlag;
             if (member->HeadCommand() == kTackledCommand) {
                 match::AssignPush(kind, member->script, command, *member);
             } else {
@@ -334,7 +427,7 @@ bool ActorSlotGiveMemberCommands(uint8_t index, ActorSlotRecord& slot)
             break;
         case ActorMemberKind::Official:
             // The answer is the last official's: an earlier refusal is made good by a later taker.
-            taken = pending::MatchSceneOfficialCommand(index, place);
+            taken = OfficialTakesCommand(*member, command);
             break;
         case ActorMemberKind::Staff:
             member->StopSceneTracks(false);
@@ -376,13 +469,12 @@ void ActorSlotBegin(uint8_t index, ActorSlotRecord& slot)
         return;
     // A scene that the match's checks (an injured cast, the ball, the officials) refuse ends as one whose members
     // or props fail: a scene left waiting here would hold its slot for the rest of the match.
-    if (!InMatch() || pending::MatchSceneChecks(index)) {
+    if (!InMatch() || MatchChecksPass(index, slot)) {
         ActorSlotPlaceMembers(slot);
         if (ActorSlotGiveMemberCommands(index, slot) && ActorSlotAttachProps(index, slot)) {
             slot.stage = ActorStage::Playing;
-            // The ball's hand-off, the recent scenes, the game camera and the replay are the match's.
             if (InMatch())
-                pending::MatchSceneBegun(index, slot.request.sceneCamera != 0);
+                MatchSceneBegun(index, slot);
         }
     }
     if (slot.stage != ActorStage::Playing) {
@@ -405,7 +497,7 @@ void ActorSlotStopMembers(ActorSlotRecord& slot)
         if (member == nullptr)
             continue;
         if (scene != nullptr && (scene->flags & kSceneMarksMembers) != 0)
-            member->flags &= ~kInSceneFlag;
+            member->EntityFlags() &= ~kInSceneFlag;
         member->StopSceneTracks(member->Kind() != ActorMemberKind::Staff || InFrontEnd());
     }
 }

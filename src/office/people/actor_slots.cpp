@@ -1,6 +1,7 @@
 #include "office/people/actor_slots.h"
 
 #include "office/people/actor_scenes.h"
+#include "office/people/match_members.h"
 
 #include "anim/bank_table.h"
 #include "core/byte_view.h"
@@ -9,6 +10,8 @@
 #include "core/math/angle.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "match/assign/crew/scene_events.h"
+#include "match/assign/crew/scene_selection.h"
 
 #include <algorithm>
 #include <array>
@@ -106,13 +109,29 @@ size_t BlockBytes()
     return size_t{state.blockSlotCount} * sizeof(Slot);
 }
 
-/// Two tables differ when any slot does; a replay that compares the match's state must see every scene.
+/// Two tables differ when any slot does; a replay that compares the match's state must see every scene. The
+/// checksum, which one seed must give in every run, takes each member by the person he stands for (a match's person
+/// by his entity handle, anybody else as present) rather than by where he lies in memory.
 uint32_t CompareOrChecksumSlots(const void* data, const void* other)
 {
-    const std::span<const std::byte> bytes{static_cast<const std::byte*>(data), BlockBytes()};
-    if (other == nullptr)
-        return core::Crc32(bytes);
-    return std::memcmp(data, other, BlockBytes()) != 0 ? 1u : 0u;
+    if (other != nullptr)
+        return std::memcmp(data, other, BlockBytes()) != 0 ? 1u : 0u;
+    uint32_t crc = 0;
+    const auto* slots = static_cast<const Slot*>(data);
+    for (uint8_t i = 0; i < state.blockSlotCount; ++i) {
+        Slot slot = slots[i];
+        std::array<uint32_t, kActorMembers> members{};
+        for (size_t m = 0; m < kActorMembers; ++m) {
+            if (slot.request.members[m] != nullptr) {
+                const uint32_t handle = MatchMemberHandle(slot.request.members[m]);
+                members[m] = handle != 0 ? handle : 1u;
+            }
+            slot.request.members[m] = nullptr;
+        }
+        crc = core::Crc32(std::as_bytes(std::span{&slot, 1}), crc);
+        crc = core::Crc32(std::as_bytes(std::span{members}), crc);
+    }
+    return crc;
 }
 
 /// The compact record is the whole table, and a restore brings all of it back: a slot that was kept but not
@@ -276,21 +295,36 @@ ActorRequest ActorRequestInit()
     return ActorRequest{};
 }
 
-void ActorSlotsInit(core::ResFileT* dataFile)
+bool ActorSlotsInit(core::ResFileT* dataFile, bool preload, std::string* fault)
 {
-    if (state.users++ > 0)
-        return;
-    state.dataFile = dataFile;
-    TakeSlotTable();
-    FreeAllSlots();
+    if (state.users++ == 0) {
+        state.dataFile = dataFile;
+        TakeSlotTable();
+        FreeAllSlots();
+    }
+    if (!preload)
+        return true;
+    // A match's scenes are chosen from the event table and taken from the preloaded rows; a new match begins with
+    // no scene behind it.
+    std::string error;
+    const bool loaded = match::SceneEventLoad(state.dataFile, error);
+    ActorScenePreload();
+    match::SceneHistoryReset();
+    if (!loaded && fault != nullptr)
+        *fault = error;
+    return loaded;
 }
 
-void ActorSlotsShutdown()
+void ActorSlotsShutdown(bool unload)
 {
     if (state.users == 0 || --state.users > 0)
         return;
     for (uint8_t slot = 0; slot < TableSlotCount(); ++slot)
         ActorSlotRelease(slot);
+    if (unload) {
+        match::SceneEventRelease();
+        ActorSceneUnload();
+    }
     state.dataFile = nullptr;
 }
 

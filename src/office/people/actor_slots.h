@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace office {
@@ -110,10 +111,14 @@ struct AnimBankServices {
 /// Null members take the game's own.
 void ActorSlotsSetBank(const AnimBankServices& bank);
 
-/// Counts a user; the first one's data file is kept and every slot starts free.
-void ActorSlotsInit(core::ResFileT* dataFile);
-/// Drops a user; the last one releases every slot and forgets the data file.
-void ActorSlotsShutdown();
+/// Counts a user; the first one's data file is kept and every slot starts free. With `preload` (a match's
+/// celebrations) the scene event table is read from the kept data file, the match's rows are loaded and the scene
+/// history is cleared; false, with the reason in `fault`, when the table is missing or damaged (the rows are loaded
+/// all the same, and no scene is chosen).
+bool ActorSlotsInit(core::ResFileT* dataFile, bool preload = false, std::string* fault = nullptr);
+/// Drops a user; the last one releases every slot and forgets the data file, and with `unload` gives back the
+/// scene event table and the preloaded rows.
+void ActorSlotsShutdown(bool unload = false);
 [[nodiscard]] core::ResFileT* ActorSlotsDataFile();
 
 /// Loads the row's scene file on its first use, and counts every use. False, and nothing counted, when the row is
@@ -197,8 +202,11 @@ public:
 
     [[nodiscard]] match::AssignKind ScriptKind() const;
     [[nodiscard]] uint8_t SceneCommand() const;
-    [[nodiscard]] uint8_t HeadCommand() const { return commands_[0].Opcode(); }
-    [[nodiscard]] const match::AssignmentCommand& Head() const { return commands_[0]; }
+    [[nodiscard]] uint8_t HeadCommand() const { return script[0].Opcode() & match::kAssignOpcodeMask; }
+    [[nodiscard]] const match::AssignmentCommand& Head() const { return script[0]; }
+    /// The flags that a scene sets on the person (kInSceneFlag, kSceneClearedFlag): his own record's when he has
+    /// one, else `flags`.
+    [[nodiscard]] virtual uint32_t& EntityFlags() { return flags; }
 
     uint32_t flags = 0;
     /// The scene command's work: the ticks played and the animation's length, the slot and entry it plays, and

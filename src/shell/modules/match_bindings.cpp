@@ -51,6 +51,7 @@
 #include "match/world/people/feel.h"
 #include "match/world/presnap/game_intf.h"
 #include "office/people/actor_slots.h"
+#include "office/people/match_members.h"
 #include "render/figures/skivor_looks.h"
 #include "render/scene/cameras.h"
 #include "shell/app/program.h"
@@ -173,11 +174,13 @@ void StartCelebrations()
         celebration = CelebrationWork::SharedSlots;
         return;
     }
-    // A match's celebrations keep their sequence in 'celb' and start the actor slots with it.
-    match::SetCelebrationHooks({.actorSlotsStart = [] { office::ActorSlotsInit(GetFile(M::AnimData)); },
-                                .actorSlotsRelease = office::ActorSlotsShutdown});
+    // A match's celebrations keep their sequence in 'celb' and start the actor slots with it; the match's scene
+    // selection starts, steps and releases its scenes in those slots, in the arena of the replay's module.
+    office::MatchScenesBind([] { return GetFile(M::AnimData); }, false);
     if (match::CelebrationRegister() == nullptr)
         NoteUnregistered("'celb'");
+    else if (!office::MatchScenesFault().empty())
+        LogNote(Joined({"the match plays no actor scenes: ", office::MatchScenesFault()}));
     celebration = CelebrationWork::Match;
 }
 

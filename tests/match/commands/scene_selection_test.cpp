@@ -15,6 +15,7 @@
 #include "core/state/state_blocks.h"
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace match {
@@ -327,28 +328,33 @@ TEST_F(SceneSelectionTest, ARoleGoesToTheNearestOfItsTargetAndTheFirstFoundOfTwo
 namespace match {
 namespace {
 
+/// The people whom the slots other than slot 0 hold.
+std::set<uint32_t> heldElsewhere;
+
 TEST_F(SceneSelectionTest, AnOfficialWhomAnotherSceneHoldsIsSwappedForTheFirstFreeOne)
 {
     ASSERT_TRUE(RegisterReferees(kRefereeCount));
-    SceneHistoryReset();
-    SceneRequest other;
-    other.scene = 1;
-    other.members[0] = RefereeAt(0).Handle();
-    SceneHistoryRecord(0, other, false);  // official 0 is cast in another scene
+    heldElsewhere = {RefereeAt(0).Handle()};
+    SetSceneHooks(
+        {.castInOtherSlot = [](uint32_t person, uint8_t slot) { return slot != 0 || heldElsewhere.contains(person); }});
     SceneRequest request;
+    request.slot = 0;
     request.members[0] = PlayerRecordAt(0, 0)->Handle();
     request.members[1] = RefereeAt(0).Handle();
     ASSERT_TRUE(ActorSlotSwapOfficials(request));
     EXPECT_EQ(request.members[1], RefereeAt(1).Handle());
     EXPECT_EQ(request.members[0], PlayerRecordAt(0, 0)->Handle()) << "players stay";
+    SceneHistoryReset();
+    SceneHistoryRecord(0, request, false);  // his own scene has cast him
+    EXPECT_TRUE(ActorSlotSwapOfficials(request)) << "an official whom only his own scene holds stays";
+    EXPECT_EQ(request.members[1], RefereeAt(1).Handle());
 
-    for (uint16_t i = 1; i < RefereeCount(); ++i) {
-        other.members[0] = RefereeAt(i).Handle();
-        SceneHistoryRecord(static_cast<uint8_t>(i), other, false);
-    }
+    for (uint16_t i = 1; i < RefereeCount(); ++i)
+        heldElsewhere.insert(RefereeAt(i).Handle());
     request.members[1] = RefereeAt(0).Handle();
     EXPECT_FALSE(ActorSlotSwapOfficials(request)) << "every official is held";
     SceneHistoryReset();
+    SetSceneHooks({});
     ForgetReferees();
 }
 

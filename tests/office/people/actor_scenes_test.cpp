@@ -8,6 +8,8 @@
 #include "core/resource/resource_writer.h"
 #include "franchise/data/game_state.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/crew/scene_events.h"
+#include "match/assign/crew/scene_selection.h"
 #include "office/people/actor_scenes.h"
 #include "office/people/actor_slots.h"
 #include "office/people/office_anim_manager.h"
@@ -39,7 +41,9 @@ struct TestScene {
 };
 
 // Row 8 holds its members' last frame (its office flag is 1); row 9 does not.
+// Row 3 is the first of the match's preloaded rows.
 const std::map<uint32_t, std::vector<TestScene>> kScenes = {
+    {48, {{0, 0, {{5}}}}},
     {58, {{0, 0, {{7}}}}},
     {60,
      {{0, 0, {{5}}},
@@ -89,7 +93,21 @@ std::vector<std::byte> SceneFile(const std::vector<TestScene>& scenes)
     return bytes;
 }
 
-std::vector<std::byte> DataFile()
+/// The match's scene event table: one row (7 header shorts, 24 conditions that take anything) for scene 0 of row 3;
+/// a damaged one claims a second row that is not there.
+std::vector<std::byte> EventTable(bool damaged)
+{
+    const uint32_t header[] = {16, damaged ? 2u : 1u, 7, 24};
+    std::vector<std::byte> bytes(sizeof(header) + (7 + 24) * 2);
+    Put(bytes, 0, header, sizeof(header));
+    for (size_t c = 0; c < 24; ++c) {
+        const uint16_t any = 0xE000;
+        Put(bytes, sizeof(header) + (7 + c) * 2, &any, 2);
+    }
+    return bytes;
+}
+
+std::vector<std::byte> DataFile(bool damagedTable = false)
 {
     core::ResWriter writer = core::ResWriterCreate({.itemCount = kItems});
     for (uint32_t item = 0; item < kItems; ++item) {
@@ -97,6 +115,8 @@ std::vector<std::byte> DataFile()
         std::vector<std::byte> bytes(item % 2 == 0 ? 8 : 6, static_cast<std::byte>(item));
         if (const auto scenes = kScenes.find(item); scenes != kScenes.end())
             bytes = SceneFile(scenes->second);
+        if (item == 41)
+            bytes = EventTable(damagedTable);
         (void)core::ResWriterAddItem(writer, {}, bytes, 0);
     }
     return core::ResWriterFinish(writer);
@@ -330,20 +350,35 @@ TEST_F(ActorScenesTest, HoldAndEndFlagsAndABusyMemberStopTheSequencerWhereTheySh
     EXPECT_EQ(Stage(second), ActorStage::Playing);
 }
 
-TEST_F(ActorScenesTest, ASceneThatTheMatchsChecksRefuseEndsInsteadOfWaiting)
+TEST_F(ActorScenesTest, AMatchsPreloadTakesTheEventTableAndRowsTillItsLastUser)
 {
-    // Without the on-field world the match refuses every scene's checks.
-    const uint8_t slot = Start(9, 0);
-    ActorSlotRecord* record = ActorSlotGet(slot);
-    record->stage = ActorStage::Ready;
-    franchise::SetInGameRunning(true);
-    ActorSlotBegin(slot, *record);
-    franchise::SetInGameRunning(false);
-    EXPECT_EQ(record->stage, ActorStage::Done);
-    EXPECT_TRUE(lead_.log.empty()) << "nobody was placed";
-    EXPECT_EQ(lead_.HeadCommand(), kStaffIdleCommand);
-    EXPECT_FALSE(ActorSlotStep(slot));
-    EXPECT_EQ(lastSound, kSceneEndSound);
+    match::SceneFlagsSet(match::kSceneNoNewScenes);
+    std::string fault;
+    ASSERT_TRUE(ActorSlotsInit(file_, true, &fault)) << fault;
+    EXPECT_TRUE(match::SceneEventsLoaded());
+    EXPECT_EQ(match::SceneEventRows().size(), 1u);
+    EXPECT_TRUE(ActorResourceIsLoaded(3));
+    EXPECT_FALSE(ActorResourceIsLoaded(4)) << "a row that its file lacks is left out; the others load";
+    EXPECT_EQ(match::SceneFlags() & match::kSceneNoNewScenes, 0u) << "the scene history starts afresh";
+
+    ActorSlotsShutdown(true);
+    EXPECT_TRUE(match::SceneEventsLoaded()) << "the fixture's user still holds the slots";
+    EXPECT_TRUE(ActorResourceIsLoaded(3));
+    ActorSlotsShutdown(true);
+    EXPECT_FALSE(match::SceneEventsLoaded()) << "the last user gives the table back";
+    EXPECT_FALSE(ActorResourceIsLoaded(3));
+
+    WriteFile(Install() + "damaged.res", DataFile(true));
+    core::ResFileT* damaged =
+        core::ResOpenEx("damaged.res", core::FsDeviceOf(core::FsKind::Install), core::kResCountedItems);
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_FALSE(ActorSlotsInit(damaged, true, &fault));
+    EXPECT_NE(fault.find("row"), std::string::npos) << fault;
+    EXPECT_FALSE(match::SceneEventsLoaded());
+    EXPECT_TRUE(ActorResourceIsLoaded(3)) << "the scenes are loaded all the same";
+    ActorSlotsShutdown(true);
+    (void)core::ResClose(damaged);
+    ActorSlotsInit(file_);  // the fixture's user again
 }
 
 TEST_F(ActorScenesTest, AKeptPoseStaysAndAPropThatCannotBeHadEndsTheScene)

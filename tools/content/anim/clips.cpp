@@ -8,6 +8,7 @@
 #include "anim/tracks.h"
 #include "content/anim/clip_template.h"
 #include "content/anim/feel_table.h"
+#include "content/anim/match_scenes.h"
 #include "content/anim/office_scenes.h"
 #include "content/pack/pack.h"
 #include "match/world/people/feel.h"
@@ -328,8 +329,12 @@ void CompileAnims(const Job& job)
     const std::vector<std::byte> skeleton = WriteFigureSkeleton();
     items[anim::kPlayerSkeletonItem] = {"PLAYER_SKELETON", skeleton};
     items[anim::kFigureSkeletonItem] = {"FIGURE_SKELETON", skeleton};
-    for (const fs::path& file : FilesBelow(folder, ".scenes"))
-        CompileOfficeScenes(ReadText(file), file, people, items);
+    for (const fs::path& file : FilesBelow(folder, ".scenes")) {
+        if (file.filename() == "match.scenes")
+            CompileMatchScenes(ReadText(file), file, people, items);
+        else
+            CompileOfficeScenes(ReadText(file), file, people, items);
+    }
     const fs::path feelFile = folder / "feel.table";
     if (!fs::exists(feelFile))
         throw Error(feelFile, "the feel table is missing");

@@ -42,12 +42,6 @@ std::optional<uint32_t> Number(std::string_view text)
     return value;
 }
 
-std::optional<uint16_t> ClipId(std::string_view name)
-{
-    const auto clip = std::ranges::find(anim::kPeopleClips, name, &anim::PeopleClip::name);
-    return clip == anim::kPeopleClips.end() ? std::nullopt : std::optional(clip->id);
-}
-
 std::map<uint8_t, Row> Parse(std::string_view text, const std::filesystem::path& file)
 {
     std::map<uint8_t, Row> rows;
@@ -73,7 +67,7 @@ std::map<uint8_t, Row> Parse(std::string_view text, const std::filesystem::path&
                 fail("a scene comes before any \"row\"");
             if (w.size() < 2 || w.size() > 3)
                 fail("a scene names its clip, and may say how many times: scene CLIP [times=N]");
-            const std::optional<uint16_t> clip = ClipId(w[1]);
+            const std::optional<uint16_t> clip = PeopleClipId(w[1]);
             if (!clip)
                 fail("no clip \"" + w[1] + "\" among the people's clips");
             uint32_t times = 1;
@@ -99,10 +93,18 @@ void Put(std::vector<std::byte>& bytes, size_t at, const void* value, size_t siz
     std::memcpy(bytes.data() + at, value, size);
 }
 
-/// Scene n plays animation item n of the row: one person, the lead, who plays the clip where he stands.
-std::vector<std::byte> SceneFile(const Row& row)
+void Place(std::vector<PackItem>& items, uint32_t item, std::string name, std::vector<std::byte> bytes)
 {
-    const auto count = static_cast<uint32_t>(row.clips.size());
+    if (items.size() <= item)
+        items.resize(item + 1);
+    items[item] = {std::move(name), std::move(bytes)};
+}
+
+}  // namespace
+
+std::vector<std::byte> ActorSceneFile(std::span<const uint16_t> clips)
+{
+    const auto count = static_cast<uint32_t>(clips.size());
     const uint32_t recordsAt = 4 + count * 4;
     const uint32_t entriesAt = recordsAt + count * kSceneRecordBytes;
     std::vector<std::byte> bytes(entriesAt + count * kEntryBytes);
@@ -117,35 +119,36 @@ std::vector<std::byte> SceneFile(const Row& row)
         Put(bytes, record, &item, 2);
         Put(bytes, record + 2, &members, 2);
         Put(bytes, record + 16, &entry, 4);
-        Put(bytes, entry + 4, &row.clips[scene], 2);
+        Put(bytes, entry + 4, &clips[scene], 2);
         Put(bytes, entry + 6, &enabled, 1);
     }
     return bytes;
 }
 
-void Place(std::vector<PackItem>& items, uint32_t item, std::string name, std::vector<std::byte> bytes)
+void PlaceActorRow(uint8_t row, std::span<const uint16_t> clips, const BankDesc& people, std::vector<PackItem>& items)
 {
-    if (items.size() <= item)
-        items.resize(item + 1);
-    items[item] = {std::move(name), std::move(bytes)};
+    const office::ActorRowNumbers& numbers = office::kActorRows[row];
+    Place(items, numbers.sceneItem, "SCENES_" + std::to_string(row), ActorSceneFile(clips));
+    for (uint32_t scene = 0; scene < clips.size(); ++scene) {
+        const uint32_t item = numbers.animationBase + scene;
+        BankDesc bank = people;
+        bank.setKey = office::kActorSceneBankSet;
+        bank.bankNumber = static_cast<uint16_t>(item);
+        Place(items, item, "SCENE_BANK_" + std::to_string(item), WriteBankImage(bank));
+    }
 }
 
-}  // namespace
+std::optional<uint16_t> PeopleClipId(std::string_view name)
+{
+    const auto clip = std::ranges::find(anim::kPeopleClips, name, &anim::PeopleClip::name);
+    return clip == anim::kPeopleClips.end() ? std::nullopt : std::optional(clip->id);
+}
 
 void CompileOfficeScenes(std::string_view text, const std::filesystem::path& file, const BankDesc& people,
                          std::vector<PackItem>& items)
 {
-    for (const auto& [row, scenes] : Parse(text, file)) {
-        const office::ActorRowNumbers& numbers = office::kActorRows[row];
-        Place(items, numbers.sceneItem, "SCENES_" + std::to_string(row), SceneFile(scenes));
-        for (uint32_t scene = 0; scene < scenes.clips.size(); ++scene) {
-            const uint32_t item = numbers.animationBase + scene;
-            BankDesc bank = people;
-            bank.setKey = office::kActorSceneBankSet;
-            bank.bankNumber = static_cast<uint16_t>(item);
-            Place(items, item, "SCENE_BANK_" + std::to_string(item), WriteBankImage(bank));
-        }
-    }
+    for (const auto& [row, scenes] : Parse(text, file))
+        PlaceActorRow(row, scenes.clips, people, items);
 }
 
 }  // namespace content

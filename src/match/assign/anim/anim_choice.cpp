@@ -15,6 +15,7 @@
 #include "match/assign/anim/run_cycle.h"
 #include "match/assign/anim/second_layers.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/face_commands.h"
 #include "match/assign/commands/player_routines.h"
 #include "match/assign/contact/static_collision.h"
 #include "match/assign/presnap/positioning_moves.h"
@@ -1150,6 +1151,16 @@ void FieldingAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
     StartBestVariant(sources, animId, list, tracks, *person);
 }
 
+void SceneTrackCallback(anim::BlendSourceList&, uint16_t, anim::AnimTrackList& list, std::span<anim::AnimTrack> tracks,
+                        void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || !Starting(code))
+        return;
+    // A scene whose clip cannot start leaves him in the pose he had; the scripted animation still runs its length.
+    (void)ScriptedAnimTrackStart(*person, list, tracks);
+}
+
 void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
 {
     const auto set = [&](std::initializer_list<uint16_t> ids, anim::AnimHandler handler) {
@@ -1159,6 +1170,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     };
     for (anim::AnimHandler& handler : table.handlers)
         handler = DefaultAnimHandler;
+    set({kSceneTrackAnim}, SceneTrackCallback);
     set({21, 85, 86}, StanceCallback);
     set({33}, StartRunCallback);
     set({74}, RunCycleCallback);
@@ -1214,6 +1226,8 @@ void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
     for (uint16_t id : kRuns)
         if (id < table.handlers.size())
             table.handlers[id] = RunCycleCallback;
+    if (kSceneTrackAnim < table.handlers.size())
+        table.handlers[kSceneTrackAnim] = SceneTrackCallback;
     constexpr uint16_t kOfficialTurn = 35;
     constexpr uint16_t kPlaceBall = 38;
     constexpr uint16_t kOfficialVariant = 50;

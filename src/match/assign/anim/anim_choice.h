@@ -25,6 +25,11 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
+/// The scene animation of every kind of person: its clip is the one that the actor slot's scene gives him.
+inline constexpr uint16_t kSceneTrackAnim = 10;
+void SceneTrackCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+
 /// Installs the players' callbacks, and the officials' and staff callbacks, in their handler tables; ids with no
 /// callback of their own start their best-matching variant.
 void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table);

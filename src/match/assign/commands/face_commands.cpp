@@ -435,6 +435,12 @@ void ScriptedAnimProps(FieldEntity& entity, int32_t ticks)
     }
 }
 
+bool ScriptedAnimTrackStart(FieldEntity& person, anim::AnimTrackList& list, std::span<anim::AnimTrack> tracks)
+{
+    const ScriptedAnimState& state = person.work.scriptedAnim;
+    return slotHooks.trackStart != nullptr && slotHooks.trackStart(state.slot, state.entry, person, list, tracks);
+}
+
 bool ScriptedAnimProgress(FieldEntity& entity, float& elapsed, float& duration)
 {
     uint8_t wanted = 0;

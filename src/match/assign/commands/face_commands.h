@@ -7,6 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+
+namespace anim {
+struct AnimTrack;
+struct AnimTrackList;
+}  // namespace anim
 
 namespace match {
 
@@ -57,6 +63,10 @@ struct ScriptedSlotHooks {
     void (*setHolding)(uint8_t slot, uint8_t entry, uint32_t flag) = nullptr;
     uint32_t (*keptProp)(uint8_t slot, uint8_t entry) = nullptr;
     void (*keepProp)(uint8_t slot, uint8_t entry, uint32_t prop) = nullptr;
+    /// Starts the entry's clip of the slot's scene on the person's track list as his scene animation; false when
+    /// the slot, the entry or its clip is missing or no track is free.
+    bool (*trackStart)(uint8_t slot, uint8_t entry, FieldEntity& person, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks) = nullptr;
 };
 void ScriptedAnimSetSlotHooks(const ScriptedSlotHooks& hooks);
 
@@ -65,6 +75,9 @@ uint8_t FaceUpdate(AssignEntity& entity);
 uint8_t ScriptedAnimStart(AssignEntity& entity);
 uint8_t ScriptedAnimUpdate(AssignEntity& entity);
 uint8_t ScriptedAnimInterrupt(AssignEntity& entity);
+/// The person's scene animation (animation 10) is queued: the clip of the slot and entry that his scripted
+/// animation plays starts on that track list. False when he plays none or it cannot start.
+bool ScriptedAnimTrackStart(FieldEntity& person, anim::AnimTrackList& list, std::span<anim::AnimTrack> tracks);
 /// The elapsed time and duration of the person's scripted animation; false when it plays none.
 bool ScriptedAnimProgress(FieldEntity& entity, float& elapsed, float& duration);
 /// The hold byte of a player on 50 or a staff character on 3, else 0.

@@ -88,7 +88,11 @@ void PostBreak(FieldPlayer& carrier, FieldPlayer* other, uint32_t subCode)
     IGStatePostAt(kEventBreak, &carrier.position.x, subCode, other != nullptr ? other->Handle() : 0, carrier.Handle());
 }
 
-/// The tackle starts: the carrier's flags, the play's tackler, the animation.
+/// The tackle starts: the carrier's flags, the play's tackler, the animation. Every tackle marks him as being
+/// tackled and no longer breakable, whether or not its clip holds a grab moment. The grab only puts him down, and
+/// the end of the play takes a down carrier only when he is marked, in a drill, or touched by a body that frame; the
+/// pair clip books no touch on him, so a grabbed carrier left unmarked was carried on by the clip, or rose at its end
+/// and ran on.
 void TackleStarted(FieldPlayer& carrier, FieldPlayer& tackler)
 {
     carrier.flags |= kFlagNoGrab;

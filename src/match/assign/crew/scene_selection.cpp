@@ -393,8 +393,24 @@ std::array<SceneHistoryEntry, kSceneHistorySlots>& SceneHistory()
     return Scenes().history;
 }
 
+void SceneHistoryRelease()
+{
+    // The scenes are stepped only while the play's end runs, so one that the placing of the sides cut short would
+    // keep its slot and its place in the arena once its entry is forgotten; the arena's room bars new scenes, and a
+    // few such plays would end the scenes of the match. Each is given back with its entry.
+    for (SceneHistoryEntry& entry : Scenes().history) {
+        if (entry.active == 0)
+            continue;
+        const SceneSlotView view = ViewOf(entry.slot);
+        if (view.inUse && view.scene == entry.scene && view.resourceRow == entry.row && view.lead == entry.lead)
+            Release(entry.slot);
+        entry = {};
+    }
+}
+
 void SceneHistoryReset()
 {
+    SceneHistoryRelease();
     Scenes().history = {};
     Scenes().keys = {};
     SceneQueuesClear();
@@ -675,7 +691,9 @@ bool ActorSlotSwapOfficials(SceneRequest& request)
 {
     constexpr uint32_t kRefereeRole = Code("REFS"_cc);
     const auto usable = [&](FieldEntity& official) {
-        return KeyOf(official) != kSceneKeyCast && RoleTestOfficial(official, kRefereeRole);
+        const bool heldElsewhere =
+            s.hooks.castInOtherSlot != nullptr && s.hooks.castInOtherSlot(official.Handle(), request.slot);
+        return !heldElsewhere && RoleTestOfficial(official, kRefereeRole);
     };
     for (uint32_t& handle : request.members) {
         FieldEntity* member = EntityFromHandle(handle);

@@ -71,6 +71,8 @@ struct SceneRequest {
     int16_t clipGroup = -1;
     int16_t clipIndex = -1;
     std::array<uint32_t, kSceneCandidatesMax> members{};
+    /// The actor slot that plays the request once it is started; kNoSceneSlot before.
+    uint8_t slot = kNoSceneSlot;
 };
 
 /// What a slot that plays a scene reports.
@@ -100,6 +102,8 @@ struct SceneHooks {
     uint32_t (*arenaAllocations)() = nullptr;
     /// Releases every slot in use.
     void (*actorSlotsReleaseAll)() = nullptr;
+    /// Whether the person (an entity handle) is cast in a slot in use other than that one.
+    bool (*castInOtherSlot)(uint32_t person, uint8_t slot) = nullptr;
 };
 void SetSceneHooks(const SceneHooks& hooks);
 
@@ -157,8 +161,8 @@ int32_t ActorCastCandidates(const FieldEntity* reference, std::array<uint32_t, k
 bool ActorSlotCastLead(SceneRequest& request, uint32_t code);
 bool ActorSlotCastMembers(SceneRequest& request, std::span<const SceneEntryView> entries, const FieldEntity& lead,
                           float radius);
-/// Replaces an official member whom another scene holds, or who cannot take the scene command, by the first of the
-/// officials who is free and can; false when none can.
+/// Replaces an official member whom another slot's scene holds, or who cannot take the scene command, by the first
+/// of the officials who is free and can; false when none can.
 bool ActorSlotSwapOfficials(SceneRequest& request);
 /// An injured player of this play among the members of a match scene: flag 0x800, and false.
 [[nodiscard]] bool ActorSlotInjuryCheck(SceneRequest& request);
@@ -183,6 +187,9 @@ void CarrierSceneClear();
 [[nodiscard]] int32_t ScenesActive();
 /// Whether the player is on his scene command.
 [[nodiscard]] bool PlayerInScene(const FieldPlayer& player);
+
+/// The scenes that the history holds are over: their slots are released and their entries cleared.
+void SceneHistoryRelease();
 
 /// Ends the entity's scene step; with keep he holds (flag bit 27) until his get-up.
 void SceneEntityEnd(FieldEntity& entity, bool keep);

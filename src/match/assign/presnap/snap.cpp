@@ -364,6 +364,9 @@ bool TeamSentToHuddle(int32_t side)
 void TeamToHuddle(int32_t side)
 {
     SceneFlagsSet(kSceneNoNewScenes);
+    // The scenes of the play's end are over once the sides are placed: their people are taken to the huddle, and
+    // their slots are given back first, so that the settling of the scene's people comes before the huddle stance.
+    SceneHistoryRelease();
     ClearQueuedReactions();
     // The once-a-play mark of each side is kept with the players, whom the huddle moves.
     PlayersShared* shared = PlayersSharedState();

@@ -258,7 +258,8 @@ const StartStep kStartSteps[] = {
     // The replay's events are read by the rules, for a play's yards and the scenes after it: the recorder keeps them
     // as it does in a watched match, though no frames are captured.
     {"the replay recorder", [] { return ReplayModuleStart(); }},
-    // The post-play sequence of scenes and the instant replay; a headless match has no actor slots to start with it.
+    // The post-play sequence of scenes and the instant replay; it starts the actor scenes when the host has bound
+    // them (SetCelebrationHooks).
     {"the celebrations", [] { return CelebrationRegister() != nullptr; }},
     {"the substitutions",
      [] {
