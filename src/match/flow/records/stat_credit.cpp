@@ -910,6 +910,10 @@ void CreditRuling(Walk& w, const IGStateEvent& event, const StoppingEvent& rulin
     // The review rules on the score itself, once its points count: this walk ends short of it.
     credit.touchdownRuled = false;
     const bool inBounds = ruling.standsFor == EventCode::Completion;
+    // A man of the snapping side who kept the snap has no event of his own before the ruling: he runs from the
+    // line, as at the ball's end, and is no receiver of a pass that was never thrown.
+    if (inBounds)
+        KeeperCheck(w, event);
     if (!inBounds || !RunsWithTheBall(w, Ref(event.subject))) {
         IGStateEvent credited = event;
         credited.code = static_cast<uint16_t>(ruling.standsFor);
@@ -935,6 +939,9 @@ CreditedPlayType PlayStatsCredit()
     for (int32_t i = 0; i < IGStateEventCount(); ++i) {
         const IGStateEvent* event = IGStateEventAt(i);
         w.next = i + 1 < IGStateEventCount() ? IGStateEventAt(i + 1) : nullptr;
+        // A catch that the review rules away is no event of the play: a bobble just before it was a drop.
+        if (ruledIncomplete && w.next != nullptr && static_cast<EventCode>(w.next->code) == EventCode::Completion)
+            w.next = i + 2 < IGStateEventCount() ? IGStateEventAt(i + 2) : nullptr;
         if (event == nullptr)
             break;
         if (const StoppingEvent* ruling = stopping ? StoppingEventOf(event->code) : nullptr) {
