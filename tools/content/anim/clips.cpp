@@ -10,6 +10,7 @@
 #include "content/anim/feel_table.h"
 #include "content/anim/match_scenes.h"
 #include "content/anim/office_scenes.h"
+#include "content/anim/source_words.h"
 #include "content/pack/pack.h"
 #include "match/world/people/feel.h"
 
@@ -57,15 +58,6 @@ struct Clip {
     size_t line = 0;
 };
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 class Parser {
 public:
     Parser(const fs::path& file) : file_(file) {}
@@ -76,7 +68,7 @@ public:
         std::string line;
         while (std::getline(in, line)) {
             ++line_;
-            const std::vector<std::string> w = Words(line);
+            const std::vector<std::string> w = SourceWords(line);
             if (!w.empty())
                 Line(w);
         }

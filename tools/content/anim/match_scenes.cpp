@@ -1,6 +1,7 @@
 #include "content/anim/match_scenes.h"
 
 #include "content/anim/office_scenes.h"
+#include "content/anim/source_words.h"
 #include "content/common/job.h"
 #include "match/assign/crew/scene_events.h"
 #include "office/people/actor_rows.h"
@@ -55,24 +56,6 @@ struct Description {
     std::vector<EventRow> events;
 };
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-std::optional<int32_t> Integer(std::string_view text)
-{
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<int32_t> RoleIndex(std::string_view text)
 {
     for (const auto& [name, index] : kRoles)
@@ -106,25 +89,25 @@ EventRow ParseEvent(const std::vector<std::string>& w, const Description& descri
     for (size_t i = 1; i < w.size(); ++i) {
         const std::string_view word = w[i];
         if (const auto v = Field(word, "scene")) {
-            const std::optional<int32_t> n = Integer(*v);
+            const std::optional<int32_t> n = WholeNumber<int32_t>(*v);
             if (!n || *n < 0)
                 fail("`" + w[i] + "` is not scene=N");
             row.header[0] = static_cast<int16_t>(*n);
             haveScene = true;
         } else if (const auto k = Field(word, "kind")) {
-            const std::optional<int32_t> n = Integer(*k);
+            const std::optional<int32_t> n = WholeNumber<int32_t>(*k);
             if (!n || (*n != 0 && *n != 1))
                 fail("a kind is 0 (row 3) or 1 (row 4)");
             row.header[1] = static_cast<int16_t>(*n);
             haveKind = true;
         } else if (const auto s = Field(word, "situation")) {
-            const std::optional<int32_t> n = Integer(*s);
+            const std::optional<int32_t> n = WholeNumber<int32_t>(*s);
             if (!n || *n < 0 || *n >= kSituationGroups)
                 fail("a situation is 0 to 11");
             row.header[4] = static_cast<int16_t>(*n);
             haveSituation = true;
         } else if (const auto s2 = Field(word, "situation2")) {
-            const std::optional<int32_t> n = Integer(*s2);
+            const std::optional<int32_t> n = WholeNumber<int32_t>(*s2);
             if (!n || *n < 0 || *n >= kSituationGroups)
                 fail("a second situation is 0 to 11");
             row.header[5] = static_cast<int16_t>(*n);
@@ -137,7 +120,7 @@ EventRow ParseEvent(const std::vector<std::string>& w, const Description& descri
             size_t digits = 1;
             while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9')
                 ++digits;
-            const std::optional<int32_t> n = Integer(word.substr(1, digits - 1));
+            const std::optional<int32_t> n = WholeNumber<int32_t>(word.substr(1, digits - 1));
             if (!n || *n < 0 || *n >= static_cast<int32_t>(match::kSceneConditions))
                 fail("`" + w[i] + "` names no condition 0 to 23");
             std::string_view rest = word.substr(digits);
@@ -149,7 +132,7 @@ EventRow ParseEvent(const std::vector<std::string>& w, const Description& descri
                     break;
                 }
             // The role columns name a role; the others compare a number.
-            const std::optional<int32_t> value = *n <= 1 ? RoleIndex(rest) : Integer(rest);
+            const std::optional<int32_t> value = *n <= 1 ? RoleIndex(rest) : WholeNumber<int32_t>(rest);
             if (!op || !value || *value < kOperandLeast || *value > kOperandMost)
                 fail("`" + w[i] + "` is not cN followed by an operator and a value");
             row.conditions[static_cast<size_t>(*n)] = Condition(*op, *value);
@@ -174,12 +157,12 @@ Description Parse(std::string_view text, const std::filesystem::path& file)
     size_t lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
-        const std::vector<std::string> w = Words(line);
+        const std::vector<std::string> w = SourceWords(line);
         if (w.empty())
             continue;
         const auto fail = [&](const std::string& what) { throw Error(file, lineNumber, what); };
         if (w[0] == "row") {
-            const std::optional<int32_t> n = w.size() == 2 ? Integer(w[1]) : std::nullopt;
+            const std::optional<int32_t> n = w.size() == 2 ? WholeNumber<int32_t>(w[1]) : std::nullopt;
             if (!n || (*n != kKindRows[0] && *n != kKindRows[1]))
                 fail("a row is one of the match's chosen rows, 3 or 4");
             row = static_cast<uint8_t>(*n);

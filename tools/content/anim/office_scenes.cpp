@@ -1,6 +1,7 @@
 #include "content/anim/office_scenes.h"
 
 #include "anim/people_clips.h"
+#include "content/anim/source_words.h"
 #include "content/common/job.h"
 #include "office/people/actor_rows.h"
 
@@ -24,24 +25,6 @@ struct Row {
     std::vector<uint16_t> clips;  ///< the clip of each scene's one person
 };
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-std::optional<uint32_t> Number(std::string_view text)
-{
-    uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::map<uint8_t, Row> Parse(std::string_view text, const std::filesystem::path& file)
 {
     std::map<uint8_t, Row> rows;
@@ -50,12 +33,12 @@ std::map<uint8_t, Row> Parse(std::string_view text, const std::filesystem::path&
     size_t lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
-        const std::vector<std::string> w = Words(line);
+        const std::vector<std::string> w = SourceWords(line);
         if (w.empty())
             continue;
         const auto fail = [&](const std::string& what) { throw Error(file, lineNumber, what); };
         if (w[0] == "row") {
-            const std::optional<uint32_t> n = w.size() == 2 ? Number(w[1]) : std::nullopt;
+            const std::optional<uint32_t> n = w.size() == 2 ? WholeNumber<uint32_t>(w[1]) : std::nullopt;
             if (!n || *n < office::kFirstOfficeRow || *n >= office::kActorRowCount)
                 fail("a row is one of the office's actor rows, 8 to 13");
             row = static_cast<uint8_t>(*n);
@@ -72,7 +55,8 @@ std::map<uint8_t, Row> Parse(std::string_view text, const std::filesystem::path&
                 fail("no clip \"" + w[1] + "\" among the people's clips");
             uint32_t times = 1;
             if (w.size() == 3) {
-                const std::optional<uint32_t> n = w[2].starts_with("times=") ? Number(w[2].substr(6)) : std::nullopt;
+                const std::optional<uint32_t> n =
+                    w[2].starts_with("times=") ? WholeNumber<uint32_t>(w[2].substr(6)) : std::nullopt;
                 if (!n || *n == 0)
                     fail("\"" + w[2] + "\" is not times=N with N from 1");
                 times = *n;

@@ -55,7 +55,8 @@ void StartAnimAt(FieldEntity& person, uint16_t animation, float startPoint)
     anim::AnimLayers* layers = person.Layers();
     anim::AnimTrackList* list = person.TrackList();
     if (layers != nullptr && list != nullptr)
-        (void)anim::AnimLayersPlayFrom(*layers, *list, person.Tracks(), animation, 1.0f, &person, startPoint);
+        (void)anim::AnimLayersPlayFrom(*layers, *list, person.Tracks(), animation, 1.0f, &person,
+                                       startPoint);  // a clip start always answers 0
 }
 
 void StartAnim(FieldEntity& person, uint16_t animation)

@@ -184,6 +184,7 @@ bool PositioningMoveStart(FieldPlayer& player, int32_t move, core::Vec2T spot, i
     RequestSteerMode(player, 0);
     player.links = row.links;
     player.flags &= ~kPlayerAnimDone;
+    // A clip start always answers 0; whether the move took is read from its layer below.
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), row.clip, 1.0f, &player);
     anim::AnimLayer* layer = NewestLayer(player.layers, row.clip);
     if (layer == nullptr)

@@ -404,7 +404,7 @@ void TeamToHuddle(int32_t side)
         // The stance becomes his one clip: it is started first, and every other layer is then stopped, so that it
         // plays at once at full weight rather than fading on beside the clip he had.
         (void)anim::AnimLayersPlayFrom(player.layers, player.trackList, player.Tracks(), kHuddleStance, 1.0f, &player,
-                                       startPoint);
+                                       startPoint);  // a clip start always answers 0
         anim::AnimLayersStopAll(player.layers, player.trackList, player.Tracks(), &player);
         Push(player, Command(kOpWaitOutPlay));
         player.flags |= kEntityAfterHuddle;

@@ -186,7 +186,7 @@ void BreakEnter(int32_t)
     const bool stoppage = TimeoutOrWarning();
     b.pending = stoppage ? BreakState::WaitControl : BreakState::ClockRuns;
     b.skipRequest = 0;
-    (void)HeartbeatTakeActive(MatchHeartbeat());
+    (void)HeartbeatTakeActive(MatchHeartbeat());  // a break ends the beat whether or not one ran
     RefereeFlagsReset();
     IGStateClearEvents();
     pending::SoundDirectorQuarter(ClockQuarter());

@@ -508,7 +508,7 @@ public:
     void Enter(int32_t) override
     {
         GameEndBlock& b = *gameEnd.block;
-        (void)HeartbeatTakeActive(MatchHeartbeat());
+        (void)HeartbeatTakeActive(MatchHeartbeat());  // the game end ends the beat whether or not one ran
         if (PlayPhasesInDrill())
             b.skip = 1;
         if (gameEnd.hooks.actorsReleaseAll != nullptr)

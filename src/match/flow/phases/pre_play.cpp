@@ -744,9 +744,9 @@ public:
         // The screens show the match clock, the flight and the phase while the sides line up; the phase flag goes
         // before the flight flag, which it would clear.
         // Each answers the flag it replaced, which the line-up does not need: it sets and clears them outright.
-        (void)ExchangeClockFlag(1);
-        (void)ExchangePhaseFlag(1);
-        (void)ExchangeFlightFlag(1);
+        (void)ExchangeClockFlag(1);   // the flag replaced is not needed: it is set outright
+        (void)ExchangePhaseFlag(1);   // likewise
+        (void)ExchangeFlightFlag(1);  // likewise
         pending::BallWorldPlayBitsClear();
         (void)StepQueueBegin(b.steps);
         // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
