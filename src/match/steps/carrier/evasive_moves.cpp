@@ -250,6 +250,9 @@ bool EvasiveSidestepTest(FieldPlayer& carrier, const EvasiveContext& context)
                 return true;
         }
     }
+    // A spin off a block needs a body in touch with him this frame: his contact record's touched flag.
+    if (carrier.contactRecord.touched == 0)
+        return false;
     for (int32_t slot = 1; slot >= 0; --slot) {
         const FieldPlayer* partner = AsPlayer(EntityFromHandle(carrier.partners[static_cast<size_t>(slot)]));
         if (partner != nullptr && BlockSpinTest(*partner, carrier))
