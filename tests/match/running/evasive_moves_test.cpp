@@ -75,29 +75,46 @@ TEST_F(SpinOffABlock, OnlyACarrierInTouchWithHisBlockedPartnerSpinsOffHim)
     constexpr uint8_t kRunWithBall = 1;
     constexpr uint8_t kSpin = 35;
     FieldPlayer& carrier = *PlayerRecordAt(0, 1);
-    FieldPlayer& blocked = *PlayerRecordAt(0, 5);
     FieldPlayer& ahead = *PlayerRecordAt(0, 3);
+    FieldPlayer& blocker = *PlayerRecordAt(0, 5);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
     carrier.ratings[static_cast<size_t>(Rating::Agility)] = 255;
     carrier.ratings[static_cast<size_t>(Rating::Awareness)] = 255;
     carrier.position = {0, 0, 0};
     carrier.heading = core::kQuarterTurn;
     BallGiveTo(*CurrentBall(), carrier);
-    // A team-mate ahead (no sidestep round him), and a blocked team-mate just ahead in his partner slot.
+    // A team-mate ahead (no sidestep round him); a blocker and the defender he holds, both just ahead.
     ahead.position = {0, 3.0f, 0};
-    blocked.position = {0, 1.0f, 0};
-    blocked.engagement.state = static_cast<int32_t>(EngagementState::Engaged);
-    carrier.partners = {kNoEntity, blocked.Handle()};
+    for (FieldPlayer* engaged : {&blocker, &defender}) {
+        engaged->position = {0, 1.0f, 0};
+        engaged->engagement.state = static_cast<int32_t>(EngagementState::Engaged);
+    }
     const EvasiveContext context{&ahead, 3.0f, static_cast<int32_t>(core::kQuarterTurn), 0, false};
-    for (const bool touched : {false, true}) {
-        SCOPED_TRACE(touched ? "in touch" : "not in touch");
-        carrier.contactRecord.touched = touched ? 1 : 0;
+    struct Case {
+        const char* what;
+        bool touched;
+        EntityHandle teammate;
+        EntityHandle opponent;
+        bool spins;
+    };
+    const Case cases[] = {
+        {"the blocker he brushed last frame", false, blocker.Handle(), kNoEntity, false},
+        {"the blocker he touches", true, blocker.Handle(), kNoEntity, true},
+        {"the blocked defender he touches", true, kNoEntity, defender.Handle(), true},
+        {"in touch with nobody his record names", true, kNoEntity, kNoEntity, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        carrier.contactRecord.touched = c.touched ? 1 : 0;
+        carrier.contactRecord.teammateContact = c.teammate;
+        carrier.contactRecord.strongestOpponent = c.opponent;
         bool spun = false;
         for (int32_t attempt = 0; attempt < 400 && !spun; ++attempt) {
             carrier.script[0].bytes = {kRunWithBall, 0, 0, 0};
             spun = EvasiveSidestepTest(carrier, context);
         }
-        EXPECT_EQ(spun, touched);
-        EXPECT_EQ(carrier.script[0].Opcode() == kSpin, touched);
+        EXPECT_EQ(spun, c.spins);
+        EXPECT_EQ(carrier.script[0].Opcode() == kSpin, c.spins);
     }
 }
 
