@@ -278,8 +278,8 @@ void SnapStart()
     }
     // 9.-13. Route memory, the blitz pick-up, the team's statistic, the play history and the blitz's replay event.
     NoteRouteMemory(offense, defense, ballAt.x);
-    // The snap comes only once both calls are in, so the defence's playbook always has its answer to the play here,
-    // and only the plan's run class decides.
+    // Every snap has the defence's play against it, called or taken from its default list, so the defence's playbook
+    // always has its answer to the play here, and only the plan's run class decides.
     if (!PlanCacheRunClass() && PlayNamedBlitz())
         BlitzPickup(offense);
     if (s.shotgun && !DrillActive())
