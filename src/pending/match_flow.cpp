@@ -19,8 +19,6 @@ int32_t ControllerPlayerSide(int32_t)
 
 void SetFieldSideFlag(bool) {}
 
-void PlayClockStopMark() {}
-
 void DepthDisplaysRefresh() {}
 
 void MatchTossFlagSet() {}
@@ -100,8 +98,6 @@ bool DrillWantsKickOffSetUp()
 }
 
 void AiTimeoutNotice(int32_t, int32_t) {}
-
-void DefensiveLineShiftTowards(int32_t, int32_t) {}
 
 bool DrillSide0UsesFirstPlaybook()
 {

@@ -90,9 +90,6 @@ void GameCameraMarkCut();
 /// A side that no controller plays learns of a timeout for its computer coach (flag 1: the stoppage has begun); the
 /// coach's own reaction to it is not built yet.
 void AiTimeoutNotice(int32_t side, int32_t flag);
-/// The defensive line shifts sideways before the snap (direction -1 left, 1 right), by how many defenders lean that
-/// way; the players' pre-snap commands that carry it out are not built yet.
-void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
 
 /// The practice drill's playbook tests: whether side 0 plays from the first book, and side 1 from the second; no
 /// drill runs yet, so neither holds.
@@ -148,9 +145,6 @@ void OffensePlayCallRefresh();
 /// Closes the play-call overlay of the defending user as the snap comes in a linked match; the overlay is not built.
 void DefensePlayCallOverlayClose();
 
-/// The play clock's stop flag, marked when a player is injured so that the clock waits for him; the clock rules keep
-/// no such flag yet.
-void PlayClockStopMark();
 /// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
 void DepthDisplaysRefresh();
 

@@ -476,7 +476,9 @@ bool CpuPreSnapAction()
     return false;
 }
 
-/// The computer offense shifts its line towards the side where more of the defenders near the line stand.
+/// The computer's line shift before the snap: the defensive line slants towards the side where more of the defenders
+/// near the line stand, through the line's own audible (which shifts the whole line, so how many more there are only
+/// decides whether it shifts at all).
 void CpuLineShift()
 {
     constexpr float kNearLine = 4.0f;
@@ -498,7 +500,7 @@ void CpuLineShift()
             ++right;
     }
     if (left != right)
-        pending::DefensiveLineShiftTowards(left > right ? -1 : 1, std::max(left, right));
+        DefAudible(left > right ? kDefAudibleLineLeft : kDefAudibleLineRight);
 }
 
 /// How the defence leans before the snap, as the computer's man in motion reads it: of the defenders less than 4 yards
