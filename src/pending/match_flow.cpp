@@ -17,16 +17,7 @@ int32_t ControllerPlayerSide(int32_t)
     return -1;
 }
 
-void SetFieldSideFlag(bool) {}
-
 void DepthDisplaysRefresh() {}
-
-void MatchTossFlagSet() {}
-
-bool MatchTossSkip()
-{
-    return false;
-}
 
 void DataValueSet(int32_t) {}
 
@@ -35,11 +26,6 @@ void DataValueUpdate(int32_t, int32_t, int32_t) {}
 void DataQueryUpdate(int32_t, std::span<const int32_t, 4>) {}
 
 void ScreenFlowMessage(int32_t) {}
-
-int32_t PlayerRatingForStaff(int32_t, int32_t)
-{
-    return 0;
-}
 
 std::optional<int32_t> HomeShownStaff()
 {
@@ -66,14 +52,7 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
-bool MatchSetupForcesDecidedEnd()
-{
-    return false;
-}
-
 void DeferredGameActionClear() {}
-
-void InGameSideReset(int32_t) {}
 
 void SceneFinishCollisionEffects() {}
 
@@ -96,8 +75,6 @@ bool DrillWantsKickOffSetUp()
 {
     return false;
 }
-
-void AiTimeoutNotice(int32_t, int32_t) {}
 
 bool DrillSide0UsesFirstPlaybook()
 {
@@ -150,14 +127,6 @@ void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteAr
 void GameCameraPreSnapReset() {}
 
 void AssignAllControllers() {}
-
-void CadenceCallReactions() {}
-
-void PlayEngineDefenseRefill() {}
-
-void PlayEnginePerPlayBytesClear() {}
-
-void BallHolderStart(const match::FieldEntity&) {}
 
 void OnlineScreenPlayFieldClear() {}
 
