@@ -20,7 +20,6 @@
 #include "match/steps/snap_kick/snap_steps.h"
 #include "match/world/ball/ball.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>
