@@ -69,15 +69,6 @@ int32_t FigureAttachmentBone(uint16_t)
 
 void FigureSetJerseyName(uint16_t, std::string_view) {}
 
-void PreSnapOffensePrepare() {}
-
-void PreSnapDefenseClose() {}
-
-bool SpecialPlayerMirrors()
-{
-    return false;
-}
-
 float MarkerLateralOffset(int32_t)
 {
     constexpr float kUprightHalfWidth = 3.0833333f;

@@ -72,13 +72,6 @@ struct PenaltyAnnouncement {
 };
 [[nodiscard]] std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement();
 void PenaltyAnnouncementCancel();
-/// Whether the physical play engine's special player of the current play carries the mirror flag that forces the
-/// pre-snap mirror; the engine singles out no player yet, so none does.
-[[nodiscard]] bool SpecialPlayerMirrors();
-/// The physical play engine's step that readies the offence before its players are put back on their spots, and its
-/// step that closes the defence's re-placing; the engine has not said what either does yet, so both do nothing.
-void PreSnapOffensePrepare();
-void PreSnapDefenseClose();
 /// Whether the person's figure is in a state in which a scripted animation must first settle his pose; the scene
 /// code keeps no such state yet, so none is.
 [[nodiscard]] bool SceneNeedsSettle(const match::FieldEntity& person);
