@@ -82,13 +82,6 @@ bool SceneNeedsSettle(const match::FieldEntity&)
 
 void OnFieldDrawFilterOn() {}
 
-std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement()
-{
-    return std::nullopt;
-}
-
-void PenaltyAnnouncementCancel() {}
-
 bool GamePlanSlotHasPlay(int32_t, int32_t)
 {
     return false;
@@ -104,10 +97,6 @@ int32_t GamePlanSlotCount(int32_t)
 void GamePlanAddPlay(int32_t, int32_t, bool) {}
 
 void PlayArtRebuild(std::span<match::RouteArtBlock>, const match::FormationRecord&, bool) {}
-
-void OfficialsPlacementMode(bool) {}
-
-void CoinTossPeopleCleanUp() {}
 
 bool SidelineSetVisible(uint32_t mask, bool show)
 {
