@@ -240,8 +240,6 @@ std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t)
     return std::nullopt;
 }
 
-void MatchSceneBallRelease(uint8_t) {}
-
 bool SceneHelmetRequest(uint8_t, size_t)
 {
     return false;
@@ -249,7 +247,7 @@ bool SceneHelmetRequest(uint8_t, size_t)
 
 void SceneHelmetRelease(uint8_t, uint32_t) {}
 
-uint32_t PropBind(uint32_t, uint8_t, size_t)
+uint32_t SceneHelmetBind(uint8_t, size_t)
 {
     return 0;
 }
@@ -352,25 +350,7 @@ bool MatchBreathingSwitchSet(bool on)
     return previous;
 }
 
-void MotionResetFrame(FieldEntity& entity)
-{
-    entity.request = match::MotionRequest{};
-}
-
-void FieldWalkStep(FieldEntity&) {}
-void FieldTurnStep(FieldEntity&) {}
-
-bool FieldObstacleAhead(const FieldEntity&, int32_t, float)
-{
-    return false;
-}
-
-void FieldAvoidStep(FieldEntity&) {}
 void MotionContactMove(FieldEntity&, const std::array<uint8_t, 2>&) {}
-void MotionFreeMove(FieldEntity&) {}
-void MotionCleanUp(FieldEntity&) {}
-
-void FieldRegisterFigure(uint8_t, uint8_t, bool) {}
 
 void StaffFigureMake(FieldEntity& entity, uint8_t overallIndex, uint8_t, int32_t, bool, uint8_t)
 {
@@ -387,7 +367,6 @@ void FigureRefresh(FieldEntity&) {}
 void FigureSetPlacement(FieldEntity&) {}
 void StadiumSceneStart(const match::StadiumSetup&) {}
 void LeanPoseApply(const match::FieldPlayer&, const match::LeanState&) {}
-void ReplayRecordEvent(int32_t, const FieldEntity&) {}
 
 MatchFieldState& MatchField()
 {
@@ -413,11 +392,6 @@ uint8_t PlayerControlFirstController(int32_t side)
 namespace {
 std::string matchHudTarget;
 }  // namespace
-
-int32_t MatchClockMode()
-{
-    return 0;
-}
 
 std::string MatchTickerNext()
 {

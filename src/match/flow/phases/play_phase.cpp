@@ -155,6 +155,8 @@ void UpdateSidelinePeople(float steps)
         OfficialsLocomotionStage();
         OfficialsMotionStage();
     }
+    // The staff's locomotion keeps this frame's request as the one that their update carries out.
+    StaffLocomotion();
     const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
     float secondHalfSteps = steps;
     if (live) {
@@ -186,6 +188,7 @@ void FrameServices(float steps)
         return;
     }
     const PlayPhase phase = CurrentPlayPhase();
+    SidelineAvoidListsRefresh();
     PlayersThinkStage();
     if (!phases.drill)
         OfficialsThinkStage();
@@ -195,6 +198,7 @@ void FrameServices(float steps)
         PlayersAnimationStage(steps);
         if (!phases.drill)
             OfficialsAnimationStage(steps);
+        StaffAnimate(steps);
     }
     if (OutsideSetPieces(phase))
         PlayersCollisionStage();
