@@ -325,11 +325,6 @@ bool MatchHudFlyOutShown()
 
 void QuickGameKickOff(std::array<int32_t, 2>, std::array<bool, 2>) {}
 
-std::optional<int32_t> MatchCondition(int32_t)
-{
-    return std::nullopt;
-}
-
 }  // namespace pending
 
 namespace pending {

@@ -272,9 +272,6 @@ void MatchHudSetFlyOut(bool shown);
 /// not built, so no game starts.
 void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRosters);
 
-/// A player's condition on match day (a signed byte); none while no match is played.
-[[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
-
 /// The match's switch of everyone's breath in the cold; setting it returns the previous value.
 [[nodiscard]] bool MatchBreathingSwitch();
 bool MatchBreathingSwitchSet(bool on);
