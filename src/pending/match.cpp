@@ -216,21 +216,6 @@ void PlayCallOverlayClosed() {}
 
 void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
 
-bool PostPlayScenesBarred()
-{
-    return false;
-}
-
-uint8_t PostPlayKind()
-{
-    return 0;
-}
-
-bool PostPlayHeld()
-{
-    return false;
-}
-
 void GameCameraSetLetterbox(bool) {}
 
 void MatchSceneCamera(uint8_t) {}

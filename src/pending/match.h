@@ -89,7 +89,8 @@ void SetActivePracticeDrill(int32_t drill);
 /// The drills' participants come with the practice drills; until then a drill lists nobody.
 [[nodiscard]] bool DrillListsPlayer(int32_t side, const match::FieldPlayer& player);
 
-/// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
+/// An event of the match's input contexts (cameras, game day, play call), which the user's control of the match and
+/// its play-calling screens take; they are not written, so nothing plays it.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
 /// The drawing side of a match module's start or stop, which the match's scene takes on: the characters and objects
@@ -211,18 +212,13 @@ void PlayerListMessageSend(int32_t detail);
 [[nodiscard]] int32_t DrillSessionEvent();
 [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();
 
-/// Tells the game camera whether the in-game view is letterboxed, which it frames its shots for; there is no game
-/// camera while the match is not built.
+/// Tells the game camera whether the in-game view is letterboxed, which it frames its shots for; the camera's
+/// drawing and its shots are not written, so nothing is framed.
 void GameCameraSetLetterbox(bool letterbox);
 
-/// The match's part of an actor scene that the match does not have yet. A scene is named by its slot.
-/// What keeps a scene of the play's end from beginning that the match flow does not keep yet: its match flag 512,
-/// a fourth-down decision pending or the game's end (none of them is kept, so nothing bars a scene), the post-play's
-/// kind (none: 0) and its hold (never held).
-[[nodiscard]] bool PostPlayScenesBarred();
-[[nodiscard]] uint8_t PostPlayKind();
-[[nodiscard]] bool PostPlayHeld();
-/// The game camera turns to a scene that asks for it; the game camera is not built, so nothing turns.
+/// The drawn side of a match's actor scene, which the game camera's shots and the stadium's scene own. A scene is
+/// named by its slot.
+/// The game camera turns to a scene that asks for it; the camera's shots are not written, so nothing turns.
 void MatchSceneCamera(uint8_t slot);
 /// The position of a scene object of the stadium (27 is the one from which scene origins are measured); the
 /// stadium's scene is not built, so there is none.
@@ -268,8 +264,8 @@ void MatchHudSetFlyOut(bool shown);
 
 /// The quick game's kick-off, once both sides of the team select are ready: records the game between the teams of
 /// screen slots 0 and 1 (each with whether it brings a roster of its own rather than the user's franchise team),
-/// advances the season phase, closes the league and starts the match once the team select has gone. The match is
-/// not built, so no game starts.
+/// advances the season phase, closes the league and starts the match once the team select has gone. The set-up of
+/// such a game between two screen slots is not written, so no game starts.
 void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRosters);
 
 /// The match's switch of everyone's breath in the cold; setting it returns the previous value.
@@ -280,9 +276,10 @@ bool MatchBreathingSwitchSet(bool on);
 /// blend state ask for. Those bytes come from the figure's blend states, which the match's drawn figures own and
 /// which produce nothing yet, so the move leaves him where he stands.
 void MotionContactMove(FieldEntity& entity, const std::array<uint8_t, 2>& contact);
-/// The figure side of an entity: the staff figure maker, the advance of the animation blend states, the idle step,
-/// the attachments' refresh, the figure's update and refresh, its placement, the IK and matrix rebuild. The figure
-/// code of the field is not written, so a figure is only marked as made and nothing is drawn.
+/// The drawn figure of a staff character, which the match's figures own: the staff figure maker, the set-up and
+/// advance of the figure's animation blend states, its idle step, the attachments' refresh, the figure's update and
+/// refresh, and its placement. The figures are not written, so a figure is only marked as made and nothing is
+/// drawn.
 void StaffFigureMake(FieldEntity& entity, uint8_t overallIndex, uint8_t side, int32_t rowId, bool noPlacement,
                      uint8_t figureOption);
 void BlendStateSetup(FieldEntity& entity, size_t state, const std::array<uint8_t, 3>& parameters);

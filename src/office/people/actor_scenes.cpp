@@ -262,14 +262,14 @@ bool ReadyAfterPlay(const ActorSlotRecord& slot)
         if (elapsed < (ballEntry ? kBallSceneFrames : kNoBallSceneFrames))
             return false;
     }
-    if (request.situation < kFirstPostPlaySituation || pending::PostPlayScenesBarred() || match::PenaltyCount() != 0)
+    if (request.situation < kFirstPostPlaySituation || match::PostPlayScenesBarred() || match::PenaltyCount() != 0)
         return true;
     if (!match::PostPlayUsesPreviousSpot())
         return false;
     if (!match::PostPlayResultFinal())
         return true;
-    const uint8_t kind = pending::PostPlayKind();
-    return kind != kKickPostPlayA && kind != kKickPostPlayB && elapsed >= kSpotStandsFrames && !pending::PostPlayHeld();
+    const uint8_t kind = match::PostPlayKind();
+    return kind != kKickPostPlayA && kind != kKickPostPlayB && elapsed >= kSpotStandsFrames && !match::PostPlayHeld();
 }
 
 /// What a match's scene does as it begins: the ball goes where the scene wants it, the scene joins its casting
