@@ -181,8 +181,6 @@ void MatchSendFormationChange(const FormationChange&) {}
 
 void MatchOptionWaitClear(bool) {}
 
-void MatchFlagEnd() {}
-
 void HudOverlayClose() {}
 
 void PlayerListMessageSend(int32_t) {}

@@ -191,10 +191,6 @@ void PlayCallOverlayClosed();
 /// and the answer kept as the option's. Linked matches and their wait are not built, so nothing waits.
 void MatchOptionWaitClear(bool answer);
 
-/// Sets the end flag of the match flow's record, which ends the match at its next step; the match flow keeps no
-/// such record yet, so a match left from its pause menu plays on.
-void MatchFlagEnd();
-
 /// Closes the match's HUD overlay level when it is open; the match's HUD is not built, so there is none to close.
 void HudOverlayClose();
 

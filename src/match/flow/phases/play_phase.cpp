@@ -130,6 +130,7 @@ uint32_t GamePlayChecksum(const void* data, const void* other)
             .Add(s.previous)
             .Add(s.paused)
             .Add(s.parity)
+            .Add(s.endFlagged)
             .Add(s.pauseSteps)
             .Add(s.sidelineSteps)
             .Add(s.timeStep)
@@ -288,6 +289,11 @@ bool PlayPhasesExist()
 
 uint8_t UpdatePlayPhaseFrame(float steps)
 {
+    if (phases.block != nullptr && phases.block->endFlagged != 0) {
+        phases.block->endFlagged = 0;
+        MatchPhasesEnd();
+        return phases.block->parity;
+    }
     if (phases.block != nullptr && phases.block->paused != 0) {
         GameCameraUpdateAll();
         if (static_cast<int32_t>(phases.block->pauseSteps) == 0) {
@@ -379,6 +385,12 @@ bool PlayPhasesInDrill()
 }
 
 void EmptyHandler(void*) {}
+
+void MatchFlagEnd()
+{
+    if (phases.block != nullptr)
+        phases.block->endFlagged = 1;
+}
 
 void SetMatchQuitRequested(bool requested)
 {
