@@ -16,18 +16,7 @@ int32_t ControllerPlayerSide(int32_t)
     return -1;
 }
 
-void SetFieldSideFlag(bool) {}
-
-void PlayClockStopMark() {}
-
 void DepthDisplaysRefresh() {}
-
-void MatchTossFlagSet() {}
-
-bool MatchTossSkip()
-{
-    return false;
-}
 
 void DataValueSet(int32_t) {}
 
@@ -36,11 +25,6 @@ void DataValueUpdate(int32_t, int32_t, int32_t) {}
 void DataQueryUpdate(int32_t, std::span<const int32_t, 4>) {}
 
 void ScreenFlowMessage(int32_t) {}
-
-int32_t PlayerRatingForStaff(int32_t, int32_t)
-{
-    return 0;
-}
 
 std::optional<int32_t> HomeShownStaff()
 {
@@ -67,14 +51,7 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
-bool MatchSetupForcesDecidedEnd()
-{
-    return false;
-}
-
 void DeferredGameActionClear() {}
-
-void InGameSideReset(int32_t) {}
 
 void SceneFinishCollisionEffects() {}
 
@@ -97,10 +74,6 @@ bool DrillWantsKickOffSetUp()
 {
     return false;
 }
-
-void AiTimeoutNotice(int32_t, int32_t) {}
-
-void DefensiveLineShiftTowards(int32_t, int32_t) {}
 
 bool DrillSide0UsesFirstPlaybook()
 {
@@ -130,14 +103,6 @@ void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteAr
 void GameCameraPreSnapReset() {}
 
 void AssignAllControllers() {}
-
-void CadenceCallReactions() {}
-
-void PlayEngineDefenseRefill() {}
-
-void PlayEnginePerPlayBytesClear() {}
-
-void BallHolderStart(const match::FieldEntity&) {}
 
 void OnlineScreenPlayFieldClear() {}
 
