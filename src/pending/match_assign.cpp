@@ -14,19 +14,12 @@ bool CameraOverrideHoldsCelebration()
 
 void OnlineReportPlayChoices() {}
 
-void ReadUserControlInput(match::FieldPlayer&) {}
-
-bool UserBallAction(match::FieldPlayer&)
+bool UserBallAction(const match::UserControlInput&, match::FieldPlayer&)
 {
     return false;
 }
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
-
-bool OffenseSteeredByUser()
-{
-    return false;
-}
 
 bool UserControllerSnaps()
 {
