@@ -26,9 +26,4 @@ bool UserControllerSnaps()
     return false;
 }
 
-bool StaffFigureHidden(const match::FieldEntity&)
-{
-    return false;
-}
-
 }  // namespace pending

@@ -1,5 +1,5 @@
 // Stand-ins for what the match's commands, rules and people ask of parts that are not built yet: the stadium's drawn
-// scene and the figures, the game camera, the user's control of players, online play. Each answers what a headless
+// scene and its props, the game camera, the user's control of players, online play. Each answers what a headless
 // match between two computer sides needs, and goes when its part is built.
 #pragma once
 
@@ -7,7 +7,6 @@
 #include <vector>
 
 namespace match {
-struct FieldEntity;
 struct FieldPlayer;
 struct UserControlInput;
 }  // namespace match
@@ -36,8 +35,5 @@ void ChainMarkerDisplay(uint16_t prop, uint8_t state);
 
 /// Whether the controller of a user's offense snaps the ball for him (user control, not built): it does not.
 [[nodiscard]] bool UserControllerSnaps();
-
-/// The staff member's figure is hidden or seated (its render flag 0x2000). The figures are not drawn yet, so none is.
-[[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 
 }  // namespace pending
