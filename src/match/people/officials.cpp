@@ -614,11 +614,11 @@ void RefereeStartAnnouncement()
 {
     constexpr uint16_t kAnnounceSound = 57;
     constexpr uint16_t kAnnounceOtherSound = 58;
-    const std::optional<pending::PenaltyAnnouncement> announcement = pending::PendingPenaltyAnnouncement();
+    const std::optional<PenaltyAnnouncement> announcement = PendingPenaltyAnnouncement();
     if (!announcement || RefereeCount() == 0)
         return;
     if (announcement->cancelAsked) {
-        pending::PenaltyAnnouncementCancel();
+        PenaltyAnnouncementCancel();
         return;
     }
     // The announcement waits for the ball to be dead and the next play to start from the spot before it.

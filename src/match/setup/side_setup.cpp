@@ -417,6 +417,11 @@ bool MatchSetupOnlineReadyFlag()
     return setup.onlineReady;
 }
 
+bool MatchSetupForcesDecidedEnd()
+{
+    return false;
+}
+
 bool PeerTeamMessage(std::span<const std::byte> body)
 {
     if (body.size() != kTeamMessageBytes)
@@ -511,6 +516,18 @@ const MatchSetupHooks& MatchSetupHooksOf()
 bool MatchSetupPaused()
 {
     return hooks.pauseActive != nullptr && hooks.pauseActive();
+}
+
+void MatchSetupPauseLockAdd()
+{
+    if (hooks.pauseLockAdd != nullptr)
+        hooks.pauseLockAdd();
+}
+
+void MatchSetupPauseLockRelease()
+{
+    if (hooks.pauseLockRelease != nullptr)
+        hooks.pauseLockRelease();
 }
 
 void SideControllerSummary()
