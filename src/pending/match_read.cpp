@@ -24,14 +24,4 @@ int32_t SharedPresentationValue()
     return 0;
 }
 
-float InjRecoveryFraction(int32_t)
-{
-    return 0.0f;
-}
-
-float InjRecoveryFractionInGame(int32_t)
-{
-    return 0.0f;
-}
-
 }  // namespace pending

@@ -1,8 +1,7 @@
 // Stand-ins for what a foul's announcement asks of parts not built yet. The match's screens, which would show the
 // accept or decline popup of a called foul: with no screen the user never answers, so the decision's countdown runs
 // out and the computer decides for him. The start of an official's signal scene, whose actor-resource row is not
-// named yet: with no slot the official signals without a scene, as he does when every slot is taken. The owner's
-// medical staff, whose shortening of an injury on the field has no rule yet.
+// named yet: with no slot the official signals without a scene, as he does when every slot is taken.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +33,5 @@ void PenaltyDecisionUpNotice();
 [[nodiscard]] uint8_t ActorSceneStart(uint8_t scene, match::FieldEntity& actor, bool mirrored);
 /// The presentation value that the screens share; -1 while one holds the official's signal back (none does yet).
 [[nodiscard]] int32_t SharedPresentationValue();
-
-/// The share (0 to 1) of a player's injury already healed: of his season injury, or of his injury in this match.
-/// The franchise keeps no recovery progress yet, so nothing counts as healed.
-[[nodiscard]] float InjRecoveryFraction(int32_t playerId);
-[[nodiscard]] float InjRecoveryFractionInGame(int32_t playerId);
 
 }  // namespace pending
