@@ -13,12 +13,6 @@ bool MatchControllerLost()
     return false;
 }
 
-uint8_t ActorSceneStart(uint8_t, match::FieldEntity&, bool)
-{
-    constexpr uint8_t kNoSlot = 255;
-    return kNoSlot;
-}
-
 int32_t SharedPresentationValue()
 {
     return 0;

@@ -46,7 +46,7 @@ constexpr uint8_t kTackleHold = 58;
 constexpr uint8_t kSpinMove = 35;
 constexpr uint8_t kCatchMove = 28;
 constexpr uint8_t kPassPlay = 15;
-constexpr uint8_t kReceive = 27;
+constexpr uint8_t kTakeHandOff = 27;
 constexpr uint8_t kRunRoute = 23;
 constexpr float kLowStance = 0.5f;
 constexpr float kNearSq = 16.0f;
@@ -290,7 +290,7 @@ bool IsTackleTarget(const FieldPlayer& person, const FieldPlayer& defender)
     // A passer stays fair game for a short while after his release, as the late-hit rule measures it.
     if (opcode == kPassPlay && person.work.passAction.framesSinceRelease < LateHitThreshold(person))
         return true;
-    if (opcode == kReceive && TakeHandOffDone(person))
+    if (opcode == kTakeHandOff && TakeHandOffDone(person))
         return true;
     // A defender chasing a breakaway who is in no block takes down whoever he runs into.
     if (PursuitRoleOf(defender) == PursuitRole::Chase && PlayerEngagementState(defender) == EngagementState::None &&
