@@ -523,6 +523,18 @@ bool MatchControllerPresent(int32_t controller)
            hooks.controllerPresent(controller);
 }
 
+void MatchSetupPauseLockAdd()
+{
+    if (hooks.pauseLockAdd != nullptr)
+        hooks.pauseLockAdd();
+}
+
+void MatchSetupPauseLockRelease()
+{
+    if (hooks.pauseLockRelease != nullptr)
+        hooks.pauseLockRelease();
+}
+
 void SideControllerSummary()
 {
     bool home = false;
