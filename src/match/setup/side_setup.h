@@ -105,11 +105,16 @@ struct MatchSetupHooks {
     std::array<int32_t, 2> (*frontEndTeams)() = nullptr;
     /// Whether the online group stands in its front end, where the set-up names the teams by their set-up rows.
     bool (*onlineFrontEnd)() = nullptr;
+    /// Whether the controller scan found a controller (or an online peer's) behind a controller number 0-15.
+    bool (*controllerPresent)(int32_t controller) = nullptr;
 };
 void MatchSetupSetHooks(const MatchSetupHooks& hooks);
 [[nodiscard]] const MatchSetupHooks& MatchSetupHooksOf();
 /// The pause state, through the hook: false while none is bound.
 [[nodiscard]] bool MatchSetupPaused();
+/// Whether controller 0-15 is there to play, a remote one of an online match included, as the last controller scan
+/// found it: none while no scan is bound or for a number outside the sixteen.
+[[nodiscard]] bool MatchControllerPresent(int32_t controller);
 /// One pause lock taken or given back, through the hooks; nothing while none is bound.
 void MatchSetupPauseLockAdd();
 void MatchSetupPauseLockRelease();

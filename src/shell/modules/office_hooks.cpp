@@ -568,7 +568,9 @@ void BindOfficeHooks()
          .musicFadeOut = audio::MusicFadeOut,
          .controllerScanRestart = ui::InputSetScanMode,
          .frontEndTeams = nullptr,
-         .onlineFrontEnd = [] { return GetGroupState(Group::Online) == State::OnlineFrontEnd; }});
+         .onlineFrontEnd = [] { return GetGroupState(Group::Online) == State::OnlineFrontEnd; },
+         .controllerPresent =
+             [](int32_t controller) { return ui::ControllerScanView().connected[static_cast<size_t>(controller)]; }});
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
                                .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; },
                                .meetingGuest = InterviewGuest,

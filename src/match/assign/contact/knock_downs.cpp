@@ -146,6 +146,7 @@ struct ContactHit {
     uint8_t type = 0;
     float force = 0;
     uint8_t injuryIndex = kNoInjuryIndex;
+    uint32_t opponent = 0;  ///< entity handle
 };
 
 ContactHit HitOf(FieldPlayer& player)
@@ -156,6 +157,7 @@ ContactHit HitOf(FieldPlayer& player)
     hit.type = record.kinds[0];
     hit.force = record.largest * kForcePerImpulse;
     hit.injuryIndex = record.kinds[1] < kInjuryIndexLimit ? record.kinds[1] : kNoInjuryIndex;
+    hit.opponent = record.strongestOpponent;
     return hit;
 }
 
@@ -533,7 +535,7 @@ uint8_t KnockDownStart(AssignEntity& entity)
     const AssignmentCommand& command = player->script[0];
     SetAction(*player, kActionOwnAnimation);
     const ContactHit hit = HitOf(*player);
-    player->work.knockDown = {hit.injuryIndex, hit.force};
+    player->work.knockDown = {hit.injuryIndex, hit.force, hit.opponent};
     ResetLinks(*player);
     player->links = {static_cast<uint8_t>(command.bytes[1] & 0x0F), static_cast<uint8_t>(command.bytes[1] >> 4),
                      command.bytes[2], command.bytes[3]};
@@ -556,7 +558,7 @@ uint8_t StumbleStart(AssignEntity& entity)
         return 1;
     const AssignmentCommand& command = player->script[0];
     SetAction(*player, kActionOwnAnimation);
-    player->work.knockDown = {kNoInjuryIndex, 0.0f};
+    player->work.knockDown = {kNoInjuryIndex, 0.0f, 0};
     player->links = {static_cast<uint8_t>(command.bytes[1] & 0x0F), static_cast<uint8_t>(command.bytes[1] >> 4),
                      command.bytes[2], command.bytes[3]};
     StartAnim(*player, kAnimStumble);

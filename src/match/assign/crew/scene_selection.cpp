@@ -451,6 +451,16 @@ bool PlayerInScene(const FieldPlayer& player)
     return OnSceneCommand(player);
 }
 
+uint8_t SignalSceneStart(int32_t scene, const FieldEntity& official, bool mirrored)
+{
+    SceneRequest request;
+    request.scene = scene;
+    request.resourceRow = kSignalSceneRow;
+    request.flags = mirrored ? kSceneMirrored : 0u;
+    request.members[0] = official.Handle();
+    return StartPooled(request);
+}
+
 int32_t SceneGroupListOf(const FieldEntity& entity)
 {
     return SceneGroupListOfClip(entity, CurrentClipScript(entity));

@@ -22,7 +22,6 @@
 #include "match/people/staff_roster.h"
 #include "match/setup/side_setup.h"
 #include "pending/match_flow.h"
-#include "pending/match_read.h"
 
 #include <algorithm>
 #include <array>
@@ -231,14 +230,15 @@ float InjuryRatingsScale(FieldPlayer& player)
     const auto severity = static_cast<int32_t>(franchise::InjTypeClass(injury->type));
     const float rating = static_cast<float>(player.RatingOf(Rating::Injury)) / 255.0f;
     // Shown from the front end, a player plays at what his recovery has given back: of his season injury when he has
-    // one, else of a short injury from this match. On the field his injury's class decides.
+    // one, else of a short injury from this match. What is given back is the injury's effectiveness, the share of
+    // his play that the lingering injury leaves him. On the field his injury's class decides.
     const auto id = static_cast<franchise::PlayerId>(player.playerId);
     const bool frontEnd = StaffMainFrontEndRunning();
     float d = 0.25f;
     if (frontEnd && franchise::InjIsInjured(id))
-        d = 0.5f + 0.5f * pending::InjRecoveryFraction(player.playerId);
+        d = 0.5f + 0.5f * franchise::InjEffectivenessOf(id).Float();
     else if (frontEnd && franchise::InjHasShortInGameInjury(id))
-        d = 0.5f + 0.5f * pending::InjRecoveryFractionInGame(player.playerId);
+        d = 0.5f + 0.5f * franchise::InjInGameEffectivenessOf(id).Float();
     else if (severity == 0)
         d = rating * 0.3f + 0.55f;
     else if (severity == 1)
