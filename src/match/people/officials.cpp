@@ -18,9 +18,11 @@
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/contact/tackle_measures.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/people/motion.h"
@@ -115,6 +117,23 @@ bool NoDrill()
 }
 
 }  // namespace
+
+void SidelineAvoidListsRefresh()
+{
+    // Lists 0 and 1 hold the people of the negative-x and the positive-x half; who would stand on the far sideline's
+    // list is not told, so it stays empty.
+    const auto enter = [](FieldEntity& person) { (void)SideAvoidAdd(person, 0, 0, person.position.x < 0 ? 0 : 1); };
+    SideAvoidReset();
+    for (uint16_t i = 0; i < ChainGangCount(); ++i)
+        enter(ChainGangAt(i));
+    for (uint16_t i = 0; i < BallBoyCount(); ++i)
+        enter(BallBoyAt(i));
+    if (StaffRoster* roster = GetStaffRoster())
+        for (int32_t overall = 0; overall < roster->Total(); ++overall)
+            if (StaffCharacter* character = roster->MemberAt(overall).first)
+                enter(character->Entity());
+    SideAvoidSort();
+}
 
 void OfficialsThinkStage()
 {
@@ -614,11 +633,11 @@ void RefereeStartAnnouncement()
 {
     constexpr uint16_t kAnnounceSound = 57;
     constexpr uint16_t kAnnounceOtherSound = 58;
-    const std::optional<pending::PenaltyAnnouncement> announcement = pending::PendingPenaltyAnnouncement();
+    const std::optional<PenaltyAnnouncement> announcement = PendingPenaltyAnnouncement();
     if (!announcement || RefereeCount() == 0)
         return;
     if (announcement->cancelAsked) {
-        pending::PenaltyAnnouncementCancel();
+        PenaltyAnnouncementCancel();
         return;
     }
     // The announcement waits for the ball to be dead and the next play to start from the spot before it.
@@ -765,8 +784,11 @@ void WalkToward(FieldEntity& member, const core::Vec2T& point, float d, float fa
     member.request.speed = d < kWalkFullSpeed ? factor * std::sqrt(d / kWalkFullSpeed) : 1.0f;
     member.request.direction = direction;
     member.request.facing = direction;
-    if (d > kLookOutFrom && pending::FieldObstacleAhead(member, kLookOutCone, kLookOutReach))
-        pending::FieldAvoidStep(member);
+    if (d > kLookOutFrom) {
+        if (const FieldEntity* blocker =
+                SideAvoidFindBlocker(member, nullptr, kLookOutCone, kLookOutReach, kSideAvoidWidth))
+            SideAvoidSteer(member, *blocker);
+    }
 }
 
 }  // namespace

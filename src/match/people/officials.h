@@ -114,6 +114,10 @@ void ForgetBallBoys();
 [[nodiscard]] uint32_t OfficialsChecksum();
 
 /// The officials' frame stages; none runs during a practice drill.
+/// The sideline avoidance lists of this frame: emptied, and every chain-gang member, ball boy and staff character
+/// entered on the list of his half of the field, sorted along the field; the walkers along the sidelines look them up
+/// for someone in their way. The lists are rebuilt from the people's positions each frame, before anybody walks.
+void SidelineAvoidListsRefresh();
 void OfficialsThinkStage();
 void OfficialsMotionStage();
 void OfficialsIkStage();

@@ -269,7 +269,7 @@ bool CelebrationStep(CelebrationBlock& block)
     if (block.running == 0)
         return false;
     ++block.framesRun;
-    const bool held = pending::PostPlayKind() == kPostPlayKindHolds && pending::PostPlayHeld();
+    const bool held = PostPlayKind() == kPostPlayKindHolds && PostPlayHeld();
     const bool timeUp = held || block.framesRun >= kCelebrationFrameLimit;
     if (!timeUp && RunOperation(block.update[0], block.work))
         return true;

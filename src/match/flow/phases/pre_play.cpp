@@ -1059,6 +1059,11 @@ bool PrePlaySet()
     return prep.block != nullptr && prep.block->set != 0;
 }
 
+bool PrePlaySnapWindow()
+{
+    return prep.inPrePlay && PrePlaySet();
+}
+
 uint8_t PrePlayMenuFlag()
 {
     return prep.block != nullptr ? prep.block->menuFlag : 0;
