@@ -203,6 +203,13 @@ TEST_F(StaffRosterTest, AHeadSkivorsTalkMovesAPlayerByHisRatingOfThePlayersPosit
     }
     EXPECT_EQ(lowestRated, -10);
     EXPECT_EQ(lowestUnrated, -30);
+
+    // A staff member's player list records the same rating for each listed player.
+    head->SetPositionRating(kWideReceiver, 75);
+    head->SetCmot(55);
+    EXPECT_EQ(PlayerRatingForStaff(0, kReceiver), 65);
+    EXPECT_EQ(PlayerRatingForStaff(0, kReceiver + 1), 0) << "a player the match does not know";
+    EXPECT_EQ(PlayerRatingForStaff(5, kReceiver), 0) << "no staff member of that index";
 }
 
 TEST_F(StaffRosterTest, ARebindingFollowsTheUsersNewTeam)

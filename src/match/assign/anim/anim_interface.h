@@ -99,7 +99,6 @@ int32_t ReactionPick(const anim::BlendSourceList& list, FieldEntity& person, int
 [[nodiscard]] uint8_t IdleSetOf(FieldEntity& person);
 [[nodiscard]] uint8_t AnimByteOfTackleAnim(FieldEntity& person);
 [[nodiscard]] uint8_t HuddleAnimParam(FieldEntity& person);
-void PlayerLookDispatch(FieldEntity& person, int32_t look);
 /// One motion tick of a person other than a player, and of a player.
 void MotionTickOther(FieldEntity& person);
 void MotionTickPlayer(FieldPlayer& player);

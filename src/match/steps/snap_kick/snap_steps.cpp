@@ -69,8 +69,6 @@ constexpr int32_t kLateSeconds = 120;
 constexpr float kMovingSpeed = 0.026f;
 constexpr int32_t kPreSnapReadEvent = 65;
 constexpr int32_t kSnapReaction = 9;
-constexpr int32_t kFalseStartOptionA = 2;
-constexpr int32_t kFalseStartOptionB = 3;
 constexpr int32_t kSoundCadence = 19;
 constexpr int32_t kSoundSilentCount = 23;
 constexpr float kCrowdLoud = 0.85f;
@@ -148,9 +146,10 @@ bool AnyOffensivePlayerInFlinch()
     return false;
 }
 
+/// Either of the two false-start options: the plain one, or the hard count's.
 bool FalseStartOptionOn()
 {
-    return IsFalseStartOptionOn(kFalseStartOptionA) || IsFalseStartOptionOn(kFalseStartOptionB);
+    return IsFalseStartOptionOn(kLineFalseStartVariant) || IsFalseStartOptionOn(kHardCountFalseStartVariant);
 }
 
 /// The flinch test of a lineman in his down stance while the snap window is open.

@@ -82,6 +82,62 @@ TEST_F(LineUp, TheKickingSideReachesItsSpotsSetAndTheReceiversStandStillBeforeTh
     EXPECT_GE(outcome.plays, 1) << "the kick-off was never snapped";
 }
 
+TEST_F(LineUp, TheComputerSlantsTheDefensiveLineTowardsTheSideWhereMoreDefendersStandNearTheBall)
+{
+    // Once a computer offense is set, the defenders within 4 yards of the ball's line and more than a yard to either
+    // side of it are counted, and the whole line is given the slant to the side that has more: every lineman holds
+    // the slant's audible (a slanted rush, then his pass rush) until the snap applies it.
+    constexpr uint8_t kSlant = 30;
+    constexpr uint8_t kSlantLeft = 99;
+    constexpr uint8_t kSlantRight = 92;
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 5;
+    options.quarterOption = 0;
+    options.frameLimit = 12000;
+    int32_t previousLean = 0;
+    int32_t checked[2] = {0, 0};
+    std::string faults;
+    options.observer = [&](int64_t frame) {
+        PlayersBlock* block = Players();
+        if (block == nullptr || CurrentPlayPhase() != PlayPhase::PrePlay || !PrePlaySet() ||
+            GetPrePlayTempo() == PrePlayTempo::Hurry) {
+            previousLean = 0;
+            return;
+        }
+        const Vec2 ball{ScrimBallSpot().x, ScrimBallSpot().y};
+        int32_t left = 0;
+        int32_t right = 0;
+        for (const FieldPlayer& p : block->records) {
+            if (p.team != ScrimDefenseSide() || std::fabs(p.position.y - ball.y) > 4.0f)
+                continue;
+            left += p.position.x < ball.x - 1.0f ? 1 : 0;
+            right += p.position.x > ball.x + 1.0f ? 1 : 0;
+        }
+        const int32_t lean = left > right ? -1 : left < right ? 1 : 0;
+        // The shift of this frame counted the defenders where they stood before they moved in it.
+        const bool steady = lean != 0 && lean == previousLean;
+        previousLean = lean;
+        if (!steady)
+            return;
+        ++checked[lean < 0 ? 0 : 1];
+        for (const FieldPlayer& p : block->records) {
+            if (p.team != ScrimDefenseSide() || p.playingPosition < 10 || p.playingPosition > 12)
+                continue;
+            const StoredScript* audible = DefenseHotRouteScriptOf(p);
+            const uint8_t wanted = lean < 0 ? kSlantLeft : kSlantRight;
+            if (audible == nullptr || ((*audible)[0][0] & 0x7F) != kSlant || (*audible)[0][2] != wanted)
+                faults += "frame " + std::to_string(frame) + ": lineman " + std::to_string(p.index) +
+                          " holds no slant to the " + (lean < 0 ? "left" : "right") + "\n";
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    EXPECT_GT(checked[0] + checked[1], 100) << "a set offense facing an uneven front was seen too seldom";
+    EXPECT_EQ(faults.substr(0, 2000), "");
+}
+
 /// How far the point lies from the segment from a to b.
 float OffSegment(Vec2 point, Vec2 a, Vec2 b)
 {
