@@ -518,6 +518,18 @@ bool MatchSetupPaused()
     return hooks.pauseActive != nullptr && hooks.pauseActive();
 }
 
+void MatchSetupPauseLockAdd()
+{
+    if (hooks.pauseLockAdd != nullptr)
+        hooks.pauseLockAdd();
+}
+
+void MatchSetupPauseLockRelease()
+{
+    if (hooks.pauseLockRelease != nullptr)
+        hooks.pauseLockRelease();
+}
+
 void SideControllerSummary()
 {
     bool home = false;

@@ -561,6 +561,8 @@ void BindOfficeHooks()
     // The front end's team select is not written, so it names no team for a match's set-up.
     match::MatchSetupSetHooks(
         {.pauseActive = ui::PauseIsActive,
+         .pauseLockAdd = [] { (void)ui::PauseLockAdd(); },
+         .pauseLockRelease = [] { (void)ui::PauseLockRelease(); },
          .padPresent = PortHasDevice,
          .padHeld = [](int32_t pad) { return PadsStarted() && PadGetProperty(pad, PadProperty::Excluded).number != 0; },
          .musicFadeOut = audio::MusicFadeOut,

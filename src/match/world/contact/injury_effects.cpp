@@ -11,6 +11,7 @@
 #include "franchise/records/setup/owner_match.h"
 #include "franchise/staff/owner/owner_match_state.h"
 #include "match/assign/contact/field_injuries.h"
+#include "match/assign/presnap/presnap_motion.h"
 #include "match/engine/players/engine_services.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/records/injury_notice.h"
@@ -19,8 +20,8 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/staff_roster.h"
+#include "match/setup/side_setup.h"
 #include "pending/match_flow.h"
-#include "pending/match_kicks.h"
 #include "pending/match_read.h"
 
 #include <algorithm>
@@ -289,7 +290,7 @@ void InjuredPlayerTakeOff()
     if (!InjuryTakeOffPending())
         return;
     if (FieldPlayer* player = InjuredPlayerThisPlay())
-        pending::InjuredWalkOff(*player);
+        InjuredWalkOff(*player);
 }
 
 // The band of a player is his playing position of the play.
@@ -352,11 +353,11 @@ bool InjuryPresentationStep()
         return false;
     switch (block->stage) {
     case kPresentationStart:
-        pending::MatchPauseLock(true);
+        MatchSetupPauseLockAdd();
         block->stage = kPresentationHeld;
         break;
     case kPresentationEnd:
-        pending::MatchPauseLock(false);
+        MatchSetupPauseLockRelease();
         InjuryPresentationDrop();
         break;
     default:
