@@ -417,6 +417,11 @@ bool MatchSetupOnlineReadyFlag()
     return setup.onlineReady;
 }
 
+bool MatchSetupForcesDecidedEnd()
+{
+    return false;
+}
+
 bool PeerTeamMessage(std::span<const std::byte> body)
 {
     if (body.size() != kTeamMessageBytes)

@@ -78,6 +78,9 @@ int32_t PickAwayUniform(int32_t& count);
 void UniformCursorsClose();
 void MatchSetupOnlineReady();
 [[nodiscard]] bool MatchSetupOnlineReadyFlag();
+/// Whether the match was set up to end decided, so that its ceremony has a winner even on a tie. No way of starting a
+/// match asks for it, so a tie always ends without one.
+[[nodiscard]] bool MatchSetupForcesDecidedEnd();
 
 /// What a peer sends of a side; each is refused with false when it is out of range, and nothing is kept then.
 bool PeerTeamMessage(std::span<const std::byte> body);

@@ -352,6 +352,11 @@ void SetSceneHooks(const SceneHooks& hooks)
     s.hooks = hooks;
 }
 
+bool PersonCastWithProp(const FieldEntity& person, uint32_t prop)
+{
+    return s.hooks.castWithProp != nullptr && s.hooks.castWithProp(person.Handle(), prop);
+}
+
 bool ActorSlotBankReady(uint8_t slot)
 {
     return ViewOf(slot).bankReady;

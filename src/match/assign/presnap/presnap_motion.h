@@ -28,6 +28,9 @@ void CpuMotionPick(int32_t playerIndex, float chance);
 [[nodiscard]] bool SnapBallInPlace();
 /// A defensive audible of kinds 0-9.
 void DefAudible(int32_t kind);
+/// The audibles that slant the whole defensive line to one side before the snap.
+inline constexpr int32_t kDefAudibleLineRight = 2;
+inline constexpr int32_t kDefAudibleLineLeft = 3;
 void SafetyZoneShift(int32_t type);
 void DoubleCoverReceiver(int32_t slot);
 void DoubleCoverBracket(int32_t slot, int32_t side);

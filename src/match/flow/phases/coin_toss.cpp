@@ -106,7 +106,7 @@ void DefaultChoice(TossByte which, uint8_t madeBit)
 void ApplyDirection(bool secondHalf)
 {
     const bool won = CallingSideWon();
-    pending::SetFieldSideFlag(won == (Byte(TossByte::WinnerFirst) == 1));
+    toss.block->fieldSide = won == (Byte(TossByte::WinnerFirst) == 1) ? 1 : 0;
     // The end is the choice of the side that lost the toss; in the second half the ends change.
     const bool loserIsSide0 = won;
     const TossByte endChoice = loserIsSide0 != secondHalf ? TossByte::Side0Second : TossByte::Side1Second;
@@ -275,7 +275,7 @@ void CoinTossApplyChoices()
     const bool won = CallingSideWon();
     Byte(TossByte::WinnerFirst) = won ? Byte(TossByte::Side1First) : Byte(TossByte::Side0First);
     Byte(TossByte::OtherSecond) = won ? Byte(TossByte::Side0Second) : Byte(TossByte::Side1Second);
-    pending::SetFieldSideFlag(won);
+    toss.block->fieldSide = won ? 1 : 0;
     toss.block->flags |= kTossChoicesApplied;
 }
 
@@ -329,8 +329,8 @@ bool MatchOptionMessage(TossMessage kind, int32_t side, int32_t value)
 
 bool TossChoicesPending()
 {
-    if (!franchise::IsOnlineMatchMode() && pending::MatchTossSkip())
-        return true;
+    // A toss held as running outside a linked match is one that no way of starting a match asks for, so only the
+    // stage decides.
     if (toss.block == nullptr)
         return false;
     CoinTossBlock& b = *toss.block;
@@ -438,7 +438,7 @@ bool CoinTossDecide(int32_t kind)
             Byte(which) = RandomBit();
     }
     if (SideHasController(0) || SideHasController(1))
-        pending::MatchTossFlagSet();
+        toss.block->decidedForPerson = 1;
     toss.block->stage = CoinTossStage::Decided;
     TossApplyDirection();
     return true;

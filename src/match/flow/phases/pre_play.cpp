@@ -4,6 +4,7 @@
 
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/crew/scene_selection.h"
+#include "match/assign/presnap/defensive_set.h"
 #include "match/assign/presnap/presnap_motion.h"
 #include "match/assign/presnap/snap.h"
 #include "match/camera/camera_block.h"
@@ -36,6 +37,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/steps/snap_kick/snap_steps.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
@@ -104,7 +106,7 @@ constexpr int32_t kDownMarkerProp = 3;
 constexpr int32_t kKickOffStreamKind = 4;
 constexpr int32_t kKickOffStreamVariants = 20;
 constexpr uint32_t kKickOffStreamFlags = 0x60;
-constexpr uint8_t kHolderStartCommand = 79;
+constexpr uint8_t kSpotBallCommand = 79;
 // The touchdown celebration: three firework kinds thrown over the home end for 480 frames.
 constexpr std::array<int32_t, 3> kCelebrationEffects = {4, 5, 6};
 constexpr int32_t kCelebrationFrames = 480;
@@ -218,6 +220,8 @@ void TryHardCount()
     ++b.cadenceCalls;
 }
 
+FieldPlayer* Quarterback();
+
 void CpuCadence()
 {
     if (prep.block->set == 0 || CurrentPlayKind() != PlayKind::Scrimmage || !SnapReady())
@@ -230,7 +234,8 @@ void CpuCadence()
     if (core::RandomUnit(core::RandomStream::Game) < kCadenceCallChance) {
         ++prep.block->cadenceCalls;
         TryHardCount();
-        pending::CadenceCallReactions();
+        if (FieldPlayer* caller = Quarterback())
+            CadenceCallReactions(*caller);
     }
 }
 
@@ -278,10 +283,10 @@ void KickOffCameraCheck()
             return;
         pending::CameraStreamStop(b.kickOffStream);
         b.kickOffStream = -1;
-        if (FieldEntity* holder = CurrentBallHolder();
-            holder != nullptr && holder->Script() != nullptr &&
-            (holder->Script()[0].Opcode() & kAssignOpcodeMask) == kHolderStartCommand)
-            pending::BallHolderStart(*holder);
+        // The holder walking the ball to its spot is put there at once, so the kick-off may be set.
+        if (FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+            holder != nullptr && (holder->script[0].Opcode() & kAssignOpcodeMask) == kSpotBallCommand)
+            SpotBallFinishNow(*holder);
         return;
     }
     // Each frame the camera only keeps the play's mode: a fade started here would start again every frame and the
@@ -476,7 +481,9 @@ bool CpuPreSnapAction()
     return false;
 }
 
-/// The computer offense shifts its line towards the side where more of the defenders near the line stand.
+/// The computer's line shift before the snap: the defensive line slants towards the side where more of the defenders
+/// near the line stand, through the line's own audible (which shifts the whole line, so how many more there are only
+/// decides whether it shifts at all).
 void CpuLineShift()
 {
     constexpr float kNearLine = 4.0f;
@@ -498,7 +505,7 @@ void CpuLineShift()
             ++right;
     }
     if (left != right)
-        pending::DefensiveLineShiftTowards(left > right ? -1 : 1, std::max(left, right));
+        DefAudible(left > right ? kDefAudibleLineLeft : kDefAudibleLineRight);
 }
 
 /// How the defence leans before the snap, as the computer's man in motion reads it: of the defenders less than 4 yards
@@ -729,7 +736,8 @@ public:
             b.gameClockFrozen = 0;
         }
         ActorSlotsReleaseAll();
-        pending::PlayEngineDefenseRefill();
+        // The engine's per-play fields of the defence are set afresh where they are used: its reaction counters
+        // recover with the pass targets' reset, and no other field of the play information waits for a refill here.
         if (!PlayPhasesInDrill()) {
             // The officials and the chain gang take their spots for this down.
             RefereesQueueBasePositions();
@@ -822,7 +830,8 @@ public:
         }
         KickOffCameraStart();
         (void)BallsSetRenderFlag(true);  // whether they were all shown before: they are shown now either way
-        pending::PlayEnginePerPlayBytesClear();
+        // Of the engine's state only what its own per-play resets clear lives from play to play; no further byte of
+        // it is read before the snap, so none is cleared here.
         pending::DeferredGameActionClear();
         pending::OnFieldPropDown(kDownMarkerProp);
         BuildReceiverOrder();
@@ -1048,6 +1057,11 @@ PrePlayTempo PrePlayPreviousTempo()
 bool PrePlaySet()
 {
     return prep.block != nullptr && prep.block->set != 0;
+}
+
+bool PrePlaySnapWindow()
+{
+    return prep.inPrePlay && PrePlaySet();
 }
 
 uint8_t PrePlayMenuFlag()

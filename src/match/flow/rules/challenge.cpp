@@ -742,10 +742,10 @@ void ChallengeCatchWatchTick()
         stop();
         return;
     }
-    if (CatchLayerState(*holder) != kCatchInProgress || !(pending::ReceiverCatchValue(*holder) < kCatchFading))
+    if (CatchLayerState(*holder) != kCatchInProgress || !(CatchLayerValue(*holder) < kCatchFading))
         return;
     SetCatchLayerState(*holder, kCatchOver);
-    pending::SetReceiverCatchValue(*holder, 0.0f);
+    SetCatchLayerValue(*holder, 0.0f);
     const FieldPoint spot = ScrimBallSpot();
     RecordChallengeableEvent(kCatchRuledOut, holder, holder->position.x, holder->position.y, spot.x, spot.y);
     stop();
@@ -961,7 +961,6 @@ void ChallengeOnSnap()
     challenge.eventRecorded = false;
     challenge.watchFrames = 0;
     challenge.watched = kNoEntity;
-    pending::ClearReceiverCatchValues();
     ScrimSetFlag(ScrimBit::ChallengeableRecorded, false);
     challenge.possible = true;
     ++challenge.playCount;

@@ -402,7 +402,8 @@ franchise::InjuryHooks FieldInjuryHooks()
 {
     franchise::InjuryHooks hooks;
     hooks.injured = [](franchise::PlayerId player) {
-        pending::PlayClockStopMark();
+        // The play clock waits while the injured man is seen to; the ready signal starts it again.
+        ClockStopTimer(ClockTimer::PlayClock);
         NoticeOfInjury(player);
     };
     hooks.returned = NoticeOfInjury;

@@ -250,7 +250,7 @@ void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
         if (BallHeldBy(&carrier) == CurrentBall() && CurrentBall() != nullptr)
             ScrimSetTackler(tackler);
         carrier.flags &= ~kInInteractionFlag;
-        carrier.flags |= kPlayerTackled;
+        carrier.tackled = 1;
         if (tackler != nullptr) {
             const auto state = static_cast<int32_t>(RamholdPairState(tackler, &carrier));
             if (state == 1 || state == 6 || state == 9) {
