@@ -769,6 +769,8 @@ public:
         PassReadStart();
         SetCameraModeFromPlayKind(true);
         KickPlaySetup();
+        if (ScrimDown() == kDownTry)
+            pending::SceneTryDisplay();
         ResetSnapPressure();
         ResetInteractionLinks();
         ScrimNewPlay();
