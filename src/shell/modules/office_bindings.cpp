@@ -49,9 +49,10 @@ franchise::SessionType ConversationTypeNow()
         return franchise::SessionType::Office;
     if (!IsInGameRunning())
         return franchise::SessionType::Bare;
-    const GameModeType mode = GetGameModeType();
-    return mode == GameModeType::Practice || mode == GameModeType::OwnerMatch ? franchise::SessionType::MatchCall
-                                                                              : franchise::SessionType::MatchTalk;
+    const franchise::GameModeType mode = GetGameModeType();
+    return mode == franchise::GameModeType::Practice || mode == franchise::GameModeType::PracticeDrill
+               ? franchise::SessionType::MatchCall
+               : franchise::SessionType::MatchTalk;
 }
 
 /// The office's session begins: its pause starts afresh on the office's profile, and may be asked for at once (the
