@@ -15,7 +15,6 @@
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 #include "pending/match_people.h"
 #include "pending/match_steps.h"
 #include "tdb/query.h"

@@ -442,6 +442,7 @@ match::SceneHooks MatchSceneHooks()
             .actorSlotSetFlags = SetFlags,
             .sceneEntries = MatchSceneEntries,
             .arenaAllocations = ArenaAllocations,
+            .poolHasRoom = [] { return ActorPoolHasRoom(std::nullopt); },
             .actorSlotsReleaseAll = ActorSlotsReleaseAll,
             .castInOtherSlot = CastInOtherSlot};
 }

@@ -2,6 +2,7 @@
 // clip, and he moves by the steer request his command asked for, however the command wrote it.
 #include "match/assign/anim/anim_interface.h"
 #include "match/assign/rush/pocket.h"
+#include "match/engine/players/player_flags.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -77,6 +78,23 @@ TEST_F(PocketLocomotion, AHolderInThePocketMovesByTheRequestModeHisCommandWroteA
             MotionTickPlayer(*passer_);
         }
         EXPECT_GT(passer_->speed, 0.0f) << "mode " << int{mode};
+    }
+}
+
+TEST_F(PocketLocomotion, AUserPasserRunningWithTheBallHasLeftThePocketOnlyWhenHisRunCarriesTheScrambleMark)
+{
+    // The scramble hands the passer the run with the ball with byte 1 set: he is still a passer, out of his pocket.
+    // A run with the byte clear (a designed run, or the run that follows a reaction) is no pocket left behind.
+    passer_->controller = 0;
+    passer_->flags |= kPlayerUserSteered;
+    struct Case {
+        std::array<uint8_t, 4> head;
+        bool left;
+    };
+    for (const Case& c : {Case{{1, 1, 0, 0}, true}, Case{{1, 0, 0, 0}, false}, Case{{1, 0, 7, 0}, false}}) {
+        passer_->script[0].bytes = c.head;
+        EXPECT_FALSE(BallHolderInPocket(*passer_)) << "a holder running with the ball is never in the pocket";
+        EXPECT_EQ(BallHolderLeftPocket(*passer_), c.left) << "bytes " << int{c.head[1]} << ", " << int{c.head[2]};
     }
 }
 

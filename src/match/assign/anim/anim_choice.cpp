@@ -37,7 +37,6 @@
 #include "match/world/people/motion.h"
 #include "pending/match.h"
 #include "pending/match_anim.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <array>

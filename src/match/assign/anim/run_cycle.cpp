@@ -22,7 +22,6 @@
 #include "match/people/variant_pickers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/motion.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <array>

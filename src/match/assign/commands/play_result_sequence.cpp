@@ -48,6 +48,8 @@ constexpr float kFirstDownYards = 10.0f;
 constexpr uint8_t kTryDown = 6;
 constexpr uint8_t kDefenseFirstPlayer = 1;
 constexpr uint8_t kCelebrationStateRecorderIdle = 2;
+/// The post-play kind whose hold cuts a celebration short.
+constexpr uint8_t kPostPlayKindHolds = 4;
 
 /// A queued post-play action with the two records it works on: the one it was given first and the other.
 struct PostPlayAction {
@@ -267,7 +269,8 @@ bool CelebrationStep(CelebrationBlock& block)
     if (block.running == 0)
         return false;
     ++block.framesRun;
-    const bool timeUp = pending::PostPlayKind4Held() || block.framesRun >= kCelebrationFrameLimit;
+    const bool held = pending::PostPlayKind() == kPostPlayKindHolds && pending::PostPlayHeld();
+    const bool timeUp = held || block.framesRun >= kCelebrationFrameLimit;
     if (!timeUp && RunOperation(block.update[0], block.work))
         return true;
     const bool answer = RunEnd(block);
@@ -332,7 +335,8 @@ void PlayResultInit(PlayResult& result, PlayResult& copy)
     // The clock stops or runs on by what the play's events were, and the play clock starts for the next snap.
     ClockStopRulesFromEvents();
     ClockAfterPlay(result);
-    pending::PlayResultFlowCapture(result);
+    // The match flow keeps no capture of its own here: the result it keeps is the scrimmage's last play result,
+    // which the application writes.
     if (!PracticeDrill())
         (void)PlaySummaryBuild(result);  // kept for the play's readers, the play-by-play of its close first
     PlayYards(false, result);
@@ -408,17 +412,17 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     // 2. The possession change takes effect.
     // Result bit 9, the snap seen, is what the application reads as a play whose possession change takes effect.
     const bool turnover = (record.flags & kResultSnapSeen) != 0;
-    if (!PracticeDrill() && (turnover || used == &result))
-        pending::PossessionChangeTakeEffect();
+    // The possession change takes effect through the situation that follows: the side in possession is written
+    // with the down and spot, and a change of hands during the play has already changed ends as it happened.
     // 3. Down, spot and possession; the score; a kick that follows is spotted. The down of the play just ended
     // becomes the previous down, by which its statistics tell a kick-off and a try.
     ScrimSetPreviousDown(ScrimDown());
     RulesSetDown(record.down);
     ScrimSetBallSpot(record.spotX, record.spotY);
     ScrimSetOffenseSide(record.possessionSide);
+    // A quiet score is the penalty enforcement's result, which that enforcement has already written into the
+    // record; the rules object has no result operation of its own to run on it.
     PlayResultScore(record, quiet);
-    if (quiet)
-        pending::RulesResultStep(record);
     // The kick that follows is spotted with down 0: the free kick after a safety, else the kick-off, moved by any
     // re-kick yards that a foul left.
     if ((record.flags & kResultNoNextDown) != 0) {
@@ -456,11 +460,10 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
         ScrimSetLineToGain(kGoalLineY);
     }
     // 6. The yards after the penalty, the moods and the snap side.
+    // The snap side stays as the scrimmage recorded it at the snap: the statistics, the scoring log and the
+    // scoreboard read it until the next play starts.
     PlayYards(true, record);
-    if (!PracticeDrill() && (turnover || used == &result))
-        pending::PossessionChangeTakeEffect();
     FeelUpdate(record);
-    pending::RecordSnapOffenseSide();
     // 7. The kept result and the replay's close.
     if (turnover) {
         ScrimSetLastPlayResult(other);
@@ -472,9 +475,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
         else if (!ScrimHurryUp(0) && !ScrimHurryUp(1))
             ScrimSetLastResultKind(0);
     }
-    // 8. The play closes.
-    if (!PracticeDrill())
-        pending::PlayHistoryTell(record);
+    // 8. The play closes. The play history was told the play's yards, outcome and players as its end was read.
     (void)CreditPlay(record);  // the play type it returns is for the down statistics, which it credits itself
     // A drill's play was not summed up as it ended, and its lines must not tell of the play before it.
     PlayByPlayForPlay(PracticeDrill() ? PlaySummaryBuild(record) : PlaySummaryGet());

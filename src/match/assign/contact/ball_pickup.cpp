@@ -13,7 +13,6 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>

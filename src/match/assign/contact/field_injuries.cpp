@@ -18,7 +18,6 @@
 #include "match/world/events/sound_hooks.h"
 #include "pending/audio.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 
 #include <cmath>
 #include <cstddef>

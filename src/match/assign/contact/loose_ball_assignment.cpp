@@ -14,7 +14,6 @@
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 

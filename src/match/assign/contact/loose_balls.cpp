@@ -30,7 +30,6 @@
 #include "match/world/match_services.h"
 #include "match/world/presnap/critical_moments.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 #include "pending/match_run.h"
 #include "pending/match_steps.h"
 
@@ -167,7 +166,8 @@ uint8_t WaitThenBlockUpdate(AssignEntity& entity)
         return 1;
     BallRecord* ball = CurrentBall();
     if (ball != nullptr && ball->state == kBallPass && ball->target == player->Handle()) {
-        Replace(*player, {{kOpFieldKick, CurrentBallIndex(), pending::CatchStyleFor(*player), 0}});
+        // Byte 2 is the catch style; the catch command picks its catch as it runs and reads none, so it is the plain 0.
+        Replace(*player, {{kOpFieldKick, CurrentBallIndex(), 0, 0}});
         return 1;
     }
     FieldEntity* holder = CurrentBallHolder();
@@ -244,7 +244,9 @@ uint8_t AfterPlayReactionUpdate(AssignEntity& entity)
         return 1;
     AfterPlayState& state = player->work.afterPlay;
     (void)SceneQueueAdd(*player);  // his place in the queue is not wanted here
-    if (PendingAnim(*player) == kAnimTurnInPlace || pending::PostPlaySequenceTick(*player))
+    // A scripted post-play sequence would hold the reaction too, but the engine keeps none: flag bit 17 of a player
+    // is his reaction delay at the snap, not a sequence.
+    if (PendingAnim(*player) == kAnimTurnInPlace)
         return 0;
     const PlayPhase phase = Phase();
     if (phase != PlayPhase::PostPlay && phase != PlayPhase::PlayCall && phase != PlayPhase::GameEnd) {
@@ -417,7 +419,7 @@ uint8_t InjuredUpdate(AssignEntity& entity)
         state.stage = kStartScene;
         return 0;
     case kStartScene: {
-        if (!pending::InjuryScenePoolHasRoom())
+        if (!ActorPoolHasRoom())
             return 0;
         state.stage = kSceneLoading;
         // The scene table has a row per injury type: the kind (0-20) is mapped to its type (0-11) first.
@@ -425,7 +427,7 @@ uint8_t InjuredUpdate(AssignEntity& entity)
         uint8_t slot = kNoSlot;
         if (type >= 0 && type < kInjuryTypes) {
             const InjuryActor& actor = kInjuryActors[static_cast<size_t>(type)];
-            slot = pending::InjuryScenePlay(*player, actor.animationList, actor.second);
+            slot = ActorSlotStartInjury(*player, actor.animationList, actor.second);
         }
         command.bytes[2] = slot;
         if (slot == kNoSlot)

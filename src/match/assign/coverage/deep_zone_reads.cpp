@@ -7,7 +7,6 @@
 #include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/people/field_player.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,6 @@
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,6 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 
 namespace match {
 namespace {

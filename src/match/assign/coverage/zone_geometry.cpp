@@ -6,7 +6,6 @@
 
 #include "core/math/angle.h"
 #include "match/people/field_player.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
+#include "pending/match_people.h"
 
 namespace match {
 
@@ -68,8 +69,13 @@ uint8_t RefereeSignalStart(AssignEntity& entity)
 {
     FieldEntity& official = AssignPerson(entity);
     const uint8_t opcode = entity.script[0].Opcode();
-    if (opcode == static_cast<uint8_t>(RefereeOpcode::Signal) && !pending::PenaltySignalDue())
-        return 1;
+    // The penalty signal is due while the foul's announcement that queued it is still waiting to be made, and the
+    // rules have not asked for it to be called off.
+    if (opcode == static_cast<uint8_t>(RefereeOpcode::Signal)) {
+        const std::optional<pending::PenaltyAnnouncement> announcement = pending::PendingPenaltyAnnouncement();
+        if (!announcement || announcement->cancelAsked)
+            return 1;
+    }
     official.work.referee = RefereeState{};
     official.links = {1, 0xFF, 0xFF, 0xFF};
     official.flags &= ~kFlagAnimEnded;

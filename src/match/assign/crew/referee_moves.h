@@ -22,7 +22,6 @@
 #include "match/world/events/sound_hooks.h"
 #include "match/world/people/motion.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 #include "pending/match_flow.h"
 #include "pending/match_read.h"
 #include "pending/match_steps.h"

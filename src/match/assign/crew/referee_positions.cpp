@@ -22,6 +22,11 @@ struct Spot {
     core::Angle heading;
 };
 
+core::Vec2T Point(const FieldPoint& point)
+{
+    return {point.x, point.y};
+}
+
 Spot Facing(core::Vec2T at, core::Vec2T look)
 {
     return {at, core::AngleAtan2(look.y - at.y, look.x - at.x) & core::kAngleMask};
@@ -58,7 +63,7 @@ Spot BackfieldSpot(const FieldEntity& official, const BallRecord& ball)
     if (ScrimDown() == 0) {
         const PlayPhase phase = CurrentPlayPhase();
         if (phase == PlayPhase::PreGame || phase == PlayPhase::OvertimeSetup)
-            return Facing(pending::KickoffReferencePoint(0), {0, 0});
+            return Facing(Point(KickoffReferencePoint(0)), {0, 0});
         if (phase == PlayPhase::DuringPlay) {
             if (ScrimEndsChangedThisPlay()) {
                 if (ball.state == kBallStateKick8)
@@ -156,7 +161,7 @@ Spot SidelineSpotRule(const FieldEntity& official, const BallRecord& ball, float
     if (ScrimDown() == 0) {
         const PlayPhase phase = CurrentPlayPhase();
         if (sign > 0.0f && (phase == PlayPhase::PreGame || phase == PlayPhase::OvertimeSetup))
-            return Facing(pending::KickoffReferencePoint(2), {0, 0});
+            return Facing(Point(KickoffReferencePoint(2)), {0, 0});
         if (phase == PlayPhase::DuringPlay) {
             core::Vec2T look = holder != nullptr               ? core::Vec2T{holder->position.x, holder->position.y}
                                : ball.state == kBallStateKick8 ? a
@@ -190,7 +195,7 @@ Spot DeepSpotRule(const FieldEntity& official, const BallRecord& ball)
     if (ScrimDown() == 0) {
         const float x = mirrored ? -kDeepOfficialX : kDeepOfficialX;
         if (phase == PlayPhase::PreGame || phase == PlayPhase::OvertimeSetup)
-            return Facing(pending::KickoffReferencePoint(4), {0, 0});
+            return Facing(Point(KickoffReferencePoint(4)), {0, 0});
         if (phase == PlayPhase::DuringPlay) {
             const FieldEntity* holder = CurrentBallHolder();
             const core::Vec2T look = holder != nullptr ? core::Vec2T{holder->position.x, holder->position.y}

@@ -17,7 +17,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/play_result.h"
-#include "pending/match_assign.h"
 
 #include <array>
 #include <cmath>
@@ -401,10 +400,10 @@ bool RoleTestPlayer(uint32_t code, const FieldEntity* reference, const FieldPlay
     default:
         break;
     }
-    if (const int32_t participant = ParticipantNumber(code); participant > 0) {
-        const uint32_t handle = pending::ScenePlayParticipant(participant);
-        return handle != 0 && handle == candidate.Handle();
-    }
+    // The play participants 'PP01'..'PP11' are registers for the play's code to fill, and no play fills them, so no
+    // candidate is ever one of them.
+    if (ParticipantNumber(code) > 0)
+        return false;
     const bool teamMate = InRange(code, Code("TMK0"_cc), Code("TMK9"_cc)) || code == Code("TMKS"_cc);
     const bool opponent = InRange(code, Code("TMO0"_cc), Code("TMO9"_cc)) || code == Code("TMOS"_cc);
     if (!teamMate && !opponent)

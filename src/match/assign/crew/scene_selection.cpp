@@ -362,6 +362,16 @@ bool ActorSlotStep(uint8_t slot)
     return s.hooks.actorSlotStep != nullptr && s.hooks.actorSlotStep(slot);
 }
 
+bool ActorPoolHasRoom()
+{
+    return s.hooks.poolHasRoom == nullptr || s.hooks.poolHasRoom();
+}
+
+uint8_t ActorSlotStartInjury(const FieldPlayer&, uint16_t, uint16_t)
+{
+    return kNoSceneSlot;
+}
+
 void ActorSlotRelease(uint8_t slot)
 {
     Release(slot);

@@ -100,6 +100,8 @@ struct SceneHooks {
     std::span<const SceneEntryView> (*sceneEntries)(int32_t scene, uint8_t resourceRow) = nullptr;
     /// The allocations that the scenes' arena holds.
     uint32_t (*arenaAllocations)() = nullptr;
+    /// Whether the pooled arena has room for the largest scene and a slot is free.
+    bool (*poolHasRoom)() = nullptr;
     /// Releases every slot in use.
     void (*actorSlotsReleaseAll)() = nullptr;
     /// Whether the person (an entity handle) is cast in a slot in use other than that one.
@@ -119,6 +121,13 @@ void SetSceneHooks(const SceneHooks& hooks);
 [[nodiscard]] bool ActorSlotBankReady(uint8_t slot);
 /// One step of the slot's sequencer; false once its scene is over.
 [[nodiscard]] bool ActorSlotStep(uint8_t slot);
+/// Whether a pooled scene of any size could start now. Unbound, nothing could ever be waited for, so there is room
+/// and the start that follows finds no slot.
+[[nodiscard]] bool ActorPoolHasRoom();
+/// Starts an injured player's scene in a pooled slot from his injury type's animation list and second value.
+/// A scene request names a scene of an actor-resource row, and nothing maps an animation list and its second value
+/// onto one, so no scene is started: kNoSceneSlot, and the injured player's command ends without one.
+[[nodiscard]] uint8_t ActorSlotStartInjury(const FieldPlayer& player, uint16_t animationList, uint16_t second);
 void ActorSlotRelease(uint8_t slot);
 void ActorSlotsReleaseAll();
 

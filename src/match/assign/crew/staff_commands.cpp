@@ -201,7 +201,10 @@ uint8_t StaffPaceUpdate(AssignEntity& entity)
     bool lookAt = true;
     switch (state.stage) {
     case kWalking: {
-        const core::Vec2T target = pending::StaffWalkToFixedSpots() ? home : core::Vec2T{home.x, StaffSidelineY(staff)};
+        // Without a scrimmage (the staff figures of the office and menu scenes) there is no ball spot to keep level
+        // with, and the staff walk to their fixed spots.
+        const bool fixedSpots = !ScrimBlockExists();
+        const core::Vec2T target = fixedSpots ? home : core::Vec2T{home.x, StaffSidelineY(staff)};
         StaffCharacter* character = CharacterOf(staff);
         const bool arrived = character != nullptr
                                  ? character->StaffWalkTo({target.x, target.y})

@@ -14,7 +14,6 @@
 #include "match/people/play_selection.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/presnap/hot_routes.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <array>

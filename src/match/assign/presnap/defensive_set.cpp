@@ -31,7 +31,6 @@
 #include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/pre_snap.h"
-#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

@@ -18,7 +18,6 @@
 #include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>

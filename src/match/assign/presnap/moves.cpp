@@ -26,7 +26,6 @@
 #include "match/world/presnap/critical_moments.h"
 #include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>

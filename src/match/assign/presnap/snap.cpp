@@ -83,10 +83,6 @@ constexpr int32_t kReactionDraws = 15;
 constexpr uint16_t kHuddleStance = 82;
 constexpr uint32_t kEntityAfterHuddle = 0x40000;
 constexpr int32_t kBallLoose = 5;
-constexpr float kSidelineCone = 0x200000;
-constexpr float kSidelineLook = 5.0f;
-constexpr float kSidelineBumpDistance = 1.0f;
-constexpr float kSidelineWatchSpeed = 0.01f;
 constexpr core::FourCc kShotgunSnapsStat{0x74737367};  // 'tssg'
 /// The defenders' reaction to a back who stays in to pick up the blitz.
 constexpr int32_t kBlitzPickupReaction = 11;
@@ -137,7 +133,8 @@ FieldPlayer* Quarterback(int32_t offense)
     return index >= 0 ? PlayerRecordAt(static_cast<uint8_t>(offense), static_cast<uint8_t>(index)) : nullptr;
 }
 
-/// Step 9: receivers on routes beside deep defenders are remembered for the play, and the defenders' coverage set.
+/// Step 9: receivers on routes beside deep defenders are remembered for the play. The deep defender's coverage needs
+/// no preparing beyond this: his zone command seeds its own scratch fields as it starts.
 void NoteRouteMemory(int32_t offense, int32_t defense, float ballX)
 {
     ForEachPlayer(defense, [&](FieldPlayer& defender) {
@@ -149,7 +146,6 @@ void NoteRouteMemory(int32_t offense, int32_t defense, float ballX)
             if ((ballX - receiver.position.x) * (ballX - defender.position.x) >= 0.0f)
                 RouteMemoryNote(receiver, defender);
         });
-        pending::PrepareDefenderCoverage(defender);
     });
 }
 
@@ -222,7 +218,8 @@ void SnapStart()
     // play is then used up.
     StrategyListsFill();
     StrategyExpireOnField();
-    pending::PlayHistoryPerPlayReset();
+    // The play history keeps no per-play data of its own: each call makes its newest entry, which the play's end
+    // fills.
     TeamToHuddleReset();  // each side goes to its huddle once a play
     // 3. The per-play engine state.
     const PlayKind kind = CurrentPlayKind();
@@ -269,7 +266,7 @@ void SnapStart()
     InjuryPlayStart();
     if (!DrillActive())
         ClockAtSnap();
-    pending::RulesPerPlayReset();
+    // The rules' per-play state is the scrimmage's, which the new play has already cleared.
     RamholdReset();
     // 8. The passer of the vision cone.
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
@@ -281,7 +278,9 @@ void SnapStart()
     }
     // 9.-13. Route memory, the blitz pick-up, the team's statistic, the play history and the blitz's replay event.
     NoteRouteMemory(offense, defense, ballAt.x);
-    if ((!PlanCacheRunClass() || !pending::DefensePlaybookAnswersPlay()) && PlayNamedBlitz())
+    // Every snap has the defence's play against it, called or taken from its default list, so the defence's playbook
+    // always has its answer to the play here, and only the plan's run class decides.
+    if (!PlanCacheRunClass() && PlayNamedBlitz())
         BlitzPickup(offense);
     if (s.shotgun && !DrillActive())
         TeamStatAddLogged(offense, kShotgunSnapsStat, 1);
@@ -315,7 +314,6 @@ void SnapHandOff()
         return;
     BallGiveTo(*ball, *snapper);
     FieldPlayer* quarterback = Quarterback(offense);
-    FieldPlayer* second = nullptr;
     if (quarterback != nullptr && !(DrillActive() && quarterback == snapper)) {
         // These are the first commands of the play, run before the play's own: the snapper blocks and the
         // quarterback carries out his plan once the ball has reached him.
@@ -327,16 +325,15 @@ void SnapHandOff()
             s.shotgun = quarterback == PlayerFindByRole(static_cast<uint8_t>(offense), kQuarterback, 0);
         }
         Push(*quarterback, Command(kOpTakeSnap, static_cast<uint8_t>(SnapCodeChoose(*snapper))));
-        if (quarterback->rosterPosition != kQuarterback && pending::PlayCallsForSecondTaker())
-            if ((second = PlayerRecordAt(static_cast<uint8_t>(offense), 0)) != nullptr)
-                Push(*second, Command(kOpTakeSnap, 2, 1));
+        // A second taker beside a quarterback-slot player who is no quarterback would be offense player 0 with
+        // {56, 2, 1}, but no play of the playbooks is marked to call for one, so nobody takes the snap beside him.
     }
     // Everybody else who stands still reacts a moment late, save the offense's wide men.
     const float ballY = ball->position.y;
     const float ballX = ball->position.x;
     for (int32_t side = 0; side < 2; ++side)
         ForEachPlayer(side, [&](FieldPlayer& player) {
-            if (&player == snapper || &player == quarterback || &player == second || player.speed >= kStandingSpeed)
+            if (&player == snapper || &player == quarterback || player.speed >= kStandingSpeed)
                 return;
             const bool defense = side != offense;
             if (!defense && std::fabs(player.position.y - ballY) >= kFarAlongField &&
@@ -438,16 +435,10 @@ void SidelineBump(FieldEntity& person)
         return;
     if (std::fabs(person.position.x) <= kSidelineBumpX)
         return;
-    FieldEntity* other =
-        pending::NearestSidelinePersonAhead(person, static_cast<int32_t>(kSidelineCone), kSidelineLook);
-    if (other == nullptr)
-        return;
-    const float distance =
-        core::Vec2Distance({person.position.x, person.position.y}, {other->position.x, other->position.y});
-    if (distance < kSidelineBumpDistance)
-        pending::SidelinePersonBumped(*other, person);
-    else if (person.speed > kSidelineWatchSpeed)
-        pending::SidelineWatchOut(person);
+    // Here the nearest sideline person ahead (within an eighth of a turn and 5 yards) would be bumped within a yard,
+    // or the person warned farther off while he runs; but neither the sideline people's command tables (chain gang,
+    // ball boys, staff) nor the players' hold a reaction to a bump or a warning, so nobody is looked for and the
+    // person goes on.
 }
 
 }  // namespace match

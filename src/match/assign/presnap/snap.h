@@ -29,7 +29,7 @@ void TeamToHuddleReset();
 [[nodiscard]] bool TeamSentToHuddle(int32_t side);
 /// Whether the play is over for the sideline people.
 [[nodiscard]] bool PlayOverForSidelines();
-/// A person near a sideline bumps into, or watches out for, the nearest sideline person ahead.
+/// A person near a sideline in play, where he could run into the sideline people; no command table reacts to it.
 void SidelineBump(FieldEntity& person);
 /// The reaction delay of a standing player at the snap, in 32nds of a second (byte 1 of command 51): awareness and
 /// acceleration on the 0-255 scale, the draw 0-14.

@@ -14,7 +14,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/match_services.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>

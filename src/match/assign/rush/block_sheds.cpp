@@ -13,7 +13,6 @@
 #include "match/setup/custom_ai.h"
 #include "match/steps/carrier/carrier_moves.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>

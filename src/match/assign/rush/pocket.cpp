@@ -10,10 +10,10 @@
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
+#include "match/steps/carrier/carrier_run.h"
 #include "match/steps/carrier/hand_offs.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 
 namespace match {
 namespace {
@@ -114,7 +114,7 @@ bool BallHolderLeftPocket(FieldPlayer& player)
     if (!PlanCachePass() || CurrentPlayPhase() != PlayPhase::DuringPlay)
         return false;
     const uint8_t head = player.script[0].Opcode();
-    if (head == kOpRunWithBall && !pending::RunCommandCarrying(player))
+    if (head == kOpRunWithBall && RunCommandCarrying(player) == 0)
         return false;
     if (head == kOpTackled || head == kOp43 || head == kOp85)
         return false;

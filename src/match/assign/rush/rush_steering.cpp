@@ -10,7 +10,6 @@
 #include "match/people/field_player.h"
 #include "match/steps/carrier/carrier_moves.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>

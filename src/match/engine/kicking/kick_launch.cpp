@@ -25,7 +25,6 @@
 #include "match/world/events/event_list.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/presnap/strategies.h"
-#include "pending/match_assign.h"
 #include "pending/match_flow.h"
 #include "pending/match_kicks.h"
 #include "pending/match_world.h"
@@ -676,7 +675,6 @@ void PlaceBallOnTee()
 
 void SetUpKickoff()
 {
-    constexpr float kKickOffSpotY = -20.0f;
     float spotY = kKickOffSpotY;
     PenaltyApplyKickYards(spotY);
     ScrimSetBallSpot(0, spotY);

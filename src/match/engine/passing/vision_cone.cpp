@@ -18,7 +18,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/people/anim_services.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 #include "pending/match_cover.h"
 #include "pending/match_steps.h"
 

@@ -555,4 +555,18 @@ int32_t PossessionChangeAfter(int32_t count)
     return next > kMostPossessionChanges ? kRepeatedPossessionChange : next;
 }
 
+FieldPoint KickoffReferencePoint(int32_t n)
+{
+    // The points are the officials' own spots for a kick-off that is being lined up, on a field not mirrored and with
+    // the ball on its kick-off spot S = (0, -20): the backfield official deep behind the receivers at (4, 62); the
+    // field official behind the kicker at (S.x + 1, S.y - 9.8); the first sideline official at (-27.166666, 40) on
+    // the receivers' half; the second level with the ball at (27.166666, S.y); the deep official on the far sideline
+    // at midfield (29.666666, 1.5). Each official's own limits then apply to them as to any spot of his, so one
+    // placed there as the match or the overtime begins already stands where the kick-off will want him.
+    constexpr float kSpotY = kKickOffSpotY;
+    constexpr std::array<FieldPoint, 5> kPoints = {
+        {{4.0f, 62.0f}, {1.0f, kSpotY - 9.8f}, {-27.166666f, 40.0f}, {27.166666f, kSpotY}, {29.666666f, 1.5f}}};
+    return n >= 0 && n < static_cast<int32_t>(kPoints.size()) ? kPoints[static_cast<size_t>(n)] : kPoints[0];
+}
+
 }  // namespace match

@@ -34,6 +34,8 @@ inline constexpr float kNoEndZonePoint = 1000.0f;
 
 /// Downs as the situation stores them.
 inline constexpr int32_t kDownKickOff = 0;
+/// Where a kick-off is spotted, before any re-kick yards of a foul.
+inline constexpr float kKickOffSpotY = -20.0f;
 /// The down a match's situation starts on, and what the down readers give while no match is set up.
 inline constexpr int32_t kStartDown = 1;
 inline constexpr int32_t kDownPastFourth = 5;
@@ -264,5 +266,9 @@ enum class CameraRefresh : uint8_t { No, Yes };
 enum class NegateSituation : uint8_t { No, Yes };
 /// The change of ends: the situation's points negated when asked, the world mirrored, the flag toggled.
 void ScrimChangeEnds(CameraRefresh refresh, NegateSituation negate);
+
+/// The kick-off reference points 0 to 4 where the five officials stand (backfield, field, the two sidelines, deep)
+/// while the opening kick-off or the overtime's is set up; other values give point 0.
+[[nodiscard]] FieldPoint KickoffReferencePoint(int32_t n);
 
 }  // namespace match

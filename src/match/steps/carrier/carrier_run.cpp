@@ -813,4 +813,10 @@ void RunCommentaryCues(FieldPlayer& player, RunWithBallState& state)
     pending::PresentationFlagsSet(cues | kCueOpenField);
 }
 
+uint8_t RunCommandCarrying(const FieldPlayer& player)
+{
+    const AssignmentCommand& head = player.script[0];
+    return head.Opcode() == kRunWithBallCommand ? head.bytes[1] : 0;
+}
+
 }  // namespace match

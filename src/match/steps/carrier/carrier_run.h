@@ -34,5 +34,9 @@ bool EndZoneKneel(FieldPlayer& player, RunWithBallState& state);
 /// Codes 16-18 and 20-22.
 [[nodiscard]] bool IsStrutStyle(uint8_t code);
 void RunCommentaryCues(FieldPlayer& player, RunWithBallState& state);
+/// The run command's carry test: while the script's head command is the run with the ball, its byte 1, which a
+/// scrambling passer's run sets (he still holds the ball as a passer, and the evasive pass waits until he crosses the
+/// line); any other head command answers 0.
+[[nodiscard]] uint8_t RunCommandCarrying(const FieldPlayer& player);
 
 }  // namespace match

@@ -39,7 +39,6 @@
 #include "match/world/people/anim_services.h"
 #include "match/world/presnap/hot_routes.h"
 #include "pending/match_anim.h"
-#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

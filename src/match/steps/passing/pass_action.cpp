@@ -28,7 +28,6 @@
 #include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
-#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

@@ -34,7 +34,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/people/motion.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 #include <algorithm>
 #include <cmath>

@@ -20,7 +20,6 @@
 #include "match/steps/passing/pass_action.h"
 #include "match/steps/passing/pass_play.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

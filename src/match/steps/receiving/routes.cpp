@@ -30,7 +30,6 @@
 #include "match/world/people/anim_services.h"
 #include "match/world/people/motion.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -313,8 +312,8 @@ bool RouteReactToBall(FieldPlayer& player)
     }
     if (core::RandomUnit(core::RandomStream::Game) > chance)
         return false;
-    return Replace(player,
-                   AssignmentCommand{{kFollowBallCommand, BallIndexOf(ball), pending::CatchStyleFor(player), 0}});
+    // Byte 2 is the catch style; the catch command picks its catch as it runs and reads none, so it is the plain 0.
+    return Replace(player, AssignmentCommand{{kFollowBallCommand, BallIndexOf(ball), 0, 0}});
 }
 
 namespace {

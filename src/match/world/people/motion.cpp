@@ -14,7 +14,6 @@
 #include "match/world/events/sound_hooks.h"
 
 #include "pending/audio.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>
