@@ -3,7 +3,6 @@
 #include "match/people/field_player.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace pending {
 
@@ -17,18 +16,7 @@ int32_t ControllerPlayerSide(int32_t)
     return -1;
 }
 
-void SetFieldSideFlag(bool) {}
-
-void PlayClockStopMark() {}
-
 void DepthDisplaysRefresh() {}
-
-void MatchTossFlagSet() {}
-
-bool MatchTossSkip()
-{
-    return false;
-}
 
 void DataValueSet(int32_t) {}
 
@@ -37,11 +25,6 @@ void DataValueUpdate(int32_t, int32_t, int32_t) {}
 void DataQueryUpdate(int32_t, std::span<const int32_t, 4>) {}
 
 void ScreenFlowMessage(int32_t) {}
-
-int32_t PlayerRatingForStaff(int32_t, int32_t)
-{
-    return 0;
-}
 
 std::optional<int32_t> HomeShownStaff()
 {
@@ -68,14 +51,7 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
-bool MatchSetupForcesDecidedEnd()
-{
-    return false;
-}
-
 void DeferredGameActionClear() {}
-
-void InGameSideReset(int32_t) {}
 
 void SceneFinishCollisionEffects() {}
 
@@ -99,10 +75,6 @@ bool DrillWantsKickOffSetUp()
     return false;
 }
 
-void AiTimeoutNotice(int32_t, int32_t) {}
-
-void DefensiveLineShiftTowards(int32_t, int32_t) {}
-
 bool DrillSide0UsesFirstPlaybook()
 {
     return false;
@@ -121,29 +93,6 @@ bool DrillCountsPlayer(int32_t, int32_t)
 void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
 void NoteCatchForPresentation(const match::FieldPlayer&) {}
 
-namespace {
-
-/// The holds set by handle; a receiver with none holds his ball firmly.
-std::unordered_map<uint32_t, float> receiverHolds;
-
-}  // namespace
-
-float ReceiverCatchValue(const match::FieldPlayer& receiver)
-{
-    const auto found = receiverHolds.find(receiver.Handle());
-    return found == receiverHolds.end() ? 1.0f : found->second;
-}
-
-void SetReceiverCatchValue(const match::FieldPlayer& receiver, float value)
-{
-    receiverHolds[receiver.Handle()] = value;
-}
-
-void ClearReceiverCatchValues()
-{
-    receiverHolds.clear();
-}
-
 bool DrillReportsUserSide()
 {
     return false;
@@ -154,14 +103,6 @@ void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteAr
 void GameCameraPreSnapReset() {}
 
 void AssignAllControllers() {}
-
-void CadenceCallReactions() {}
-
-void PlayEngineDefenseRefill() {}
-
-void PlayEnginePerPlayBytesClear() {}
-
-void BallHolderStart(const match::FieldEntity&) {}
 
 void OnlineScreenPlayFieldClear() {}
 

@@ -1,7 +1,8 @@
 // Stand-ins for what the match's flow asks of parts of the game that are not built yet: the user's control of the
-// players and their controllers, the match's screens, HUD and pause menu, and the practice field. A match
-// with no window and no person gives the answers a computer-only match gives: no side has a controller, no screen
-// is up, the game is never paused and no drill runs.
+// players and their controllers, the match's screens, HUD, pause menu and play-call screens, the game camera's
+// shots, the match's drawn scene and sound, online play, custom play art and the practice field. Meanwhile they give
+// the answers of a computer-only match with no window: no side has a controller, no screen is up, the camera holds
+// no shot, the game is never paused, nothing is drawn or heard and no drill runs.
 #pragma once
 
 #include "core/four_cc.h"
@@ -37,15 +38,9 @@ void PauseMenuClearCallback();
 /// Asks the screen layer for the match's statistics screen, as the half time offers it; the match's screens are not
 /// built yet, so none opens.
 void MatchStatsScreenRequest();
-/// The match set-up's flag that forces a decided game end, whose ceremony then has a winner even on a tie; the
-/// match set-up that would raise it is not built, so it is never set.
-[[nodiscard]] bool MatchSetupForcesDecidedEnd();
 /// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
 /// break; those menus are not built yet, so nothing is ever deferred.
 void DeferredGameActionClear();
-/// The in-game systems' reset of one side at a break: the side's presentation state of the last play goes; those
-/// systems are not built yet.
-void InGameSideReset(int32_t side);
 /// Finishes the scene's collision effects still pending, so that none plays on over a break; the scene keeps none yet.
 void SceneFinishCollisionEffects();
 /// The play-call menu's loading item for the mode: the current one is dropped and the mode's made (mode 5 makes
@@ -64,17 +59,6 @@ void GameCameraPreSnapReset();
 /// Each controller that plays a side is given his player at the line-up's start; the players' control by the
 /// user is not built yet, and no controller plays a side.
 void AssignAllControllers();
-/// The players' reaction to a cadence call: the offense's movers shift and the defence's jumpers may jump; the
-/// players' pre-snap commands that carry it out are not built yet.
-void CadenceCallReactions();
-/// The physical play engine's line-up work: its refill of the defence's entries of the play information with the
-/// reset of one per-play field, and the clearing of its three per-play bytes; the engine has not said what they
-/// hold yet, so both do nothing.
-void PlayEngineDefenseRefill();
-void PlayEnginePerPlayBytesClear();
-/// Tells the kick-off's ball holder, waiting in his start command, that the flight is over and he may begin; the
-/// players' start signal is not built yet.
-void BallHolderStart(const match::FieldEntity& holder);
 /// The online screen layer's per-play field, cleared at every line-up; there are no online matches yet.
 void OnlineScreenPlayFieldClear();
 /// The play-call glue's snap request for a play that is not from scrimmage, sent for the offense's controller; the
@@ -87,12 +71,6 @@ void MatchScreenTransitionStart(int32_t type, int32_t frames);
 void GameCameraMarkCut();
 /// Whether the practice drill wants the kick-off set-up run at its kick-offs; no drill runs yet.
 [[nodiscard]] bool DrillWantsKickOffSetUp();
-/// A side that no controller plays learns of a timeout for its computer coach (flag 1: the stoppage has begun); the
-/// coach's own reaction to it is not built yet.
-void AiTimeoutNotice(int32_t side, int32_t flag);
-/// The defensive line shifts sideways before the snap (direction -1 left, 1 right), by how many defenders lean that
-/// way; the players' pre-snap commands that carry it out are not built yet.
-void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
 
 /// The practice drill's playbook tests: whether side 0 plays from the first book, and side 1 from the second; no
 /// drill runs yet, so neither holds.
@@ -104,13 +82,6 @@ void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
 /// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
 void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
 void NoteCatchForPresentation(const match::FieldPlayer& player);
-/// How firmly a receiver whose catch is still in progress holds the ball (0..1), which the sideline-catch watch reads
-/// as it waits for the catch to slip: no part of the catch keeps such a value yet (his catch layer's weight cannot be
-/// it, as a layer that is still pending only ever fades in), so every hold reads firm (1) unless one was set here.
-[[nodiscard]] float ReceiverCatchValue(const match::FieldPlayer& receiver);
-void SetReceiverCatchValue(const match::FieldPlayer& receiver, float value);
-/// Forgets every hold that was set (a new play).
-void ClearReceiverCatchValues();
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
 
@@ -119,13 +90,6 @@ void ClearReceiverCatchValues();
 void ReadRouteArtCounts(int32_t firstSlot, core::FourCc database, int32_t design,
                         std::span<match::RouteArtBlock> blocks, int32_t endSlot);
 
-/// The match flow's field side flag, which the coin toss sets from who won it and what the winner chose; the flow
-/// keeps no such flag yet, and a match that nobody watches decides its kick-off in the pre-game itself.
-void SetFieldSideFlag(bool flag);
-/// The match's toss flag, set when a toss with a person at either side was decided by the computer; not kept yet.
-void MatchTossFlagSet();
-/// The match's toss-skip byte, which holds an offline toss as running; never set yet.
-[[nodiscard]] bool MatchTossSkip();
 /// The in-game data provider's fields that the game's data messages write: the one-value form, and the form with a
 /// code; the data provider's screens are not built yet, so nothing is kept.
 void DataValueSet(int32_t value);
@@ -133,10 +97,9 @@ void DataValueUpdate(int32_t code, int32_t value, int32_t second);
 /// The data updates of a data-query message (types 0 to 3, four values each): the data provider's screens that own
 /// them are not built yet, so nothing is kept.
 void DataQueryUpdate(int32_t type, std::span<const int32_t, 4> values);
-/// What a staff member's player list asks of the office and of the match's screens: a listed player's rating for the
-/// staff member, the staff member whom the home side shows (none while no sideline screen shows one), markers at the
-/// listed players on the field, and the list's screen. The office's staff screens and the markers are not built.
-[[nodiscard]] int32_t PlayerRatingForStaff(int32_t staff, int32_t player);
+/// What a staff member's player list asks of the match's screens: the staff member whom the home side's sideline
+/// screen shows, markers drawn at the listed players on the field, and the list's screen. Neither the match's screens
+/// nor the drawn markers are built: no staff member is shown, so no marker or screen is asked for.
 [[nodiscard]] std::optional<int32_t> HomeShownStaff();
 void PlayerListMarkersRequest(std::span<const core::Vec2T> points);
 void PlayerListScreenRequest();
@@ -148,9 +111,6 @@ void OffensePlayCallRefresh();
 /// Closes the play-call overlay of the defending user as the snap comes in a linked match; the overlay is not built.
 void DefensePlayCallOverlayClose();
 
-/// The play clock's stop flag, marked when a player is injured so that the clock waits for him; the clock rules keep
-/// no such flag yet.
-void PlayClockStopMark();
 /// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
 void DepthDisplaysRefresh();
 

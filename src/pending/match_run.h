@@ -1,5 +1,6 @@
-// Stand-ins for what the running game asks of the people's control block and the match's sound, which their owners
-// have not declared yet.
+// Stand-ins for what the running game asks of two parts not built yet: the user's control of the players, which
+// notes a user's input for the player he steers, and the match's sound, which keeps the per-play presentation word
+// that the commentary cues of a run mark.
 #pragma once
 
 #include <cstdint>

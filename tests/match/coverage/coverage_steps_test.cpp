@@ -1390,6 +1390,29 @@ TEST_F(Coverage, ADefenderWhoJumpedOffsideChargesTheManInFrontOfHimInsteadOfGoin
     }
 }
 
+TEST_F(Coverage, ACountCalledAtTheLineAsksEveryDefenderInHisSetToRollForAJumpAndNoOtherDefender)
+{
+    ASSERT_EQ(ScrimDefenseSide(), 1);
+    FieldPlayer& set = *PlayerRecordAt(1, 8);
+    set.script = {};
+    set.script[0].bytes = {42, 0, 0, 0};
+    AssignEntity entity{set.script.data(), set.team, set.index, &set};
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    ASSERT_EQ(AlignStart(entity), 0);
+    ASSERT_EQ(set.work.align.jumpRollRequest, 0);
+    // A rusher's work area lies over the same bytes: the count must leave them as they are.
+    FieldPlayer& rusher = *PlayerRecordAt(1, 2);
+    rusher.script = {};
+    rusher.script[0].bytes = {2, 0, 0, 0};
+    rusher.work.align = {};
+    rusher.work.align.jumpRollRequest = 7;
+    CadenceCallReactions(*PlayerRecordAt(0, 0));
+    EXPECT_EQ(set.work.align.jumpRollRequest, 1);
+    EXPECT_EQ(rusher.work.align.jumpRollRequest, 7);
+    ASSERT_EQ(AlignUpdate(entity), 0);
+    EXPECT_EQ(set.work.align.jumpRollRequest, 0) << "his next update rolls and the request is spent";
+}
+
 TEST_F(Coverage, ADefenderWhoseSetStartsOverAnotherCommandsBytesFollowsHisSpotWhenThePlayIsMirrored)
 {
     // The work area that a set starts on still holds the bytes of the command before it. A word there that names no

@@ -4,6 +4,7 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/engine/blocking/contest_factors.h"
 #include "match/engine/kicking/play_kind.h"
@@ -16,6 +17,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
+#include "match/steps/snap_kick/snap_steps.h"
 #include "match/world/ball/ball.h"
 #include "pending/match.h"
 
@@ -208,6 +210,19 @@ void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
                                                         kJumpCorridorLength, kJumpCorridorHalfWidth, player.heading);
     if (across != nullptr && (across->flags & kFlagSetPose) != 0 && (across->flags & kFlagFlinch) == 0)
         scratch.jumpFlag = 1;
+}
+
+void CadenceCallReactions(FieldPlayer& caller)
+{
+    constexpr uint8_t kDefensiveSetOpcode = 42;
+    CadenceReactions(caller, false);
+    const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* defender = PlayerRecordAt(defence, index);
+        // The jump-check byte lives in the set's own work area; a defender on any other command has none.
+        if (defender != nullptr && (defender->script[0].Opcode() & kAssignOpcodeMask) == kDefensiveSetOpcode)
+            defender->work.align.jumpRollRequest = 1;
+    }
 }
 
 void PointAtOffender(FieldPlayer& player, AlignWork& scratch)

@@ -28,6 +28,9 @@ void CpuMotionPick(int32_t playerIndex, float chance);
 [[nodiscard]] bool SnapBallInPlace();
 /// A defensive audible of kinds 0-9.
 void DefAudible(int32_t kind);
+/// The audibles that slant the whole defensive line to one side before the snap.
+inline constexpr int32_t kDefAudibleLineRight = 2;
+inline constexpr int32_t kDefAudibleLineLeft = 3;
 void SafetyZoneShift(int32_t type);
 void DoubleCoverReceiver(int32_t slot);
 void DoubleCoverBracket(int32_t slot, int32_t side);
@@ -37,6 +40,9 @@ void TeamsToSidelineIfAllowed();
 void TeamsPlaceAtSideline(uint16_t stance);
 /// Every player to his sideline spot: put there at once with `place`, else walking.
 void SidelineTeamsStep(bool place);
+/// An injured player leaves the field on his own: he drops a ball he holds, stops what he is doing and walks to his
+/// sideline spot, unless he is already walking off.
+void InjuredWalkOff(FieldPlayer& player);
 /// Stops every player still walking off where he stands, and the teams are no longer at the sideline.
 void SidelineHold();
 

@@ -170,6 +170,15 @@ int32_t AdjustMotivation(int32_t pgid, TalkKind kind, StaffCharacter* skivor)
     return change;
 }
 
+int32_t PlayerRatingForStaff(int32_t staff, int32_t pgid)
+{
+    const MotivationRecord* record = FindMotivation(pgid);
+    StaffCharacter* member = StaffMemberAt(staff);
+    if (record == nullptr || member == nullptr)
+        return 0;
+    return member->CombinedRating(record->position);
+}
+
 void MotivationEvent(int32_t team, bool majorEvent)
 {
     const int32_t side = TeamDbSlotOfTeam(team);

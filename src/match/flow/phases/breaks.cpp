@@ -194,11 +194,10 @@ void BreakEnter(int32_t)
     if (!stoppage)
         FatigueRecoverAll(FatigueRecovery::QuarterEnd);
     b.quarterAtEnter = ClockQuarter();
-    if (!PlayPhasesInDrill()) {
-        pending::InGameSideReset(0);
-        pending::InGameSideReset(1);
+    // Outside drills the break is marked for the sideline walk. What the in-game systems keep of a side lasts one play
+    // and is set afresh as the next line-up begins, so a side has nothing of its own to be reset here.
+    if (!PlayPhasesInDrill())
         ScrimSetFlag(ScrimBit::BreakFlag, true);
-    }
     for (uint8_t side = 0; side < 2; ++side)
         if (StaffCharacter* head = StaffFindByRole(side, 0))
             head->StaffPlaceOnSideline();

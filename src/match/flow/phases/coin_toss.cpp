@@ -106,7 +106,7 @@ void DefaultChoice(TossByte which, uint8_t madeBit)
 void ApplyDirection(bool secondHalf)
 {
     const bool won = CallingSideWon();
-    pending::SetFieldSideFlag(won == (Byte(TossByte::WinnerFirst) == 1));
+    toss.block->fieldSide = won == (Byte(TossByte::WinnerFirst) == 1) ? 1 : 0;
     // The end is the choice of the side that lost the toss; in the second half the ends change.
     const bool loserIsSide0 = won;
     const TossByte endChoice = loserIsSide0 != secondHalf ? TossByte::Side0Second : TossByte::Side1Second;
@@ -123,11 +123,11 @@ void SetUpPeople()
             b.people[slot++] = EntityRef{EntityKind::Player, side, index}.Handle();
     for (const uint8_t official : kTossOfficialOrder)
         b.people[slot++] = EntityRef{EntityKind::Referee, 0, official}.Handle();
-    pending::OfficialsPlacementMode(true);
+    // Putting each official on his point and turning him is the whole of their placement: the officials have no
+    // placement mode of their own to switch around it.
     for (size_t i = 0; i < kTossOfficials; ++i)
         if (FieldEntity* official = EntityFromHandle(b.people[kTossPlayers + i]))
             CoinTossPlace(*official, kTossPoints[i]);
-    pending::OfficialsPlacementMode(false);
     for (size_t i = 0; i < kTossPlayers; ++i)
         if (FieldPlayer* player = AsPlayer(EntityFromHandle(b.people[i])))
             CoinTossTakeStance(*player);
@@ -275,7 +275,7 @@ void CoinTossApplyChoices()
     const bool won = CallingSideWon();
     Byte(TossByte::WinnerFirst) = won ? Byte(TossByte::Side1First) : Byte(TossByte::Side0First);
     Byte(TossByte::OtherSecond) = won ? Byte(TossByte::Side0Second) : Byte(TossByte::Side1Second);
-    pending::SetFieldSideFlag(won);
+    toss.block->fieldSide = won ? 1 : 0;
     toss.block->flags |= kTossChoicesApplied;
 }
 
@@ -291,7 +291,8 @@ void CoinTossEnd()
             PlayerSettleAnimation(*player);
             player->flags &= ~kTossCeremonyBit;
         }
-    pending::CoinTossPeopleCleanUp();
+    // The on-field people keep nothing of the toss beyond the ceremony bit just cleared and the settled animations,
+    // so they have no clean-up of their own left to run.
     toss.block->stage = CoinTossStage::None;
     toss.block->flags = 0;
 }
@@ -328,8 +329,8 @@ bool MatchOptionMessage(TossMessage kind, int32_t side, int32_t value)
 
 bool TossChoicesPending()
 {
-    if (!franchise::IsOnlineMatchMode() && pending::MatchTossSkip())
-        return true;
+    // A toss held as running outside a linked match is one that no way of starting a match asks for, so only the
+    // stage decides.
     if (toss.block == nullptr)
         return false;
     CoinTossBlock& b = *toss.block;
@@ -437,7 +438,7 @@ bool CoinTossDecide(int32_t kind)
             Byte(which) = RandomBit();
     }
     if (SideHasController(0) || SideHasController(1))
-        pending::MatchTossFlagSet();
+        toss.block->decidedForPerson = 1;
     toss.block->stage = CoinTossStage::Decided;
     TossApplyDirection();
     return true;

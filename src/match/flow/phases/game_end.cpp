@@ -664,7 +664,7 @@ int32_t ChooseGameEndCeremony()
     if (ChampionshipGame()) {
         // On a tie the leader is side 2, which no controller plays.
         index = SideHasControllerStrict(leader) ? 2 : 3;
-    } else if (leader != 2 || pending::MatchSetupForcesDecidedEnd()) {
+    } else if (leader != 2 || MatchSetupForcesDecidedEnd()) {
         const bool atItsEnd = (leader == 0 && ScrimFieldMirrored()) || (leader == 1 && !ScrimFieldMirrored());
         index = atItsEnd ? 0 : 1;
     }

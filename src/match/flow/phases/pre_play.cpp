@@ -4,6 +4,7 @@
 
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/crew/scene_selection.h"
+#include "match/assign/presnap/defensive_set.h"
 #include "match/assign/presnap/presnap_motion.h"
 #include "match/assign/presnap/snap.h"
 #include "match/camera/camera_block.h"
@@ -36,6 +37,8 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/props.h"
+#include "match/steps/snap_kick/snap_steps.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
@@ -55,7 +58,6 @@
 #include "pending/match_flow.h"
 #include "pending/match_people.h"
 #include "pending/match_scene.h"
-#include "pending/match_world.h"
 #include "pending/online.h"
 #include "pending/render.h"
 
@@ -97,14 +99,12 @@ constexpr int32_t kHeadStaffRole = 0;
 // The player figures' flag that the line-up clears on both sides.
 constexpr uint32_t kLineUpFigureFlagBit = 10;  // 0x400
 constexpr int32_t kBallLetGo = 5;
-constexpr int32_t kBallWorldHardCountBit = 0;
-constexpr int32_t kBallWorldLineUpBit = 1;
 constexpr int32_t kDownMarkerProp = 3;
 // The kick-off camera's stream: a flight over the stadium of kind 4 in one of 20 variants.
 constexpr int32_t kKickOffStreamKind = 4;
 constexpr int32_t kKickOffStreamVariants = 20;
 constexpr uint32_t kKickOffStreamFlags = 0x60;
-constexpr uint8_t kHolderStartCommand = 79;
+constexpr uint8_t kSpotBallCommand = 79;
 // The touchdown celebration: three firework kinds thrown over the home end for 480 frames.
 constexpr std::array<int32_t, 3> kCelebrationEffects = {4, 5, 6};
 constexpr int32_t kCelebrationFrames = 480;
@@ -213,10 +213,12 @@ void TryHardCount()
         return;
     pending::GameCameraPreSnapReset();
     if (!online || !pending::OnlinePeerLinkUp() || !pending::RemoteSideCheck())
-        pending::BallWorldStateBitSet(kBallWorldHardCountBit);
+        BallStateBitSet(BallStateBit::HardCount);
     b.inputLock = kHardCountLock;
     ++b.cadenceCalls;
 }
+
+FieldPlayer* Quarterback();
 
 void CpuCadence()
 {
@@ -230,7 +232,8 @@ void CpuCadence()
     if (core::RandomUnit(core::RandomStream::Game) < kCadenceCallChance) {
         ++prep.block->cadenceCalls;
         TryHardCount();
-        pending::CadenceCallReactions();
+        if (FieldPlayer* caller = Quarterback())
+            CadenceCallReactions(*caller);
     }
 }
 
@@ -278,10 +281,10 @@ void KickOffCameraCheck()
             return;
         pending::CameraStreamStop(b.kickOffStream);
         b.kickOffStream = -1;
-        if (FieldEntity* holder = CurrentBallHolder();
-            holder != nullptr && holder->Script() != nullptr &&
-            (holder->Script()[0].Opcode() & kAssignOpcodeMask) == kHolderStartCommand)
-            pending::BallHolderStart(*holder);
+        // The holder walking the ball to its spot is put there at once, so the kick-off may be set.
+        if (FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+            holder != nullptr && (holder->script[0].Opcode() & kAssignOpcodeMask) == kSpotBallCommand)
+            SpotBallFinishNow(*holder);
         return;
     }
     // Each frame the camera only keeps the play's mode: a fade started here would start again every frame and the
@@ -476,7 +479,9 @@ bool CpuPreSnapAction()
     return false;
 }
 
-/// The computer offense shifts its line towards the side where more of the defenders near the line stand.
+/// The computer's line shift before the snap: the defensive line slants towards the side where more of the defenders
+/// near the line stand, through the line's own audible (which shifts the whole line, so how many more there are only
+/// decides whether it shifts at all).
 void CpuLineShift()
 {
     constexpr float kNearLine = 4.0f;
@@ -498,7 +503,7 @@ void CpuLineShift()
             ++right;
     }
     if (left != right)
-        pending::DefensiveLineShiftTowards(left > right ? -1 : 1, std::max(left, right));
+        DefAudible(left > right ? kDefAudibleLineLeft : kDefAudibleLineRight);
 }
 
 /// How the defence leans before the snap, as the computer's man in motion reads it: of the defenders less than 4 yards
@@ -696,7 +701,7 @@ void PreSnapInputListener(int32_t controller, int32_t code, float value)
 void ReleaseInputLock()
 {
     GameCameraSetMode(0);
-    pending::BallWorldPlayBitsClear();
+    BallStateBitsClearForPlay();
     prep.block->inputLock = 0;
     prep.block->preSnapFrames = franchise::IsOnlineMatchMode() ? 0 : kPreSnapFramesAfter;
 }
@@ -729,7 +734,8 @@ public:
             b.gameClockFrozen = 0;
         }
         ActorSlotsReleaseAll();
-        pending::PlayEngineDefenseRefill();
+        // The engine's per-play fields of the defence are set afresh where they are used: its reaction counters
+        // recover with the pass targets' reset, and no other field of the play information waits for a refill here.
         if (!PlayPhasesInDrill()) {
             // The officials and the chain gang take their spots for this down.
             RefereesQueueBasePositions();
@@ -747,7 +753,7 @@ public:
         (void)ExchangeClockFlag(1);   // the flag replaced is not needed: it is set outright
         (void)ExchangePhaseFlag(1);   // likewise
         (void)ExchangeFlightFlag(1);  // likewise
-        pending::BallWorldPlayBitsClear();
+        BallStateBitsClearForPlay();
         (void)StepQueueBegin(b.steps);
         // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
         // line-up gives him at once clears it again: coming from the play call, the sides are always given their
@@ -807,7 +813,7 @@ public:
         b.replayMark = -1;
         b.cadenceStartFixed = 0;
         PrePlayComputeCadenceStart();
-        pending::BallWorldStateBitClear(kBallWorldLineUpBit);
+        BallStateBitClear(BallStateBit::LineUp);
         PlayersSetFigureFlag(kLineUpFigureFlagBit, false);
         PlayScriptRegisters registers;
         if (!PlayPhasesInDrill() && b.tempo == PrePlayTempo::Hurry && !OffenseHasController())
@@ -824,9 +830,10 @@ public:
         }
         KickOffCameraStart();
         (void)BallsSetRenderFlag(true);  // whether they were all shown before: they are shown now either way
-        pending::PlayEnginePerPlayBytesClear();
+        // Of the engine's state only what its own per-play resets clear lives from play to play; no further byte of
+        // it is read before the snap, so none is cleared here.
         pending::DeferredGameActionClear();
-        pending::OnFieldPropDown(kDownMarkerProp);
+        PropSetVisible(kDownMarkerProp, false);  // taken down when it is up; one that is down stays down
         BuildReceiverOrder();
         pending::HudInterruptHide(kHudCallPlaySlot);
         HeadStaffToStance();
@@ -892,7 +899,7 @@ public:
             ReleaseInputLock();
         // The clock display stays on through the snap of a half's last two minutes.
         // The flags they replace are the line-up's own, set at its start.
-        pending::BallWorldPlayMarksReset();
+        // The balls keep no marks of the play before that their own states do not clear when they leave them.
         (void)ExchangePhaseFlag(0);
         (void)ExchangeFlightFlag(0);
         const int32_t quarter = ClockQuarter();
@@ -913,7 +920,7 @@ public:
         for (int32_t side = 0; side < 2; ++side)
             if (SideHasController(side) && CurrentSideControlType(side) == SideControlType::PreSnapMenu)
                 SetSideControlType(side, SideControlType::Field);
-        pending::BallWorldPlayBitsClear();
+        BallStateBitsClearForPlay();
         GestureCountersReset();
         b.celebrationState = kCelebrationCleared;
         b.celebrationFrames = 0;
@@ -1050,6 +1057,11 @@ PrePlayTempo PrePlayPreviousTempo()
 bool PrePlaySet()
 {
     return prep.block != nullptr && prep.block->set != 0;
+}
+
+bool PrePlaySnapWindow()
+{
+    return prep.inPrePlay && PrePlaySet();
 }
 
 uint8_t PrePlayMenuFlag()

@@ -509,9 +509,8 @@ bool TimeoutStart()
     Clear(RunoffBit::LateRestart);
     PlayCallClearHurryAllowed();
     FatigueRecoverAll(FatigueRecovery::Review);
-    for (int32_t side = 0; side < 2; ++side)
-        if (!SideHasController(side))
-            pending::AiTimeoutNotice(side, 1);
+    // A side without a controller learns of the timeout from the clock itself: the computer's timeout queries and its
+    // call scripts read the timeouts left from this block, and no reaction of the computer keeps a notice of its own.
     return ok;
 }
 

@@ -3,6 +3,7 @@
 
 #include "match/assign/presnap/snap.h"
 #include "match/control/side_control.h"
+#include "match/engine/players/motivation.h"
 #include "match/flow/phases/coin_toss.h"
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_call.h"
@@ -817,7 +818,7 @@ std::vector<int32_t> ApplyPlayerListMessage(std::span<const std::byte> payload)
     for (size_t i = 0; i < count; ++i)
         ids.push_back(ReadHalf(payload.subspan(kListIdsOffset + i * 2)));
     for (const int32_t id : ids)
-        ratings.push_back(pending::PlayerRatingForStaff(staff, id));
+        ratings.push_back(PlayerRatingForStaff(staff, id));
     if (pending::HomeShownStaff() != staff)
         return ratings;
     std::vector<core::Vec2T> marks;

@@ -270,11 +270,15 @@ TEST_F(InjuryNotices, OneWhoPlaysHurtIsNoNoticeAndANoticeEndsWithItsTime)
     EXPECT_EQ(TheInjuryNotice().counter, -1);
 }
 
-TEST_F(InjuryNotices, AnInjuryBookedOnTheFieldIsToldAtOnce)
+TEST_F(InjuryNotices, AnInjuryBookedOnTheFieldIsToldAtOnceAndHoldsThePlayClock)
 {
     franchise::InjSetHooks(FieldInjuryHooks());
+    ASSERT_NE(ClockInit(QuarterLengthFromOption(14), kModuleClockTick), nullptr);
+    ClockStartTimer(ClockTimer::PlayClock, 40);
+    ASSERT_TRUE(ClockTimerIsRunning(ClockTimer::PlayClock));
     constexpr int32_t kWeeks = franchise::kInjuryWeeks + 2 * franchise::kInjuryUnitsPerWeek;
     Injure(kWeeks);
+    EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::PlayClock)) << "the play clock waits for the injured man";
     EXPECT_EQ(TheInjuryNotice().player, player_);
     EXPECT_EQ(TheInjuryNotice().team, kHome) << "his team, from the match's roster";
     EXPECT_TRUE(InjuryNoticeActive());

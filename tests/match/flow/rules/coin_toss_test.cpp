@@ -120,10 +120,12 @@ TEST_F(CoinToss, TheChoicesAreAppliedForTheSideThatWon)
     EXPECT_EQ(Byte(TossByte::WinnerFirst), Byte(TossByte::Side0First));
     EXPECT_EQ(Byte(TossByte::OtherSecond), Byte(TossByte::Side1Second));
     EXPECT_NE(block_->flags & kTossChoicesApplied, 0);
+    EXPECT_EQ(block_->fieldSide, 0) << "the field side follows the winner";
     AllMade(1);  // side 1 called it
     CoinTossApplyChoices();
     EXPECT_EQ(Byte(TossByte::WinnerFirst), Byte(TossByte::Side1First));
     EXPECT_EQ(Byte(TossByte::OtherSecond), Byte(TossByte::Side0Second));
+    EXPECT_EQ(block_->fieldSide, 1);
 }
 
 TEST_F(CoinToss, TheWinnerWhoChoosesTheBallReceivesAndOneWhoDoesNotKicks)
@@ -232,6 +234,7 @@ TEST_F(CoinToss, ATossWithNobodyAtEitherSideIsDecidedAtOnceAtRandom)
     EXPECT_EQ(Byte(TossByte::Side0First), 0);
     EXPECT_TRUE(CoinTossDecide(0));
     EXPECT_EQ(Byte(TossByte::Result), 1) << "kind 0: the call is wrong";
+    EXPECT_EQ(block_->decidedForPerson, 0) << "nobody was at either side";
 }
 
 TEST_F(CoinToss, TheTossPointsStandAroundTheCentre)
