@@ -585,14 +585,14 @@ int32_t FrontEndLoadingKind()
 int32_t MatchLoadingKind()
 {
     switch (GetGameModeType()) {
-    case GameModeType::Exhibition:
+    case franchise::GameModeType::Exhibition:
         return kLoadingExhibition;
-    case GameModeType::Franchise:
+    case franchise::GameModeType::Franchise:
         return franchise::GetSeasonWeekType() == franchise::WeekType::Championship ? kLoadingChampionshipMatch
                                                                                    : kLoadingFranchiseMatch;
-    case GameModeType::OnlineMatch:
+    case franchise::GameModeType::Online:
         return kLoadingOnlineMatch;
-    case GameModeType::OwnerMatch:
+    case franchise::GameModeType::PracticeDrill:
         return kLoadingOwnerMatch;
     default:
         return kLoadingOtherMatch;
