@@ -121,7 +121,6 @@ void MatchHudModuleWork(std::string_view, bool) {}
 
 void MatchObjectModuleWork(std::string_view, bool) {}
 
-void MatchDataSetupOnce() {}
 
 void CharacterAnimItemsLoad() {}
 

@@ -130,8 +130,6 @@ void MatchHudModuleWork(std::string_view module, bool start);
 /// without them.
 void MatchObjectModuleWork(std::string_view module, bool start);
 
-/// The match layer's one-time data set-up, run as the game's databases come up; what it sets up is not described.
-void MatchDataSetupOnce();
 /// The match's data preloads at the start of the run: the animation items that the characters of the scene use, and
 /// the resident items of the stadium file. The shell keeps the files themselves open; the scene that reads the items
 /// is not built.
