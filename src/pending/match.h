@@ -143,14 +143,6 @@ void SetMatchPlaybookFlag(bool on);
 void SetSidelineScreenOpen(bool open);
 [[nodiscard]] bool SidelineScreenOpen();
 
-/// The team of a side (0 or 1) of the front end's match set-up and the second value that it keeps for the side,
-/// by which the figures of the front-end scene are dressed; no team (-1) until the front end's set-up exists.
-struct FrontEndSideLooks {
-    int32_t team = -1;
-    int32_t second = 0;
-};
-[[nodiscard]] FrontEndSideLooks FrontEndSideLooksOf(int32_t side);
-
 /// Back from the pause menu into the match: its presentation flag, its saved input context and the pause state.
 void MatchPauseReturn();
 /// Applies the audible that the play-calling side chose (0 keeps the play).
