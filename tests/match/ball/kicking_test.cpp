@@ -1,15 +1,21 @@
 // The kicking game on the real players, balls and event list: each kind of kick reaches its ball state, its event
 // and its scrimmage flag, and sends the returner under the ball; a field goal whose kicking foot is off the held ball
 // is not launched; the launch velocity follows the kind's table and a kick's stepped flight carries as far as
-// closed-form ballistics says, farther for a stronger leg; the returner's aim point stays on the field.
+// closed-form ballistics says, farther for a stronger leg; the returner's aim point stays on the field; a punt marks
+// its flight for the screens; a free kick's set-up closes the drive still open.
 #include "match/engine/kicking/kick_launch.h"
 #include "match/engine/kicking/kick_meter.h"
 #include "match/steps/snap_kick/kick_fielding.h"
 #include "match/steps/snap_kick/kicking_steps.h"
 
 #include "anim/figure_skeleton.h"
+#include "core/state/tick_clock.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/records/scoring_log.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -197,6 +203,55 @@ TEST_F(Kicking, EachKickReachesItsBallStateEventAndFlagAndOnlyReturnedKicksSendT
             EXPECT_EQ(returner->script[0].bytes[1], BallIndexOf(&ball));
         }
     }
+}
+
+TEST_F(Kicking, APuntMarksTheStartOfItsFlightAndRaisesTheFlightAndClockFlagsForTheScreens)
+{
+    MatchCountersReset();
+    RulesSetDown(4);
+    FieldPlayer& punter = Kicker();
+    punter.script[0].bytes = {55, 0, 0, 0};
+    static_cast<void>(BallAt({0, -35, 1.0f}));
+    core::TickClockAddTime(10);
+    while (core::TickClockStep() != 0) {
+    }
+    const uint32_t launchedAt = core::TickClockElapsed();
+    ASSERT_NE(launchedAt, 0u) << "a mark of 0 would read as none";
+    KickThrough(punter, PuntStart);
+    EXPECT_EQ(FlightStartTick(), launchedAt);
+    EXPECT_EQ(FlightEndTick(), 0u) << "the flight has not ended";
+    EXPECT_EQ(ExchangeFlightFlag(0), 1);
+    EXPECT_EQ(ExchangeClockFlag(0), 1);
+}
+
+TEST_F(Kicking, AFreeKicksSetUpClosesTheScoringDriveThatStayedOpenAndAPuntsDoesNot)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    struct Case {
+        const char* name;
+        uint8_t kickCommand;
+        uint8_t operand;
+        bool closes;
+    };
+    for (const Case c : {Case{"kick-off", 45, 0, true}, Case{"onside kick", 45, 3, true}, Case{"punt", 55, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        play.players[0].commands = {};
+        play.players[0].commands[0].bytes = {c.kickCommand, c.operand, 0, 0};
+        DriveLogClearAll();
+        ScrimSetOffenseSide(1);
+        DriveCheck();
+        DriveLogAdd(static_cast<int32_t>(PlayKindCode::Run), 20, 30, EntityRef{}, EntityRef{});
+        DriveLogMarkScored();
+        ScrimSetOffenseSide(0);
+        DriveCheck();
+        ASSERT_EQ(DriveLogRecord(0).count, 1) << "a scored drive stays open past the change of sides";
+        KickPlaySetup();
+        EXPECT_EQ(DriveLogRecord(0).count, c.closes ? 0 : 1);
+        EXPECT_EQ(DriveLogRecord(2).count, c.closes ? 1 : 0) << "side 1's last drive";
+    }
+    PlaybookBlockRelease();
 }
 
 TEST_F(Kicking, AFieldGoalWhoseFootIsOffTheHeldBallByPointSixOnAnyAxisIsNotLaunched)

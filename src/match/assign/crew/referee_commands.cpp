@@ -1,7 +1,8 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
-#include "pending/match_people.h"
+#include "match/flow/rules/penalties.h"
+#include "pending/match_flow.h"
 
 namespace match {
 
@@ -72,7 +73,7 @@ uint8_t RefereeSignalStart(AssignEntity& entity)
     // The penalty signal is due while the foul's announcement that queued it is still waiting to be made, and the
     // rules have not asked for it to be called off.
     if (opcode == static_cast<uint8_t>(RefereeOpcode::Signal)) {
-        const std::optional<pending::PenaltyAnnouncement> announcement = pending::PendingPenaltyAnnouncement();
+        const std::optional<PenaltyAnnouncement> announcement = PendingPenaltyAnnouncement();
         if (!announcement || announcement->cancelAsked)
             return 1;
     }
@@ -81,6 +82,10 @@ uint8_t RefereeSignalStart(AssignEntity& entity)
     official.flags &= ~kFlagAnimEnded;
     StartAnim(official, kAnimSignal);
     RequestSteer(official, 0, official.heading, official.heading, 0.0f);
+    // The penalty signal is heard for the player the foul is on.
+    if (opcode == static_cast<uint8_t>(RefereeOpcode::Signal))
+        if (const FieldPlayer* named = PenaltyPlayer(0))
+            pending::PenaltySignalSound(*named);
     return 0;
 }
 

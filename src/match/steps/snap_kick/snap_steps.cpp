@@ -223,6 +223,21 @@ bool InSetReaction(const FieldPlayer& player)
     return pending == kAnimLinemanReaction || pending == kAnimFullbackReaction || pending == kAnimBackReaction;
 }
 
+/// After a set reaction the player takes his set pose again: the stance clip of his formation entry, whose ready
+/// event marks him set for the snap once more. An entry that names no stance leaves him as the reaction ended.
+void TakeSetPose(FieldPlayer& player)
+{
+    const uint16_t stance = PlayEntryStance(player);
+    if (stance == 0)
+        return;
+    EntityResetAnimation(player);
+    player.links = {0xFF, 0xFF, 0xFF, 0xFF};
+    const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
+    anim::AnimLayersPlay(player.layers, player.trackList, tracks, stance, 1.0f, &player);
+    player.flags &= ~kPlayerAnimDone;
+    player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
+}
+
 bool DrillModeSkipsGestures()
 {
     const franchise::GameModeType type = franchise::GetGameModeType();
@@ -420,11 +435,8 @@ uint8_t SetStanceUpdate(AssignEntity& entity)
         state.cadenceReaction = 0;
         SetReaction(*player);
     }
-    if (PlayerFormationDone(*player)) {
-        player->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
-        player->request.speed = 0.0f;
-        return 1;
-    }
+    // Nothing in the match marks a player's formation as done while he stands set, so the stance never ends here
+    // for that reason: it ends at the snap, or when another command takes its place.
     if (state.flinchTimer > 0) {
         state.flinchTimer -= kStepTicks;
         if (state.flinchTimer <= 0 && CurrentPlayPhase() == PlayPhase::PrePlay)
