@@ -2,7 +2,7 @@
 
 namespace pending {
 
-// The audio director's sound slot call that the coin toss's end makes; no sound Part gives the director such slots.
+// The audio director's sound slot call that the coin toss's end makes; the director keeps no such slots yet.
 void AudioDirectorSlot(int32_t, int32_t) {}
 
 // The quarter announcement and the crowd's break reaction: the director has neither yet.

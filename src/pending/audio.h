@@ -1,4 +1,5 @@
-// Stand-ins for calls of the audio director that the match names and no sound Part specifies.
+// Stand-ins for calls of the match's sound, which is not built yet: the audio director's slots and announcements, the
+// crowd's reactions and the game end's sound streams. Nothing is heard meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@ namespace pending {
 void AudioDirectorSlot(int32_t slot, int32_t value);
 /// Tells the sound director the quarter a break begins in, for its quarter announcement; nothing is announced yet.
 void SoundDirectorQuarter(int32_t quarter);
-/// The crowd's reaction to a break late in a game that is not level; no sound Part says what it plays.
+/// The crowd's reaction to a break late in a game that is not level; the crowd's sound is not built, so nothing plays.
 void CrowdBreakReaction();
 
 /// The game end's sound: a sound stream stopped, the special intro's sound list let stop, and the crowd's sound

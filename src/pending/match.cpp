@@ -94,11 +94,6 @@ bool PracticeDrillActive(int32_t drill)
     return practice.drill != 0 && practice.drill == drill;
 }
 
-std::optional<int32_t> PracticeDrillId()
-{
-    return practice.drill != 0 ? std::optional<int32_t>(practice.drill) : std::nullopt;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -128,7 +123,6 @@ void StaDataPreload() {}
 namespace {
 struct MenuSwitches {
     bool playbook = false;
-    bool sideline = false;
 };
 MenuSwitches menuSwitches;
 }  // namespace
@@ -143,15 +137,7 @@ bool MatchPlaybookFlag()
     return menuSwitches.playbook;
 }
 
-void SetSidelineScreenOpen(bool open)
-{
-    menuSwitches.sideline = open;
-}
-
-bool SidelineScreenOpen()
-{
-    return menuSwitches.sideline;
-}
+void SetSidelineScreenOpen(bool) {}
 
 void MatchPauseReturn() {}
 
@@ -270,34 +256,12 @@ void SidelinePlayerListOpen(bool) {}
 
 void SidelineSetInputAllowed(bool) {}
 
-int32_t MatchSideFirstController(int32_t side)
-{
-    return side;
-}
-
 int32_t MatchControllerSide(int32_t)
 {
     return -1;
 }
 
-bool MatchSideHasHuman(int32_t)
-{
-    return false;
-}
-
-namespace {
-bool matchHudFlyOut = false;
-}  // namespace
-
-void MatchHudSetFlyOut(bool shown)
-{
-    matchHudFlyOut = shown;
-}
-
-bool MatchHudFlyOutShown()
-{
-    return matchHudFlyOut;
-}
+void MatchHudSetFlyOut(bool) {}
 
 void QuickGameKickOff(std::array<int32_t, 2>, std::array<bool, 2>) {}
 
@@ -353,11 +317,6 @@ bool NetNotLiveOnline()
 bool PlayerControlBlockExists()
 {
     return MatchField().controlBlock;
-}
-
-uint8_t PlayerControlFirstController(int32_t side)
-{
-    return MatchField().firstController[side == 0 ? 0 : 1];
 }
 
 namespace {

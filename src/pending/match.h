@@ -83,8 +83,6 @@ void SetActivePracticeDrill(int32_t drill);
 /// Whether any drill runs, and whether the drill of that number does.
 [[nodiscard]] bool PracticeDrillActive();
 [[nodiscard]] bool PracticeDrillActive(int32_t drill);
-/// The running drill's id; none while no drill runs.
-[[nodiscard]] std::optional<int32_t> PracticeDrillId();
 /// Whether the team menu lists a player of the side in the running drill: one who is active and takes part in it.
 /// The drills' participants come with the practice drills; until then a drill lists nobody.
 [[nodiscard]] bool DrillListsPlayer(int32_t side, const match::FieldPlayer& player);
@@ -136,12 +134,11 @@ void MatchObjectModuleWork(std::string_view module, bool start);
 void CharacterAnimItemsLoad();
 void StaDataPreload();
 
-/// Switches of the match that its menus set: the playbook in use by the play-calling screens, and the sideline
-/// screen being open. The match keeps them once it exists; here they are only kept.
+/// Switches of the match that its menus set: the playbook in use by the play-calling screens (kept here until those
+/// screens keep it), and the sideline screen being open, which nothing reads until the sideline screen is written.
 void SetMatchPlaybookFlag(bool on);
 [[nodiscard]] bool MatchPlaybookFlag();
 void SetSidelineScreenOpen(bool open);
-[[nodiscard]] bool SidelineScreenOpen();
 
 /// Back from the pause menu into the match: its presentation flag, its saved input context and the pause state.
 void MatchPauseReturn();
@@ -220,8 +217,7 @@ void SceneHelmetRelease(uint8_t slot, uint32_t handle);
 [[nodiscard]] bool SceneObjectsSpawn(uint8_t slot);
 void SceneObjectsRelease(uint8_t slot);
 
-/// The side that this machine plays in a linked match, and the first controller that the player-control table gives
-/// the other side. Without the match's control table the local side is 0 and the other side's first controller 1.
+/// The side that this machine plays in a linked match; without the match's control table the local side is 0.
 [[nodiscard]] int32_t MatchLocalSide();
 /// The side (0 or 1) that the local user's controller plays in the running match, 255 for a controller without a
 /// side; -1 when no match runs or no side has a human controller, which is all that it answers until the match's
@@ -238,15 +234,11 @@ void SidelineChoose(int32_t index);
 void SidelineApplyMotivation(int32_t motivation);
 void SidelinePlayerListOpen(bool open);
 void SidelineSetInputAllowed(bool allowed);
-[[nodiscard]] int32_t MatchSideFirstController(int32_t side);
-/// The side a controller plays for (-1 for none), and whether a side has a human controller; until the match's
-/// control table exists no controller has a side and neither side a human.
+/// The side a controller plays for (-1 for none); until the match's control table exists no controller has a side.
 [[nodiscard]] int32_t MatchControllerSide(int32_t controller);
-[[nodiscard]] bool MatchSideHasHuman(int32_t side);
 
-/// The match HUD's quick-access fly-out, open or closed; the match HUD is not built, so the state is only kept.
+/// Opens or closes the match HUD's quick-access fly-out; the match HUD is not built, so nothing is shown.
 void MatchHudSetFlyOut(bool shown);
-[[nodiscard]] bool MatchHudFlyOutShown();
 
 /// The quick game's kick-off, once both sides of the team select are ready: records the one-off game between the
 /// teams of screen slots 0 (home) and 1 (away), each with whether it brings a roster of its own rather than the user's
@@ -294,7 +286,6 @@ struct MatchFieldState {
 [[nodiscard]] MatchFieldState& MatchField();
 [[nodiscard]] bool NetNotLiveOnline();
 [[nodiscard]] bool PlayerControlBlockExists();
-[[nodiscard]] uint8_t PlayerControlFirstController(int32_t side);
 
 /// The match's next ticker text; the ticker is not built, so there is none.
 [[nodiscard]] std::string MatchTickerNext();

@@ -6,16 +6,6 @@
 
 namespace pending {
 
-int32_t UserControllerSide()
-{
-    return 255;
-}
-
-int32_t ControllerPlayerSide(int32_t)
-{
-    return -1;
-}
-
 void DepthDisplaysRefresh() {}
 
 void DataValueSet(int32_t) {}

@@ -22,11 +22,6 @@ struct RouteArtBlock;
 
 namespace pending {
 
-/// The side of the user's controller; 255 for none.
-[[nodiscard]] int32_t UserControllerSide();
-/// The player a controller steers; none while no controller steers anybody.
-[[nodiscard]] int32_t ControllerPlayerSide(int32_t controller);
-
 /// The match HUD: its interrupts (call play, snap, break, coin toss) and its refresh; there is no HUD yet.
 void HudInterruptShow(int32_t interrupt, int32_t side);
 void HudInterruptHide(int32_t interrupt);
@@ -118,8 +113,9 @@ void DefensePlayCallOverlayClose();
 /// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
 void DepthDisplaysRefresh();
 
-/// Closes the screens of a screen level, as the game end's ceremony takes the screen; the match's screens are not
-/// built yet.
+/// Closes the screens of a screen level: the coin toss's and the foul decision's overlays once they are answered, and
+/// whatever is up as the game end's ceremony takes the screen. Only the match's screens open on those levels, and
+/// they are not built yet, so there is nothing to close.
 void ScreenLevelClose(int32_t level);
 
 }  // namespace pending

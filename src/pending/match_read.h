@@ -17,8 +17,6 @@ namespace pending {
 /// listener is told the button chosen. The match has no screens yet, so nothing shows and nobody answers.
 void MatchPopupRequest(std::string_view title, std::string_view body, std::string_view buttons,
                        void (*listener)(int32_t button));
-/// Closes the screen on an overlay level when one is up; none is.
-void CloseOverlayLevel(int32_t level);
 /// Tells the match's presentation interrupts that the penalty decision is up; the HUD is not built yet.
 void PenaltyDecisionUpNotice();
 /// Whether a controller of the user was lost, which holds the popups' time; no controller plays yet.

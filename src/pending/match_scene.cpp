@@ -7,9 +7,7 @@ namespace {
 
 struct StadiumSceneStandIn {
     bool flyersEnabled = false;
-    bool weatherEffects = false;
     std::vector<SkyObjectMade> skyObjects;
-    int32_t propItemsHeld = 0;
 };
 StadiumSceneStandIn stadiumScene;
 
@@ -54,15 +52,7 @@ void SkyObjectsForget()
     stadiumScene.skyObjects.clear();
 }
 
-void WeatherEffectsSwitch(bool on)
-{
-    stadiumScene.weatherEffects = on;
-}
-
-bool WeatherEffectsOn()
-{
-    return stadiumScene.weatherEffects;
-}
+void WeatherEffectsSwitch(bool) {}
 
 bool SceneEnvironmentTest()
 {
@@ -99,21 +89,11 @@ void SceneResourcesWait() {}
 
 void PropItemLoad(int32_t item, PropItemLoaded done)
 {
-    ++stadiumScene.propItemsHeld;
     if (done != nullptr)
         done(item, nullptr);
 }
 
-void PropItemRelease(int32_t)
-{
-    if (stadiumScene.propItemsHeld > 0)
-        --stadiumScene.propItemsHeld;
-}
-
-int32_t PropItemsHeld()
-{
-    return stadiumScene.propItemsHeld;
-}
+void PropItemRelease(int32_t) {}
 
 void FieldExtrasHide() {}
 

@@ -36,9 +36,9 @@ struct SkyObjectMade {
 [[nodiscard]] std::span<const SkyObjectMade> SkyObjectsMade();
 void SkyObjectsForget();
 
-/// The scene's weather effects (rain, snow, breath), switched on as the game day's environment starts; only kept.
+/// The scene's weather effects (rain, snow, breath), switched on as the game day's environment starts; there are
+/// none to switch yet.
 void WeatherEffectsSwitch(bool on);
-[[nodiscard]] bool WeatherEffectsOn();
 /// The scene's own test of its environment, which can take the game day's weather over from the match: with no scene
 /// there is nothing to take over, so it answers false and the match's environment starts as usual.
 [[nodiscard]] bool SceneEnvironmentTest();
@@ -60,11 +60,10 @@ void CameraStreamStop(int32_t stream);
 void SceneResourcesWait();
 
 /// The scene code's loading of a prop model's item from the player data file. No prop models are built, so a load
-/// completes at once: the completion hears the item number and an empty data block. A release only forgets it.
+/// completes at once: the completion hears the item number and an empty data block. A release has nothing to free.
 using PropItemLoaded = void (*)(int32_t item, const void* data);
 void PropItemLoad(int32_t item, PropItemLoaded done);
 void PropItemRelease(int32_t item);
-[[nodiscard]] int32_t PropItemsHeld();
 
 /// What the stadium scene does at the game's end: it hides the field's extras while a ceremony step plays, and
 /// afterwards sets the field's presentation and the stadium's objects back for the end-of-game screens. No stadium

@@ -102,7 +102,7 @@ void ControllerSwitch(uint8_t controller)
 
 uint8_t PctlSideController(int32_t side)
 {
-    return pending::PlayerControlFirstController(side);
+    return pending::MatchField().firstController[side == 0 ? 0 : 1];
 }
 
 bool PctlHomeSideIsCpu()
@@ -154,11 +154,6 @@ int32_t OnlineSetting(int32_t index)
 {
     (void)index;
     return 0;
-}
-
-int32_t PeerLinkState()
-{
-    return -1;
 }
 
 }  // namespace match

@@ -74,9 +74,8 @@ void AssignControllerToPlayer(FieldPlayer& player, uint8_t controller);
 /// shots are not built yet and the camera keeps no such state, so there is nothing to clear.
 void FakeCameraClear();
 
-/// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
+/// A setting of the online match; no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);
-[[nodiscard]] int32_t PeerLinkState();
 
 /// The block of a side's play as its play-call screen called it, which the user's play calling keeps; until that is
 /// written no side has one, so no play counts as changed.

@@ -257,7 +257,7 @@ void CycleCameraAngle(int32_t direction)
     OptgSet(practice ? kPracticeCameraAngleOption : kCameraAngleOption, static_cast<uint16_t>(cycle[next]));
     ApplyCameraAngleOption();
     constexpr int32_t kCameraAngleNotice = 7;
-    pending::HudInterruptShow(kCameraAngleNotice, pending::UserControllerSide());
+    pending::HudInterruptShow(kCameraAngleNotice, pending::GetUserSide());
 }
 
 int32_t MainCameraHeading()

@@ -18,6 +18,7 @@
 #include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/people/staff_roster.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
@@ -128,11 +129,6 @@ std::pair<int32_t, bool> SearchPlayableFormation(int32_t side, int32_t formation
             return {candidate, true};
     }
     return {formation, false};
-}
-
-bool SideHasController(int32_t side)
-{
-    return pending::MatchSideHasHuman(side);
 }
 
 void ApplySituationToRegisters(const PlayCallSituation& situation, PlayScriptRegisters& registers)

@@ -72,7 +72,7 @@ uint16_t ShownTeamId(int32_t playerId)
 /// The rating bonus of a user's side whose playbook his team has trained in: the BOOT value of that playbook.
 int32_t PlaybookBonus(int32_t side)
 {
-    if ((side != 0 && side != 1) || !pending::MatchSideHasHuman(side) ||
+    if ((side != 0 && side != 1) || !SideHasController(side) ||
         franchise::GetGameModeType() != franchise::GameModeType::Franchise)
         return 0;
     const bool offense = side == ScrimOffenseSide();

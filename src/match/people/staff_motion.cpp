@@ -13,6 +13,7 @@
 #include "match/world/contact/tackle_measures.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
+#include "pending/match_steps.h"
 #include "pending/online.h"
 
 #include <algorithm>
@@ -78,8 +79,7 @@ bool OnlineAllows(int32_t side)
 bool HasFirstController(int32_t side)
 {
     constexpr uint8_t kNoController = 255;
-    return pending::PlayerControlBlockExists() &&
-           pending::PlayerControlFirstController(side == 0 ? 0 : 1) != kNoController;
+    return pending::PlayerControlBlockExists() && PctlSideController(side == 0 ? 0 : 1) != kNoController;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "pending/match.h"
+#include "pending/match_steps.h"
 
 namespace match {
 namespace {
@@ -226,8 +227,7 @@ bool TauntPairTest(const FieldEntity& a, const FieldEntity& b)
     case PlayPhase::PreGame:
         return core::RandomUnit(core::RandomStream::Game) < kTauntChance;
     case PlayPhase::PlayCall:
-        return pending::PlayerControlFirstController(0) != kNoController ||
-               pending::PlayerControlFirstController(1) != kNoController;
+        return PctlSideController(0) != kNoController || PctlSideController(1) != kNoController;
     default:
         return false;
     }

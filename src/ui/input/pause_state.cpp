@@ -1,7 +1,9 @@
 #include "ui/input/pause_state.h"
 
 #include "franchise/data/game_state.h"
+#include "match/people/staff_roster.h"
 #include "pending/match.h"
+#include "pending/match_steps.h"
 #include "pending/online.h"
 #include "ui/screens/screen_manager.h"
 
@@ -244,8 +246,7 @@ int32_t PauseNetRequest(int32_t controller, int32_t value)
         return kNoPeerLink;
     const int32_t localSide = pending::MatchLocalSide();
     machine.match.pendingPress = 1;
-    machine.match.pressRequester =
-        controller == localSide ? controller : pending::MatchSideFirstController(1 - localSide);
+    machine.match.pressRequester = controller == localSide ? controller : match::PctlSideController(1 - localSide);
     machine.requestValue = value;
     return mode;
 }
@@ -276,7 +277,7 @@ bool ControllerMayAct(int32_t controller)
 {
     constexpr int32_t kHome = 0;
     constexpr int32_t kAway = 1;
-    if (!pending::MatchSideHasHuman(kHome) && !pending::MatchSideHasHuman(kAway))
+    if (!match::SideHasController(kHome) && !match::SideHasController(kAway))
         return true;
     return pending::MatchControllerSide(controller) >= 0 || controller == kUserController;
 }

@@ -173,10 +173,11 @@ constexpr std::array<int32_t, 8> kDrillFamilies{2, 1, 3, 2, 3, 1, 1, 3};
 
 kiv::KivValue* NativePracticeMode(kiv::KivValue*, int32_t)
 {
-    const std::optional<int32_t> drill = pending::PracticeDrillId();
-    if (!drill || *drill < 0 || static_cast<size_t>(*drill) >= kDrillFamilies.size())
+    constexpr int32_t kNoDrill = 0;
+    const int32_t drill = pending::ActivePracticeDrillId();
+    if (drill == kNoDrill || drill < 0 || static_cast<size_t>(drill) >= kDrillFamilies.size())
         return kiv::KivNewInteger(-1);
-    return kiv::KivNewInteger(kDrillFamilies[static_cast<size_t>(*drill)]);
+    return kiv::KivNewInteger(kDrillFamilies[static_cast<size_t>(drill)]);
 }
 
 kiv::KivValue* NativeEnterDetailedStats(kiv::KivValue*, int32_t)

@@ -23,7 +23,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/collision.h"
 #include "match/world/contact/interaction.h"
-#include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
@@ -164,7 +163,7 @@ uint8_t FormationStanceCheck(AssignEntity& entity)
 
 bool SideSteersAnother(const FieldPlayer& player)
 {
-    const uint8_t sideController = pending::PlayerControlFirstController(player.team);
+    const uint8_t sideController = PctlSideController(player.team);
     return sideController != kNoController && player.controller != sideController;
 }
 

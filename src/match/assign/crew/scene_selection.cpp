@@ -24,6 +24,7 @@
 #include "match/world/match_services.h"
 
 #include "pending/match.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,8 +290,7 @@ bool OnSceneCommand(const FieldEntity& entity)
 
 bool EitherSideControlled()
 {
-    return pending::PlayerControlFirstController(0) != kNoController ||
-           pending::PlayerControlFirstController(1) != kNoController;
+    return PctlSideController(0) != kNoController || PctlSideController(1) != kNoController;
 }
 
 bool IsTeamOrOpponentCode(uint32_t code)

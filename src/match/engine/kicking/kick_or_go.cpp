@@ -5,6 +5,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/setup/game_options.h"
 #include "pending/match_steps.h"
+#include "pending/online.h"
 
 #include <cstdlib>
 
@@ -43,7 +44,7 @@ int32_t OffenceLead()
 
 uint32_t TwoPointChart(bool trailing)
 {
-    if (franchise::IsOnlineMatchMode() && OnlineSetting(kOnlineChartSwitch) != 0 && PeerLinkState() != -1)
+    if (franchise::IsOnlineMatchMode() && OnlineSetting(kOnlineChartSwitch) != 0 && pending::PeerLinkState() != -1)
         return static_cast<uint32_t>(OnlineSetting(trailing ? kOnlineTrailingChart : kOnlineLeadingChart));
     return trailing ? kGoForTwoTrailing : kGoForTwoLeading;
 }

@@ -28,6 +28,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/text/ui_text.h"
 #include "pending/audio.h"
+#include "pending/match.h"
 #include "pending/match_flow.h"
 #include "pending/match_read.h"
 
@@ -92,7 +93,7 @@ bool TimeoutOrWarning()
 /// The side that the user's controller plays, or none.
 std::optional<int32_t> UserSide()
 {
-    const int32_t user = pending::UserControllerSide();
+    const int32_t user = pending::GetUserSide();
     if (user == 0 || user == 1)
         return user;
     return std::nullopt;

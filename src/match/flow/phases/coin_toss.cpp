@@ -21,7 +21,6 @@
 #include "pending/audio.h"
 #include "pending/match_flow.h"
 #include "pending/match_people.h"
-#include "pending/match_read.h"
 #include "pending/online.h"
 
 #include <cstring>
@@ -373,7 +372,7 @@ void TossFillDefaults(int32_t side)
     }
     constexpr int32_t kTossScreenLevel = 2;
     if (SideHasController(side))
-        pending::CloseOverlayLevel(kTossScreenLevel);
+        pending::ScreenLevelClose(kTossScreenLevel);
 }
 
 int32_t CoinTossReceivingSide()

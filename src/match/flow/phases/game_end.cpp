@@ -24,6 +24,7 @@
 #include "franchise/data/db.h"
 #include "franchise/data/game_state.h"
 #include "pending/audio.h"
+#include "pending/match.h"
 #include "pending/match_flow.h"
 #include "pending/match_people.h"
 #include "pending/match_scene.h"
@@ -555,7 +556,7 @@ public:
             break;
         case GameEndStage::Screens: {
             // The end-of-game screens wait for the user; a match without one goes on at once.
-            const int32_t user = pending::UserControllerSide();
+            const int32_t user = pending::GetUserSide();
             if ((user == 0 || user == 1) && CurrentSideControlType(user) == SideControlType::QuarterBreak)
                 break;
             pending::SoundStreamStop(kGameEndSoundStream);

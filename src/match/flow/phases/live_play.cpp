@@ -42,7 +42,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
-#include "pending/match_flow.h"
+#include "pending/match.h"
 
 #include <cstring>
 
@@ -590,7 +590,7 @@ void PostPlayInput(int32_t controller, int32_t code, float value)
     if (live.post == nullptr || live.post->inputDelay > 0)
         return;
     PostPlayBlock& b = *live.post;
-    const int32_t side = pending::ControllerPlayerSide(controller);
+    const int32_t side = pending::MatchControllerSide(controller);
     const int32_t offense = ScrimOffenseSide();
     const bool mayHurry =
         b.nextPlayReady != 0 && PlayCallHurryAllowed() && !ClockRunoffHas(RunoffBit::TimeoutCalled) && side == offense;

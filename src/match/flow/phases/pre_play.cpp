@@ -58,6 +58,7 @@
 #include "pending/match_flow.h"
 #include "pending/match_people.h"
 #include "pending/match_scene.h"
+#include "pending/match_steps.h"
 #include "pending/online.h"
 #include "pending/render.h"
 
@@ -662,7 +663,7 @@ void PreSnapInputListener(int32_t controller, int32_t code, float value)
     const bool known = code == kCameraNext || code == kCameraBack || code == kTimeoutButton || code == kSnapButton;
     if (!known && !(kickOff && PlayPhasesInDrill()) && !heldShot)
         return;
-    const int32_t side = pending::ControllerPlayerSide(controller);
+    const int32_t side = pending::MatchControllerSide(controller);
     if (std::fabs(value) <= kPressed || (side != 0 && side != 1))
         return;
     if (code == kTimeoutButton) {
@@ -685,7 +686,7 @@ void PreSnapInputListener(int32_t controller, int32_t code, float value)
     if (code != kSnapButton)
         return;
     const int32_t offense = ScrimOffenseSide();
-    if (controller == pending::PlayerControlFirstController(offense) && b.set != 0 && SnapReady()) {
+    if (controller == PctlSideController(offense) && b.set != 0 && SnapReady()) {
         if (ClockRunoffHasCaller())
             return;
         if (CurrentPlayKind() == PlayKind::Scrimmage)

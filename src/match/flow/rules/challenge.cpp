@@ -850,7 +850,7 @@ constexpr int32_t kYesAnswer = 0;
 
 void ClearUserPopupShown()
 {
-    const int32_t side = pending::UserControllerSide();
+    const int32_t side = pending::GetUserSide();
     if (side == 0 || side == 1)
         challenge.popupShown[static_cast<size_t>(side)] = 0;
 }

@@ -465,7 +465,7 @@ void TimeoutRequest(int32_t controller)
 
 void TimeoutRequestFor(int32_t controller)
 {
-    const int32_t side = pending::ControllerPlayerSide(controller);
+    const int32_t side = pending::MatchControllerSide(controller);
     if (side != 0 && side != 1)
         return;
     FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), 0);

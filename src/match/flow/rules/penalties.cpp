@@ -179,7 +179,7 @@ PenaltyChoice ComputerDecision()
 /// its own) he is told that the decision waits for him.
 bool UserDecidesOnPopup(int32_t benefit)
 {
-    return SideHasController(benefit) && pending::UserControllerSide() == benefit &&
+    return SideHasController(benefit) && pending::GetUserSide() == benefit &&
            CurrentSideControlType(benefit) == SideControlType::Field;
 }
 
@@ -198,19 +198,19 @@ uint8_t DecisionBegin(std::byte*)
     const int32_t benefit = PenaltyBenefitSide();
     if (!SideHasController(benefit)) {
         PenaltyDecisionSetChoice(ComputerDecision());
-        pending::HudInterruptShow(kHudDecisionByComputer, pending::UserControllerSide());
+        pending::HudInterruptShow(kHudDecisionByComputer, pending::GetUserSide());
         return 1;
     }
-    if (pending::UserControllerSide() == benefit) {
+    if (pending::GetUserSide() == benefit) {
         PenaltyDecisionStore(kCalledPenaltyIndex, *penalties.decision.value2, *penalties.decision.value, 0);
         if (UserDecidesOnPopup(benefit))
             PenaltyDecisionAsk();
         else
-            pending::HudInterruptShow(kHudDecisionWaiting, pending::UserControllerSide());
+            pending::HudInterruptShow(kHudDecisionWaiting, pending::GetUserSide());
         b.decisionCountdown = kDecisionCountdown;
         penalties.decision.online = franchise::IsOnlineMatchMode();
     } else {
-        pending::HudInterruptShow(kHudDecisionWaiting, pending::UserControllerSide());
+        pending::HudInterruptShow(kHudDecisionWaiting, pending::GetUserSide());
         b.decisionCountdown = kDecisionCountdown;
     }
     return 1;
@@ -657,7 +657,7 @@ void OnlineOffsideCount()
             return;
     }
     // The game is lost by the side whose fouls ran past the limit: the user's, or the other's.
-    const bool userFouled = PenaltySide() == pending::UserControllerSide();
+    const bool userFouled = PenaltySide() == pending::GetUserSide();
     pending::RecordOnlineEnd(kOffsideEndCode, userFouled ? kUserSideEnds : kOtherSideEnds);
     pending::OnlineEndCheck();
 }

@@ -11,6 +11,7 @@
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "pending/match_flow.h"
 #include "pending/match_read.h"
 
 #include <array>
@@ -210,7 +211,7 @@ void PenaltyDecisionAnswer(int32_t button)
 void PenaltyDecisionClosed()
 {
     cells.shown = false;
-    pending::CloseOverlayLevel(kPopupLevel);
+    pending::ScreenLevelClose(kPopupLevel);
 }
 
 void PenaltyDecisionTick()
@@ -223,7 +224,7 @@ void PenaltyDecisionTick()
     }
     cells.choice = PenaltyChoice::NoAnswer;
     cells.shown = false;
-    pending::CloseOverlayLevel(kPopupLevel);
+    pending::ScreenLevelClose(kPopupLevel);
 }
 
 int32_t PenaltyDecisionFrames()

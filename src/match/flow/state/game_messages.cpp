@@ -18,6 +18,7 @@
 
 #include "franchise/data/game_state.h"
 #include "match/setup/match_teams.h"
+#include "pending/match.h"
 #include "pending/match_flow.h"
 #include "pending/match_steps.h"
 #include "pending/online.h"
@@ -147,14 +148,14 @@ public:
         const auto controller = static_cast<int32_t>(ReadWord(Payload()));
         if (controller < 0 || controller >= kControllerSlots)
             return false;
-        return FromSide(*this, pending::ControllerPlayerSide(controller));
+        return FromSide(*this, pending::MatchControllerSide(controller));
     }
     void Apply(MessageOrigin) override
     {
         const auto controller = static_cast<int32_t>(ReadWord(Payload()));
         if (controller < 0 || controller >= kControllerSlots)
             return;
-        const int32_t side = pending::ControllerPlayerSide(controller);
+        const int32_t side = pending::MatchControllerSide(controller);
         if (CanCallTimeout(side))
             TimeoutRequestFor(controller);
     }

@@ -127,7 +127,7 @@ void BuildBenchList(int32_t side, int32_t group)
     }
     // The team menu shows its listed players as sideline figures and puts the field back on its way out; elsewhere
     // the players on the field are shown again at once.
-    if (CurrentSideControlType(pending::UserControllerSide()) != SideControlType::TeamMenu) {
+    if (CurrentSideControlType(pending::GetUserSide()) != SideControlType::TeamMenu) {
         RefreshTeamFigures(0);
         RefreshTeamFigures(1);
     }

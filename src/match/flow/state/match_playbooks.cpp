@@ -375,8 +375,8 @@ void PlaybookNameSource()
     constexpr int32_t kNoSide = 255;
     int32_t userSide = kNoSide;
     if (franchise::IsInGameRunning())
-        userSide = pending::PracticeDrillActive() ? (pending::DrillReportsUserSide() ? 0 : kNoSide)
-                                                  : pending::UserControllerSide();
+        userSide =
+            pending::PracticeDrillActive() ? (pending::DrillReportsUserSide() ? 0 : kNoSide) : pending::GetUserSide();
     if (const std::optional<core::FourCc> forced = PlaybookOverrideCode()) {
         nameSource = forced;
         return;

@@ -18,6 +18,7 @@
 #include "match/world/events/sound_hooks.h"
 
 #include "pending/match.h"
+#include "pending/match_steps.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -209,7 +210,7 @@ bool BallHandOffTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
         const float position[2] = {person.position.x, person.position.y};
         IGStatePostAt(static_cast<uint16_t>(EventCode::HandOffTaken), position, 0, 0, person.Handle());
         SoundEventPostPerson(kHandOffSound, person);
-        const uint8_t controller = pending::PlayerControlFirstController(person.team);
+        const uint8_t controller = PctlSideController(person.team);
         if (person.kind == EntityKind::Player && controller != kNoController && (person.flags & kNoHandOverFlag) == 0)
             pending::PctlSwitchToPlayer(controller, person);
     }

@@ -20,7 +20,7 @@
 #include "match/world/events/sound_hooks.h"
 
 #include "pending/audio.h"
-#include "pending/match.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,7 +139,7 @@ float EngagedTerm(const FieldPlayer& player)
 
 int32_t SkillLevelOf(int32_t side)
 {
-    const bool person = pending::PlayerControlFirstController(side) != kNoController;
+    const bool person = PctlSideController(side) != kNoController;
     return std::clamp(person ? SkillLevelOfUserSide(side) : SkillLevelOfCpuSide(side), 0, 3);
 }
 

@@ -24,7 +24,7 @@
 #include "match/world/events/event_list.h"
 #include "match/world/presnap/strategies.h"
 
-#include "pending/match.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 
@@ -87,7 +87,7 @@ bool BigHitBetween(const FieldPlayer& tackler, const FieldPlayer& carrier)
 
 int32_t SkillLevel(int32_t side)
 {
-    const bool person = pending::PlayerControlFirstController(side) != kNoController;
+    const bool person = PctlSideController(side) != kNoController;
     return std::clamp(person ? SkillLevelOfUserSide(side) : SkillLevelOfCpuSide(side), 0, 3);
 }
 
@@ -147,8 +147,8 @@ int32_t TackleChance(const FieldPlayer* tackler, FieldPlayer& carrier, const Tac
         s = TackleStateScale(hitter, carrier, s);
         s = CustomAiAdjust(hitter.team, s);
         count = TacklerStrategyBonus(hitter, s);
-        const bool personCarries = pending::PlayerControlFirstController(carrier.team) != kNoController;
-        const bool personTackles = pending::PlayerControlFirstController(hitter.team) != kNoController;
+        const bool personCarries = PctlSideController(carrier.team) != kNoController;
+        const bool personTackles = PctlSideController(hitter.team) != kNoController;
         if (personCarries && !personTackles) {
             // The computer's tacklers grow surer the more they have learnt of what the person calls.
             const PlayHistory* history = GetPlayHistory();

@@ -18,6 +18,7 @@
 #include "match/world/events/event_list.h"
 
 #include "pending/match.h"
+#include "pending/match_steps.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -547,9 +548,9 @@ void ReplayOfferUpdate()
     if (!post.replayLocked)
         ReplayRecorder::Signal(recorder, 3);
     const int32_t offense = ScrimOffenseSide();
-    uint8_t controller = pending::PlayerControlFirstController(offense);
+    uint8_t controller = PctlSideController(offense);
     if (controller == kNoController)
-        controller = pending::PlayerControlFirstController(1 - offense);
+        controller = PctlSideController(1 - offense);
     if (controller == kNoController)
         controller = 0;
     if (MatchControllerPresent(controller))

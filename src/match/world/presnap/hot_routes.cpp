@@ -15,7 +15,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/match_services.h"
 
-#include "pending/match.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -681,7 +681,7 @@ void HotRoutesApply()
 void HotRoutesComputer()
 {
     const int32_t offense = ScrimOffenseSide();
-    if (hot.routes == nullptr || pending::PlayerControlFirstController(offense) != kNoController || !PlanCachePass())
+    if (hot.routes == nullptr || PctlSideController(offense) != kNoController || !PlanCachePass())
         return;
     const float r = core::RandomUnit(core::RandomStream::Game);
     const FieldPoint spot = ScrimBallSpot();

@@ -15,6 +15,7 @@
 #include "match/world/match_services.h"
 
 #include "pending/match.h"
+#include "pending/match_steps.h"
 #include "pending/match_world.h"
 
 #include <array>
@@ -99,8 +100,8 @@ bool HoldsTheSnap(const FieldPlayer& player, int32_t side)
 
 bool NoHumanAndSetCamera()
 {
-    return pending::PlayerControlFirstController(0) == kNoController &&
-           pending::PlayerControlFirstController(1) == kNoController && GameCameraActiveIndex() == kSetCameraIndex;
+    return PctlSideController(0) == kNoController && PctlSideController(1) == kNoController &&
+           GameCameraActiveIndex() == kSetCameraIndex;
 }
 
 bool DefenderStill(const FieldPlayer& player)

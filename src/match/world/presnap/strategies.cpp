@@ -9,6 +9,7 @@
 #include "match/steps/receiving/routes.h"
 
 #include "pending/match.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <array>
@@ -349,7 +350,7 @@ DbResult StrategySave()
 
 DbResult StrategyLoad()
 {
-    const int32_t userSide = pending::PlayerControlFirstController(0) == kNoController ? 1 : 0;
+    const int32_t userSide = PctlSideController(0) == kNoController ? 1 : 0;
     const auto game = static_cast<int32_t>(StrategyDuration::Game);
     int32_t target = 0;
     int32_t code = 0;

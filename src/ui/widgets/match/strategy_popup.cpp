@@ -7,6 +7,7 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "match/flow/state/game_messages.h"
+#include "match/people/staff_roster.h"
 #include "match/world/presnap/strategies.h"
 #include "tdb/query.h"
 #include "ui/screens/screen_manager.h"
@@ -45,7 +46,7 @@ constexpr std::array<int32_t, 3> kDurationSwap{0, 2, 1};
 int32_t UserSide()
 {
     constexpr int32_t kHome = 0;
-    return pending::MatchSideHasHuman(kHome) ? 0 : 1;
+    return match::SideHasController(kHome) ? 0 : 1;
 }
 
 kiv::KivValue* Undefined()
