@@ -56,8 +56,6 @@ void GameCameraEndHeldShot() {}
 
 void PlayCallGlueSendSnap() {}
 
-void MatchScreenTransitionStart(int32_t, int32_t) {}
-
 void GameCameraMarkCut() {}
 
 bool DrillWantsKickOffSetUp()
@@ -97,7 +95,5 @@ void GameCameraPreSnapReset() {}
 void AssignAllControllers() {}
 
 void OnlineScreenPlayFieldClear() {}
-
-void ScreenLevelClose(int32_t) {}
 
 }  // namespace pending

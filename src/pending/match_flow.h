@@ -59,8 +59,6 @@ void OnlineScreenPlayFieldClear();
 /// The play-call glue's snap request for a play that is not from scrimmage, sent for the offense's controller; the
 /// match's play-call screens are not built yet.
 void PlayCallGlueSendSnap();
-/// The match's screen transition of that type over the frames, when one can start; the match has no screen yet.
-void MatchScreenTransitionStart(int32_t type, int32_t frames);
 /// Marks a cut for the game camera, which then jumps to its next shot instead of moving to it; the match's camera
 /// presentation is not built yet.
 void GameCameraMarkCut();
@@ -112,10 +110,5 @@ void DefensePlayCallOverlayClose();
 
 /// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
 void DepthDisplaysRefresh();
-
-/// Closes the screens of a screen level: the coin toss's and the foul decision's overlays once they are answered, and
-/// whatever is up as the game end's ceremony takes the screen. Only the match's screens open on those levels, and
-/// they are not built yet, so there is nothing to close.
-void ScreenLevelClose(int32_t level);
 
 }  // namespace pending

@@ -12,6 +12,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/people/staff_roster.h"
 #include "match/setup/side_setup.h"
 #include "office/interaction/help_hints.h"
@@ -28,6 +29,7 @@
 #include "office/tours/hall_tour.h"
 #include "render/device/graphics.h"
 #include "render/device/surface_capture.h"
+#include "render/screen/screen_transitions.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/frame_steps.h"
@@ -189,6 +191,13 @@ void ClearObjectScreen()
 void CloseLevel(int32_t level)
 {
     (void)ui::ScreenCloseLevel(level, nullptr);  // nothing waits on the close, and a level not up has none to do
+}
+
+/// A match's full-screen transition; the renderer starts only those it has the memory for.
+void MatchScreenTransition(int32_t type, int32_t frames, uint32_t colour)
+{
+    render::ScreenTransitionStart(static_cast<render::TransitionType>(type), static_cast<uint32_t>(frames), colour,
+                                  nullptr);
 }
 
 void PopupAnswered(uint8_t answer)
@@ -571,6 +580,7 @@ void BindOfficeHooks()
          .onlineFrontEnd = [] { return GetGroupState(Group::Online) == State::OnlineFrontEnd; },
          .controllerPresent =
              [](int32_t controller) { return ui::ControllerScanView().connected[static_cast<size_t>(controller)]; }});
+    match::SetMatchScreenHooks({.transition = MatchScreenTransition, .closeLevel = CloseLevel});
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
                                .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; },
                                .meetingGuest = InterviewGuest,

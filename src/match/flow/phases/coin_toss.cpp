@@ -5,6 +5,7 @@
 #include "match/control/side_control.h"
 #include "match/engine/environment.h"
 #include "match/flow/state/game_messages.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
@@ -19,7 +20,6 @@
 #include "franchise/data/db.h"
 #include "franchise/data/game_state.h"
 #include "pending/audio.h"
-#include "pending/match_flow.h"
 #include "pending/match_people.h"
 #include "pending/online.h"
 
@@ -372,7 +372,7 @@ void TossFillDefaults(int32_t side)
     }
     constexpr int32_t kTossScreenLevel = 2;
     if (SideHasController(side))
-        pending::ScreenLevelClose(kTossScreenLevel);
+        ScreenLevelClose(kTossScreenLevel);
 }
 
 int32_t CoinTossReceivingSide()

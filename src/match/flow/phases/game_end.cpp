@@ -8,6 +8,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/phases/pre_game.h"
 #include "match/flow/state/match_state.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
@@ -54,6 +55,7 @@ constexpr int32_t kCeremonyScreenLevel = 2;
 /// The white screen transition between two steps.
 constexpr int32_t kWhiteTransition = 5;
 constexpr int32_t kWhiteTransitionFrames = 30;
+constexpr uint32_t kWhiteTransitionColour = 0xFFFFFF;
 /// The sound stream that the game end stops.
 constexpr int32_t kGameEndSoundStream = 12;
 /// Where the players wait while they have no part in a step, and the officials while the ceremony runs.
@@ -416,7 +418,7 @@ void CeremonyFinish()
 /// State 0: with a ceremony and the memory for its actors, its first actor starts.
 void StartCeremony(GameEndBlock& b)
 {
-    pending::ScreenLevelClose(kCeremonyScreenLevel);
+    ScreenLevelClose(kCeremonyScreenLevel);
     const Ceremony* ceremony = ChosenCeremony();
     const ActorBuffer free = gameEnd.hooks.actorMemoryFree != nullptr ? gameEnd.hooks.actorMemoryFree() : ActorBuffer{};
     if (ceremony == nullptr || free.size < kCeremonyMemoryNeeded) {
@@ -464,7 +466,7 @@ void ActorPlays(GameEndBlock& b)
         return;
     }
     if (step.transition != 0)
-        pending::MatchScreenTransitionStart(kWhiteTransition, kWhiteTransitionFrames);
+        MatchScreenTransitionStart(kWhiteTransition, kWhiteTransitionFrames, kWhiteTransitionColour);
     SidelineShow(step.sideline != 0);
     ClearTheField();
     PlaceStepPlayers(step, b.nextActor);

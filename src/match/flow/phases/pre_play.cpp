@@ -30,6 +30,7 @@
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_flags.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
@@ -263,7 +264,7 @@ void SetCameraModeFromPlayKind(bool fade)
 {
     const int32_t mode = PrePlayCameraMode();
     if (fade && mode == 0 && !SideHasController(0) && !SideHasController(1))
-        pending::MatchScreenTransitionStart(kFadeTransition, kFadeFrames);
+        MatchScreenTransitionStart(kFadeTransition, kFadeFrames, 0);
     if (ActiveCameraMode() != mode)
         GameCameraSetMode(mode);
     if (GameCameraActiveIndex() != kHeldCameraIndex)
@@ -592,7 +593,7 @@ void KickOffSetUp()
     constexpr int32_t kFadeTransition = 1;
     constexpr int32_t kFadeFrames = 20;
     prep.block->kickOffSetupDone = 1;
-    pending::MatchScreenTransitionStart(kFadeTransition, kFadeFrames);
+    MatchScreenTransitionStart(kFadeTransition, kFadeFrames, 0);
     pending::GameCameraMarkCut();
     ClearUserSteered();
     const int32_t defense = ScrimDefenseSide();

@@ -3,6 +3,7 @@
 #include "match/engine/kicking/play_kind.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/rules/penalty_rules.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/setup/match_teams.h"
@@ -11,7 +12,6 @@
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
-#include "pending/match_flow.h"
 #include "pending/match_read.h"
 
 #include <array>
@@ -211,7 +211,7 @@ void PenaltyDecisionAnswer(int32_t button)
 void PenaltyDecisionClosed()
 {
     cells.shown = false;
-    pending::ScreenLevelClose(kPopupLevel);
+    ScreenLevelClose(kPopupLevel);
 }
 
 void PenaltyDecisionTick()
@@ -224,7 +224,7 @@ void PenaltyDecisionTick()
     }
     cells.choice = PenaltyChoice::NoAnswer;
     cells.shown = false;
-    pending::ScreenLevelClose(kPopupLevel);
+    ScreenLevelClose(kPopupLevel);
 }
 
 int32_t PenaltyDecisionFrames()

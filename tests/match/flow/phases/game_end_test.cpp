@@ -3,6 +3,7 @@
 #include "match/flow/phases/game_end.h"
 
 #include "match/control/side_control.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/flow/state/scrimmage.h"
 
 #include "franchise/season/franchise_open.h"
@@ -93,6 +94,8 @@ struct FakeStage {
     ActorBuffer memory;
     std::vector<CeremonyActorRequest> started;
     std::vector<uint8_t> released;
+    std::vector<int32_t> closedLevels;
+    std::vector<int32_t> transitions;
     int32_t loadingFrames = 2;
     int32_t playingFrames = 3;
     bool playsForEver = false;
@@ -123,11 +126,14 @@ protected:
         stage = {};
         stage.memory = {0x100000, kCeremonyMemoryNeeded};
         SetGameEndHooks(FakeHooks());
+        SetMatchScreenHooks({.transition = [](int32_t type, int32_t, uint32_t) { stage.transitions.push_back(type); },
+                             .closeLevel = [](int32_t level) { stage.closedLevels.push_back(level); }});
         (void)pending::SidelineSetVisible(kCeremonySidelineMask, false);
     }
     void TearDown() override
     {
         SetGameEndHooks({});
+        SetMatchScreenHooks({});
         MatchFlowFixture::TearDown();
     }
     /// The states the phase passes through until the match is torn down, each once; whether the sideline shows,
@@ -177,6 +183,8 @@ TEST_F(GameEnd, ACeremonyLoadsAndPlaysItsActorThenHandsTheSidesToTheScreens)
     EXPECT_EQ(stage.released, (std::vector<uint8_t>{kFakeSlot})) << "released once, as the ceremony finishes";
     EXPECT_EQ(sideline, (std::vector<bool>{false, true, false})) << "the step shows the sideline; the end hides it";
     EXPECT_EQ(GameEndStepIndex(), 1);
+    EXPECT_EQ(stage.closedLevels, (std::vector<int32_t>{2})) << "the ceremony takes the screen once";
+    EXPECT_TRUE(stage.transitions.empty()) << "a single step has no white flash between steps";
     EXPECT_EQ(screensFind[0], SideControlType::QuarterBreak);
     EXPECT_EQ(screensFind[1], SideControlType::QuarterBreak);
 }

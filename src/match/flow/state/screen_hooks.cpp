@@ -1,0 +1,27 @@
+#include "match/flow/state/screen_hooks.h"
+
+namespace match {
+namespace {
+
+MatchScreenHooks screenHooks;
+
+}  // namespace
+
+void SetMatchScreenHooks(const MatchScreenHooks& hooks)
+{
+    screenHooks = hooks;
+}
+
+void MatchScreenTransitionStart(int32_t type, int32_t frames, uint32_t colour)
+{
+    if (screenHooks.transition != nullptr)
+        screenHooks.transition(type, frames, colour);
+}
+
+void ScreenLevelClose(int32_t level)
+{
+    if (screenHooks.closeLevel != nullptr)
+        screenHooks.closeLevel(level);
+}
+
+}  // namespace match
