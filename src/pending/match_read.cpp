@@ -2,8 +2,6 @@
 
 namespace pending {
 
-void MatchPopupRequest(std::string_view, std::string_view, std::string_view, void (*)(int32_t)) {}
-
 void PenaltyDecisionUpNotice() {}
 
 bool MatchControllerLost()

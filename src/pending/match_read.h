@@ -1,11 +1,10 @@
-// Stand-ins for what a foul's announcement asks of the match's screens, which are not built yet. They would show the
-// accept or decline popup of a called foul: with no screen the user never answers, so the decision's countdown runs
-// out and the computer decides for him. They also share a presentation value that holds an official's signal back
-// while they show the foul; with no screen nothing holds it.
+// Stand-ins for what a foul's announcement asks of the match's HUD and screens and of the user's control, which are
+// not built yet: the HUD's notice that the decision is up, whether a controller was lost (which holds the popup's
+// time), and the presentation value that the screens share, which holds an official's signal back while they show
+// the foul; with no HUD nothing is noticed, no controller is lost and nothing holds the signal.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace match {
 struct PlayResult;
@@ -13,10 +12,6 @@ struct PlayResult;
 
 namespace pending {
 
-/// Requests a popup of the match's screens with a title, a body and its buttons' captions joined by '|'; the
-/// listener is told the button chosen. The match has no screens yet, so nothing shows and nobody answers.
-void MatchPopupRequest(std::string_view title, std::string_view body, std::string_view buttons,
-                       void (*listener)(int32_t button));
 /// Tells the match's presentation interrupts that the penalty decision is up; the HUD is not built yet.
 void PenaltyDecisionUpNotice();
 /// Whether a controller of the user was lost, which holds the popups' time; no controller plays yet.

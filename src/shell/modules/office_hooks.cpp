@@ -200,6 +200,24 @@ void MatchScreenTransition(int32_t type, int32_t frames, uint32_t colour)
                                   nullptr);
 }
 
+/// The match's listener of the generic popup it asked for; one popup is up at a time.
+void (*matchPopupListener)(int32_t button) = nullptr;
+
+void MatchPopupAnswered(uint8_t answer)
+{
+    void (*const listener)(int32_t) = matchPopupListener;
+    matchPopupListener = nullptr;
+    if (listener != nullptr)
+        listener(answer);
+}
+
+void MatchPopup(int32_t kind, std::string_view title, std::string_view body, std::string_view buttons,
+                void (*listener)(int32_t button))
+{
+    matchPopupListener = listener;
+    ui::GenPopShowCustom(static_cast<ui::GenPopKind>(kind), title, body, buttons, MatchPopupAnswered, 0, 0);
+}
+
 void PopupAnswered(uint8_t answer)
 {
     const office::PopupAnswer answerTo = hooks.popupAnswer;
@@ -580,7 +598,7 @@ void BindOfficeHooks()
          .onlineFrontEnd = [] { return GetGroupState(Group::Online) == State::OnlineFrontEnd; },
          .controllerPresent =
              [](int32_t controller) { return ui::ControllerScanView().connected[static_cast<size_t>(controller)]; }});
-    match::SetMatchScreenHooks({.transition = MatchScreenTransition, .closeLevel = CloseLevel});
+    match::SetMatchScreenHooks({.transition = MatchScreenTransition, .closeLevel = CloseLevel, .popup = MatchPopup});
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
                                .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; },
                                .meetingGuest = InterviewGuest,

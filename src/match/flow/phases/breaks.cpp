@@ -16,6 +16,7 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_flags.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/world/ball/ball.h"
@@ -30,7 +31,6 @@
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
-#include "pending/match_read.h"
 
 #include <cstring>
 #include <optional>
@@ -112,8 +112,8 @@ void BreakDecision(BreakBlock& b)
     if (SideHasController(0) != SideHasController(1) && HalfTimeWithoutStops() && UserSideOnField()) {
         const std::string buttons = franchise::FormatText("%s|%s", franchise::LookupUiText(kBreakScreensButtonText),
                                                           franchise::LookupUiText(kContinueButtonText));
-        pending::MatchPopupRequest(franchise::LookupUiText(kHalfTimeTitle), franchise::LookupUiText(kHalfTimeBody),
-                                   buttons, BreakPopupAnswer);
+        MatchPopupRequest(MatchPopupKind::YesNo, franchise::LookupUiText(kHalfTimeTitle),
+                          franchise::LookupUiText(kHalfTimeBody), buttons, BreakPopupAnswer);
         ClockFreezeTimer(ClockTimer::QuarterBreak);
         b.pending = BreakState::ClockRuns;
         return;

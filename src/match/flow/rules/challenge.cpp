@@ -17,6 +17,7 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_flags.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -42,7 +43,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/events/sound_hooks.h"
 #include "pending/match.h"
-#include "pending/match_read.h"
 #include "pending/match_replay.h"
 
 #include <algorithm>
@@ -869,8 +869,8 @@ void ChallengeNoticeAnswer(int32_t)
 
 void ShowChallengeNotice(std::string_view body)
 {
-    pending::MatchPopupRequest(franchise::LookupUiText(kChallengeTitle), franchise::LookupUiText(body),
-                               franchise::LookupUiText(kOkButton), ChallengeNoticeAnswer);
+    MatchPopupRequest(MatchPopupKind::OneButton, franchise::LookupUiText(kChallengeTitle),
+                      franchise::LookupUiText(body), franchise::LookupUiText(kOkButton), ChallengeNoticeAnswer);
 }
 
 }  // namespace
@@ -912,8 +912,8 @@ bool RequestChallenge(int32_t side, int32_t flag, bool withPopup)
     if (const std::optional<std::string_view> question = ChallengeText()) {
         const std::string buttons =
             franchise::FormatText("%s|%s", franchise::LookupUiText(kYesButton), franchise::LookupUiText(kNoButton));
-        pending::MatchPopupRequest(franchise::LookupUiText(kChallengeTitle), franchise::LookupUiText(*question),
-                                   buttons, ChallengeQuestionAnswer);
+        MatchPopupRequest(MatchPopupKind::YesNo, franchise::LookupUiText(kChallengeTitle),
+                          franchise::LookupUiText(*question), buttons, ChallengeQuestionAnswer);
     } else {
         ShowChallengeNotice(kNoEventText);
     }

@@ -194,8 +194,8 @@ void PenaltyDecisionAsk()
     pending::PenaltyDecisionUpNotice();
     const std::string buttons = franchise::FormatText("%s|%s", PenaltyOptionText(kPartLength, PenaltyOption::Accept),
                                                       PenaltyOptionText(kPartLength, PenaltyOption::Decline));
-    pending::MatchPopupRequest(franchise::LookupUiText("PE00"), PenaltyDecisionText(kPartLength), buttons,
-                               PenaltyDecisionAnswer);
+    MatchPopupRequest(MatchPopupKind::TwoButtons, franchise::LookupUiText("PE00"), PenaltyDecisionText(kPartLength),
+                      buttons, PenaltyDecisionAnswer);
     cells.frames = 0;
     cells.shown = true;
 }

@@ -24,4 +24,11 @@ void ScreenLevelClose(int32_t level)
         screenHooks.closeLevel(level);
 }
 
+void MatchPopupRequest(MatchPopupKind kind, std::string_view title, std::string_view body, std::string_view buttons,
+                       void (*listener)(int32_t button))
+{
+    if (screenHooks.popup != nullptr)
+        screenHooks.popup(static_cast<int32_t>(kind), title, body, buttons, listener);
+}
+
 }  // namespace match

@@ -4,6 +4,7 @@
 #include "match/engine/kicking/kick_meter.h"
 #include "match/flow/rules/penalty_decision.h"
 #include "match/flow/state/play_flags.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/world/events/play_result.h"
 
 #include "core/state/tick_clock.h"
@@ -11,6 +12,8 @@
 #include "../match_fixture.h"
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 namespace match {
 namespace {
@@ -124,12 +127,30 @@ TEST_F(ScreenCells, AFlightKeepsItsFirstEndMarkAndTheEndClearsTheClockFlag)
     EXPECT_EQ(FlightEndTick(), 0u);
 }
 
+/// What the foul decision asked of the screen: the popup's kind and its listener, and the levels it closed.
+struct AskedScreen {
+    std::vector<int32_t> kinds;
+    void (*listener)(int32_t) = nullptr;
+    std::vector<int32_t> closed;
+};
+AskedScreen asked;
+
 TEST_F(ScreenCells, ThePopupTakesAButtonOrClosesWithNoAnswerAfterItsTime)
 {
+    asked = {};
+    SetMatchScreenHooks(
+        {.closeLevel = [](int32_t level) { asked.closed.push_back(level); },
+         .popup =
+             [](int32_t kind, std::string_view, std::string_view, std::string_view, void (*listener)(int32_t)) {
+                 asked.kinds.push_back(kind);
+                 asked.listener = listener;
+             }});
     PenaltyDecisionAsk();
     EXPECT_TRUE(PenaltyDecisionShown());
     EXPECT_EQ(PenaltyDecisionChoice(), PenaltyChoice::Open);
-    PenaltyDecisionAnswer(1);
+    ASSERT_EQ(asked.kinds, (std::vector<int32_t>{static_cast<int32_t>(MatchPopupKind::TwoButtons)}));
+    ASSERT_NE(asked.listener, nullptr);
+    asked.listener(1);  // the second button, as the popup hands it back
     EXPECT_FALSE(PenaltyDecisionShown());
     EXPECT_EQ(PenaltyDecisionChoice(), PenaltyChoice::Decline);
 
@@ -145,8 +166,10 @@ TEST_F(ScreenCells, ThePopupTakesAButtonOrClosesWithNoAnswerAfterItsTime)
     PenaltyDecisionTick();
     EXPECT_FALSE(PenaltyDecisionShown());
     EXPECT_EQ(PenaltyDecisionChoice(), PenaltyChoice::NoAnswer);
+    EXPECT_EQ(asked.closed, (std::vector<int32_t>{4})) << "a popup left unanswered is taken off the popup level";
     PenaltyDecisionTick();
     EXPECT_EQ(PenaltyDecisionFrames(), kPenaltyPopupFrames) << "a closed popup counts no more";
+    SetMatchScreenHooks({});
 }
 
 TEST_F(ScreenCells, AnOptionsYardsToGoRunToItsSeriesLineOrTheLineToGain)
