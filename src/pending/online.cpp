@@ -103,11 +103,6 @@ bool OnlineEndReportDue()
     return false;
 }
 
-bool MatchPaused()
-{
-    return false;
-}
-
 void StartOnlineMatchEnd() {}
 
 bool MatchNetworkWaitingForPeer()

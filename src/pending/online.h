@@ -54,7 +54,6 @@ void OnlineEndCheck();
 /// A side's end code, 0 for none.
 [[nodiscard]] int32_t OnlineEndCode(int32_t side);
 [[nodiscard]] bool OnlineEndReportDue();
-[[nodiscard]] bool MatchPaused();
 /// The online start's waits of a match's set-up: each side's, then the last step, by which two linked machines agree
 /// on the set-up and start together. A machine without a link has nobody to wait for, and there is no link yet.
 void OnlineStartWaits();

@@ -19,6 +19,7 @@
 #include "shell/flow/menus.h"
 #include "shell/input/controller_map.h"
 #include "ui/input/controller_scan.h"
+#include "ui/input/pause_state.h"
 #include "ui/movie/ui_host.h"
 #include "ui/screens/help_topics.h"
 
@@ -320,7 +321,7 @@ bool OnlineMatchFrameCheck()
         return true;
     const bool peerEnded =
         pending::OnlineEndCode(kLocalSide) != 0 && pending::OnlineEndCode(kPeerSide) == kLinkLostCode;
-    if (pending::OnlineEndReportDue() || (!pending::MatchPaused() && peerEnded))
+    if (pending::OnlineEndReportDue() || (!ui::PauseIsActive() && peerEnded))
         pending::StartOnlineMatchEnd();
     if (!pending::MatchNetworkWaitingForPeer())
         return true;

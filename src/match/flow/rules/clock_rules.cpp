@@ -25,6 +25,7 @@
 #include "match/people/play_by_play.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/setup/side_setup.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/play_result.h"
@@ -458,7 +459,7 @@ bool CallTimeout(int32_t side)
 
 void TimeoutRequest(int32_t controller)
 {
-    if (pending::MatchPaused())
+    if (MatchSetupPaused())
         return;
     TimeoutRequestFor(controller);
 }
