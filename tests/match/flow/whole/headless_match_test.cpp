@@ -49,6 +49,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -1071,56 +1072,113 @@ struct SnapshotPoint {
     bool (*onlyWhere)() = nullptr;  ///< when given, a phase is snapshotted only where it holds
 };
 
-RestoredPlays SnapshotAndRestoreEachPlay(HeadlessMatchOptions options, SnapshotPoint point = {})
-{
-    constexpr size_t kMostFrames = 600;
-    enum class Stage { Waiting, Recording, Replaying };
-    Stage stage = Stage::Waiting;
-    bool inPhase = false;
-    int64_t inPhaseSince = -1;
-    RestoredPlays plays;
-    OutsideTheBlocks outside;
-    std::vector<FrameLook> first;
-    std::vector<FrameLook> again;
-    options.observer = [&](int64_t frame) {
+/// One match's walk through its snapshot points, frame by frame: it waits for the point, takes the snapshot, records
+/// the frames after it, restores the snapshot and records the same frames again. Walked without restoring, it takes no
+/// snapshot and leaves the match its course, and only counts the points as the restoring walk would meet them: its
+/// recordings skip the same frames, where the restoring walk would take the match back it goes on waiting, and it
+/// counts the frames that the restoring walk would run again, so that it stops where that walk's frame limit would.
+class SnapshotWalk {
+public:
+    enum class Restores : uint8_t { Compared, None };
+    SnapshotWalk(SnapshotPoint point, Restores restores, int64_t frameLimit)
+        : point_(point), restores_(restores), frameLimit_(frameLimit)
+    {}
+
+    void Frame(int64_t frame)
+    {
+        frame += framesRunAgain_;
+        if (frame > frameLimit_)
+            return;
         const PlayPhase phase = CurrentPlayPhase();
-        const bool nowInPhase = phase == point.phase;
-        if (stage == Stage::Waiting) {
-            inPhaseSince = nowInPhase ? (inPhase ? inPhaseSince : frame) : -1;
-            inPhase = nowInPhase;
-            if (nowInPhase && frame - inPhaseSince == point.intoThePhase &&
-                (point.onlyWhere == nullptr || point.onlyWhere()) && GetPlayHistory() != nullptr &&
-                MatchSnapshotTake()) {
-                outside.Take();
-                first.clear();
-                stage = Stage::Recording;
-            }
-        } else if (stage == Stage::Recording) {
-            const bool goesOn = point.overTheNextSnap || phase == PlayPhase::DuringPlay || phase == PlayPhase::PostPlay;
-            if (goesOn && first.size() < kMostFrames) {
-                first.push_back(LookAtFrame());
+        if (stage_ == Stage::Recording) {
+            const bool goesOn =
+                point_.overTheNextSnap || phase == PlayPhase::DuringPlay || phase == PlayPhase::PostPlay;
+            if (goesOn && recorded_ < kMostFrames) {
+                ++recorded_;
+                if (restores_ == Restores::Compared)
+                    first_.push_back(LookAtFrame());
                 return;
             }
-            MatchSnapshotRestore();
-            outside.PutBack();
-            again.clear();
-            stage = Stage::Replaying;
-        } else {
-            again.push_back(LookAtFrame());
-            if (again.size() < first.size())
+            if (restores_ == Restores::None) {
+                // The restoring walk would take the match back here and run the recorded frames again; the frame
+                // after them is this one, which it then meets as waiting, in the phase it snapshotted.
+                framesRunAgain_ += static_cast<int64_t>(recorded_) + 1;
+                frame += static_cast<int64_t>(recorded_) + 1;
+                if (frame - 1 > frameLimit_)
+                    return;  // its last frame run again lies past the limit
+                ++plays.compared;
+                inPhase_ = true;
+                stage_ = Stage::Waiting;
+                if (frame > frameLimit_)
+                    return;
+            } else {
+                MatchSnapshotRestore();
+                outside_.PutBack();
+                again_.clear();
+                stage_ = Stage::Replaying;
                 return;
-            if (again != first)
+            }
+        }
+        if (stage_ == Stage::Replaying) {
+            again_.push_back(LookAtFrame());
+            if (again_.size() < first_.size())
+                return;
+            if (again_ != first_)
                 plays.differing.push_back("play " + std::to_string(plays.compared) + " (frame " +
                                           std::to_string(frame) + ")");
             ++plays.compared;
-            inPhase = true;
-            stage = Stage::Waiting;
+            inPhase_ = true;
+            stage_ = Stage::Waiting;
+            return;
         }
-    };
+        const bool nowInPhase = phase == point_.phase;
+        inPhaseSince_ = nowInPhase ? (inPhase_ ? inPhaseSince_ : frame) : -1;
+        inPhase_ = nowInPhase;
+        if (nowInPhase && frame - inPhaseSince_ == point_.intoThePhase &&
+            (point_.onlyWhere == nullptr || point_.onlyWhere()) && GetPlayHistory() != nullptr && Take()) {
+            recorded_ = 0;
+            first_.clear();
+            stage_ = Stage::Recording;
+        }
+    }
+
+    RestoredPlays plays;
+
+private:
+    static constexpr size_t kMostFrames = 600;
+    enum class Stage : uint8_t { Waiting, Recording, Replaying };
+
+    bool Take()
+    {
+        if (restores_ == Restores::None)
+            return true;
+        if (!MatchSnapshotTake())
+            return false;
+        outside_.Take();
+        return true;
+    }
+
+    SnapshotPoint point_;
+    Restores restores_;
+    int64_t frameLimit_;
+    int64_t framesRunAgain_ = 0;
+    Stage stage_ = Stage::Waiting;
+    bool inPhase_ = false;
+    int64_t inPhaseSince_ = -1;
+    size_t recorded_ = 0;
+    OutsideTheBlocks outside_;
+    std::vector<FrameLook> first_;
+    std::vector<FrameLook> again_;
+};
+
+RestoredPlays SnapshotAndRestoreEachPlay(HeadlessMatchOptions options, SnapshotPoint point = {})
+{
+    SnapshotWalk walk(point, SnapshotWalk::Restores::Compared, options.frameLimit);
+    options.observer = [&](int64_t frame) { walk.Frame(frame); };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    plays.played = outcome.plays;
-    return plays;
+    walk.plays.played = outcome.plays;
+    return walk.plays;
 }
 
 TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPlayRunsTheSameFramesAgain)
@@ -1158,61 +1216,98 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedBetweenPlaysAndRestoredAfterTheNext
     }
 }
 
-/// The seeds from the given one on, in turn, until a match reaches the snapshot point so many times: a review or an
-/// overtime comes in some matches only, and which ones moves whenever play does. Every restore of every match played
-/// must come out the same; the count is the match's that reached the point, and none when no seed did.
-RestoredPlays SnapshotAndRestoreInTheFirstSeedReaching(HeadlessMatchOptions options, SnapshotPoint point,
-                                                       int32_t fewest)
+/// A snapshot point that a search wants, and how many times one match must reach it.
+struct WantedPoint {
+    SnapshotPoint point;
+    int32_t fewest;
+};
+
+/// For each point, the first seed from the given one on whose match, played through without snapshots, reaches it so
+/// many times; none where no seed of so many did. The matches are played once each, for every point still wanted.
+std::vector<std::optional<uint32_t>> FirstSeedsReaching(HeadlessMatchOptions options,
+                                                        const std::vector<WantedPoint>& wanted, uint32_t seedsToTry)
 {
-    constexpr uint32_t kSeedsToTry = 40;  ///< a review comes in one match of eight or so
-    RestoredPlays all;
-    for (uint32_t tried = 0; tried < kSeedsToTry; ++tried, ++options.seed) {
-        RestoredPlays plays = SnapshotAndRestoreEachPlay(options, point);
-        for (std::string& differing : plays.differing)
-            all.differing.push_back("seed " + std::to_string(options.seed) + " " + std::move(differing));
-        if (plays.compared >= fewest) {
-            all.compared = plays.compared;
-            all.played = plays.played;
-            break;
+    std::vector<std::optional<uint32_t>> seeds(wanted.size());
+    for (uint32_t tried = 0; tried < seedsToTry; ++tried, ++options.seed) {
+        std::deque<SnapshotWalk> walks;
+        std::vector<size_t> walked;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (seeds[i].has_value())
+                continue;
+            walks.emplace_back(wanted[i].point, SnapshotWalk::Restores::None, options.frameLimit);
+            walked.push_back(i);
         }
+        if (walked.empty())
+            break;
+        options.observer = [&](int64_t frame) {
+            for (SnapshotWalk& walk : walks)
+                walk.Frame(frame);
+        };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        for (size_t w = 0; w < walked.size(); ++w)
+            if (walks[w].plays.compared >= wanted[walked[w]].fewest)
+                seeds[walked[w]] = options.seed;
     }
-    return all;
+    return seeds;
 }
 
 TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTheSameFramesAgain)
 {
     // The phases between the plays that no play's snapshot reaches: the breaks (the one before the kick-off, the
     // quarters' ends, the timeouts, the two-minute warnings, the half time), a challenge's review and the overtime's
-    // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again.
-    // Each row plays the seeds from its own on until a match reaches its point (see above): seed 45 of one-minute
-    // quarters has the officials review a ruling and is tied after the fourth quarter, and in seed 26 of five-minute
-    // quarters the home side challenges a ruling of the fourth quarter that stands and costs it a timeout. The breaks
-    // last 900 frames and the half time 3,600. The officials' review is snapshotted while the referee walks to it and
-    // again while he announces the ruling; a side's challenge, which the officials' own reviews must not stand in for,
-    // as the referee walks.
+    // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again. The
+    // breaks last 900 frames and the half time 3,600. The officials' review is snapshotted while the referee walks to
+    // it and again while he announces the ruling; a side's challenge, which the officials' own reviews must not stand
+    // in for, as the referee walks.
+    // A review or an overtime comes in some matches only, and which ones moves with every change of play: the
+    // officials review a ruling only in the last two minutes of a half, in one match of one-minute quarters in seven
+    // or so, and one in three is tied after the fourth quarter. So each search plays its seeds through first, without
+    // snapshots, each seed once for all the points still wanted, until a match reaches each point (as often as the
+    // restoring match would meet it); only the match found for a point is played again with its snapshots, and every
+    // restore of it is compared. A played-through match of one-minute quarters costs a second or so, so the officials'
+    // search may try a hundred and twenty seeds and still find its review if reviews became several times rarer. The
+    // side's challenge that stands and costs a timeout is searched among matches of five-minute quarters.
     const HeadlessMatchOptions officials = ShortMatch(45, 60000);  // frames enough for the restores and the overtime
     HeadlessMatchOptions challenged = ShortMatch(26, 200000);
     challenged.quarterOption = 4;
     const auto aSideChallenged = [] {
         return (ChallengeEventFlags() & static_cast<uint8_t>(ChallengeEventFlag::Challengeable)) != 0;
     };
-    struct Case {
+    struct Search {
         const HeadlessMatchOptions& match;
-        SnapshotPoint point;
-        int32_t fewest;  ///< of the phases of that kind that the match reaches
+        uint32_t seedsToTry;
+        std::vector<WantedPoint> points;  ///< each with the fewest of its phases that the match must reach
     };
-    for (const Case& c : {Case{officials, {PlayPhase::Break, 860, true}, 6},
-                          {officials, {PlayPhase::Break, 3560, true}, 1},
-                          {officials, {PlayPhase::ChallengeReview, 20, true}, 1},
-                          {officials, {PlayPhase::ChallengeReview, 255, true}, 1},
-                          {officials, {PlayPhase::OvertimeSetup, 0, true}, 1},
-                          {challenged, {PlayPhase::ChallengeReview, 20, true, aSideChallenged}, 1}}) {
-        SCOPED_TRACE("from seed " + std::to_string(c.match.seed) + " of " + std::to_string(c.match.quarterOption + 1) +
-                     "-minute quarters, phase " + std::to_string(static_cast<int32_t>(c.point.phase)) + ", " +
-                     std::to_string(c.point.intoThePhase) + " frames in");
-        const RestoredPlays plays = SnapshotAndRestoreInTheFirstSeedReaching(c.match, c.point, c.fewest);
-        EXPECT_GE(plays.compared, c.fewest) << "no match reached it";
-        EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
+    for (const Search& search :
+         {Search{officials,
+                 120,
+                 {{{PlayPhase::Break, 860, true}, 6},
+                  {{PlayPhase::Break, 3560, true}, 1},
+                  {{PlayPhase::ChallengeReview, 20, true}, 1},
+                  {{PlayPhase::ChallengeReview, 255, true}, 1},
+                  {{PlayPhase::OvertimeSetup, 0, true}, 1}}},
+          Search{challenged, 40, {{{PlayPhase::ChallengeReview, 20, true, aSideChallenged}, 1}}}}) {
+        const std::vector<std::optional<uint32_t>> seeds =
+            FirstSeedsReaching(search.match, search.points, search.seedsToTry);
+        for (size_t i = 0; i < search.points.size(); ++i) {
+            const WantedPoint& wanted = search.points[i];
+            SCOPED_TRACE("from seed " + std::to_string(search.match.seed) + " of " +
+                         std::to_string(search.match.quarterOption + 1) + "-minute quarters, phase " +
+                         std::to_string(static_cast<int32_t>(wanted.point.phase)) + ", " +
+                         std::to_string(wanted.point.intoThePhase) + " frames in");
+            if (!seeds[i].has_value()) {
+                ADD_FAILURE() << "no match of " << search.seedsToTry << " seeds reached it";
+                continue;
+            }
+            HeadlessMatchOptions match = search.match;
+            match.seed = *seeds[i];
+            const RestoredPlays plays = SnapshotAndRestoreEachPlay(match, wanted.point);
+            EXPECT_GE(plays.compared, wanted.fewest)
+                << "seed " << match.seed << " reached it played through, but not with its restores";
+            EXPECT_TRUE(plays.differing.empty())
+                << "seed " << match.seed << ": " << ::testing::PrintToString(plays.differing);
+        }
     }
 }
 
