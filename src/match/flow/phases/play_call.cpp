@@ -17,6 +17,7 @@
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/call_scripts.h"
+#include "match/flow/state/game_class.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
@@ -376,6 +377,9 @@ void PlayCallFinish(float)
         // The ratings are the play's afresh: each player's motivation goes on top of them.
         ApplyMotivation();
         Set(CallFlag::LinedUp);
+        if (!PlayPhasesInDrill())
+            if (GameClass* gameClass = GameClassForMode())
+                gameClass->PlacePlayers();
     }
     SetPlayPhase(0, PlayPhase::PrePlay);
 }

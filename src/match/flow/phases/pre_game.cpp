@@ -7,6 +7,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/game_class.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
@@ -176,6 +177,11 @@ public:
         RulesSetDown(kDownKickOff);
         SetCallMenusOpen();
         pregame.block->memoryClass = kNoActorMemory;
+        // The game class readies its sideline and puts its players on the field for the pre-game.
+        if (GameClass* gameClass = GameClassForMode()) {
+            gameClass->PrepareSideline();
+            gameClass->PlacePlayers();
+        }
     }
 
     void Update(float) override
