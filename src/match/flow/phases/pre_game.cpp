@@ -25,6 +25,7 @@
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
+#include "pending/match_people.h"
 #include "pending/render.h"
 
 #include <array>
@@ -46,6 +47,8 @@ constexpr float kKickOffSpotY = -20.0f;
 /// Actor memory: the classes and the free memory they need. A match without a scene has no actor memory.
 constexpr uint8_t kNoActorMemory = 0;
 constexpr int32_t kSkipFrame = kIntroSkipAfterFrame;
+/// The sideline's bench figures that the intro hides and the pre-game's end shows again.
+constexpr uint32_t kPreGameSidelineMask = 0x3FFFC0;
 /// The figure flag bit that shows a player.
 constexpr uint32_t kFigureVisibleBit = 0;
 
@@ -223,6 +226,7 @@ public:
         // The field itself needs no reset by the in-game systems here: what they keep of a side lasts one play and
         // the play call sets it afresh, placing both sides (their huddle marks and placed bytes cleared first).
         (void)pending::SetPlayerDrawSwitch(true);  // the switch it replaced is not needed: the players play now
+        (void)pending::SidelineSetVisible(kPreGameSidelineMask, true);  // whether they showed before is not needed
         BallsSetRenderFlag(true);
         if (!PlayPhasesInDrill()) {
             PlayersSetFigureFlag(kFigureVisibleBit, true);
@@ -241,6 +245,7 @@ public:
         pregame.block->lineupScript = 0;
         pregame.block->setIndex = 0;
         pregame.block->stepIndex = 0;
+        pending::OnFieldDrawFilterOn();
     }
 };
 
