@@ -49,6 +49,9 @@ constexpr uint8_t kNoActorMemory = 0;
 constexpr int32_t kSkipFrame = kIntroSkipAfterFrame;
 /// The sideline's bench figures that the intro hides and the pre-game's end shows again.
 constexpr uint32_t kPreGameSidelineMask = 0x3FFFC0;
+/// The screen transition of a toss decided at once: type 1, 20 frames.
+constexpr int32_t kTossTransitionType = 1;
+constexpr int32_t kTossTransitionFrames = 20;
 /// The figure flag bit that shows a player.
 constexpr uint32_t kFigureVisibleBit = 0;
 
@@ -123,16 +126,32 @@ void ApplyCoinToss()
     CoinTossEnd();
 }
 
+/// The players, the officials outside a drill, and the sideline's bench, shown again once the intro is over.
+void ShowTheField()
+{
+    (void)pending::SidelineSetVisible(kPreGameSidelineMask, true);  // whether they showed before is not needed
+    if (!PlayPhasesInDrill()) {
+        PlayersSetFigureFlag(kFigureVisibleBit, true);
+        RefereesShow();
+    }
+}
+
 void FinishPreGame()
 {
     pregame.block->stepIndex = 0;
     CaptainsLineup();
+    ActorSlotsReleaseAll();
+    ShowTheField();
+    pregame.block->introStream = -1;
+    pregame.block->queuedIntroStream = -1;
     BallsSetRenderFlag(true);
     if (!CoinTossSetUp()) {
         pregame.block->state = PreGameState::CoinToss;
         return;
     }
-    // Decided at once, the toss has no choices left to wait for.
+    // Decided at once, the toss has no choices left to wait for: who receives is taken from it here, as the waiting
+    // state takes it from a toss that ran.
+    pending::MatchScreenTransitionStart(kTossTransitionType, kTossTransitionFrames);
     ApplyCoinToss();
     pregame.block->state = PreGameState::Done;
 }
@@ -226,12 +245,8 @@ public:
         // The field itself needs no reset by the in-game systems here: what they keep of a side lasts one play and
         // the play call sets it afresh, placing both sides (their huddle marks and placed bytes cleared first).
         (void)pending::SetPlayerDrawSwitch(true);  // the switch it replaced is not needed: the players play now
-        (void)pending::SidelineSetVisible(kPreGameSidelineMask, true);  // whether they showed before is not needed
         BallsSetRenderFlag(true);
-        if (!PlayPhasesInDrill()) {
-            PlayersSetFigureFlag(kFigureVisibleBit, true);
-            RefereesShow();
-        }
+        ShowTheField();
         // No audible or hot route of the ceremony's players is carried into the opening kick-off.
         AudiblesClear();
         HotRoutesClear();
