@@ -9,6 +9,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/game_class.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
@@ -202,13 +203,23 @@ public:
             pregame.block->nextActor = kNoActor;
             pregame.block->previousActor = kNoActor;
             pregame.block->stepActorStarted = 0;
+            // Online and in the special intro the players and the bench stay hidden until the intro is over.
+            const bool hidden = franchise::IsOnlineMatchMode() || pregame.block->specialIntro != 0;
+            (void)pending::SetPlayerDrawSwitch(!hidden);                       // the switch it replaced is not needed
+            (void)pending::SidelineSetVisible(kPreGameSidelineMask, !hidden);  // nor whether they showed before
             BallsSetRenderFlag(true);
             RefereesHide(kOfficialsOffField);
         }
+        pending::SceneFinishCollisionEffects();
         RulesSetDown(kDownKickOff);
         SetCallMenusOpen();
         JoyMsgListen(PreGameSkipInput);
         pregame.block->memoryClass = kNoActorMemory;
+        // The mode's class readies the sideline and places the players as the pre-game starts.
+        if (GameClass* gameClass = GameClassForMode()) {
+            gameClass->PrepareSideline();
+            gameClass->PlacePlayers();
+        }
     }
 
     void Update(float) override
