@@ -24,7 +24,7 @@ struct FrameCacheSize {
 };
 constexpr std::array<FrameCacheSize, 3> kFrameCacheSizes = {{{256, 178}, {10, 124}, {10, 124}}};
 
-constexpr uint16_t kPeopleHandlerCount = kAnimWalk + 1;
+constexpr uint16_t kPeopleHandlerCount = kAnimSignalArmsCrossed + 1;
 
 struct {
     bool started = false;

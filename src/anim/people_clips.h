@@ -12,14 +12,28 @@ namespace anim {
 inline constexpr uint16_t kPeopleSet = 1;
 inline constexpr uint16_t kPeopleBankNumber = 0;
 
-enum PeopleAnim : uint16_t { kAnimIdle = 1, kAnimSit = 2, kAnimTalk = 3, kAnimWalk = 4 };
+/// The three signal clips are the officials' signal scenes': both arms up, one arm out to the side, arms crossed.
+enum PeopleAnim : uint16_t {
+    kAnimIdle = 1,
+    kAnimSit = 2,
+    kAnimTalk = 3,
+    kAnimWalk = 4,
+    kAnimSignalArmsUp = 5,
+    kAnimSignalArmOut = 6,
+    kAnimSignalArmsCrossed = 7,
+};
 
 struct PeopleClip {
     std::string_view name;
     uint16_t id;
 };
-inline constexpr std::array<PeopleClip, 4> kPeopleClips = {
-    {{"idle", kAnimIdle}, {"sit", kAnimSit}, {"talk", kAnimTalk}, {"walk", kAnimWalk}}};
+inline constexpr std::array<PeopleClip, 7> kPeopleClips = {{{"idle", kAnimIdle},
+                                                            {"sit", kAnimSit},
+                                                            {"talk", kAnimTalk},
+                                                            {"walk", kAnimWalk},
+                                                            {"signal_arms_up", kAnimSignalArmsUp},
+                                                            {"signal_arm_out", kAnimSignalArmOut},
+                                                            {"signal_arms_crossed", kAnimSignalArmsCrossed}}};
 
 /// Event codes of the people clips (the script word is 0xC000 plus the code).
 enum PeopleEvent : uint16_t {

@@ -181,8 +181,6 @@ void MatchSendFormationChange(const FormationChange&) {}
 
 void MatchOptionWaitClear(bool) {}
 
-void MatchFlagEnd() {}
-
 void HudOverlayClose() {}
 
 void PlayerListMessageSend(int32_t) {}
@@ -216,21 +214,6 @@ void PlayCallOverlayClosed() {}
 
 void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
 
-bool PostPlayScenesBarred()
-{
-    return false;
-}
-
-uint8_t PostPlayKind()
-{
-    return 0;
-}
-
-bool PostPlayHeld()
-{
-    return false;
-}
-
 void GameCameraSetLetterbox(bool) {}
 
 void MatchSceneCamera(uint8_t) {}
@@ -240,8 +223,6 @@ std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t)
     return std::nullopt;
 }
 
-void MatchSceneBallRelease(uint8_t) {}
-
 bool SceneHelmetRequest(uint8_t, size_t)
 {
     return false;
@@ -249,7 +230,7 @@ bool SceneHelmetRequest(uint8_t, size_t)
 
 void SceneHelmetRelease(uint8_t, uint32_t) {}
 
-uint32_t PropBind(uint32_t, uint8_t, size_t)
+uint32_t SceneHelmetBind(uint8_t, size_t)
 {
     return 0;
 }
@@ -327,11 +308,6 @@ bool MatchHudFlyOutShown()
 
 void QuickGameKickOff(std::array<int32_t, 2>, std::array<bool, 2>) {}
 
-std::optional<int32_t> MatchCondition(int32_t)
-{
-    return std::nullopt;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -352,25 +328,7 @@ bool MatchBreathingSwitchSet(bool on)
     return previous;
 }
 
-void MotionResetFrame(FieldEntity& entity)
-{
-    entity.request = match::MotionRequest{};
-}
-
-void FieldWalkStep(FieldEntity&) {}
-void FieldTurnStep(FieldEntity&) {}
-
-bool FieldObstacleAhead(const FieldEntity&, int32_t, float)
-{
-    return false;
-}
-
-void FieldAvoidStep(FieldEntity&) {}
 void MotionContactMove(FieldEntity&, const std::array<uint8_t, 2>&) {}
-void MotionFreeMove(FieldEntity&) {}
-void MotionCleanUp(FieldEntity&) {}
-
-void FieldRegisterFigure(uint8_t, uint8_t, bool) {}
 
 void StaffFigureMake(FieldEntity& entity, uint8_t overallIndex, uint8_t, int32_t, bool, uint8_t)
 {
@@ -387,7 +345,6 @@ void FigureRefresh(FieldEntity&) {}
 void FigureSetPlacement(FieldEntity&) {}
 void StadiumSceneStart(const match::StadiumSetup&) {}
 void LeanPoseApply(const match::FieldPlayer&, const match::LeanState&) {}
-void ReplayRecordEvent(int32_t, const FieldEntity&) {}
 
 MatchFieldState& MatchField()
 {
@@ -413,11 +370,6 @@ uint8_t PlayerControlFirstController(int32_t side)
 namespace {
 std::string matchHudTarget;
 }  // namespace
-
-int32_t MatchClockMode()
-{
-    return 0;
-}
 
 std::string MatchTickerNext()
 {

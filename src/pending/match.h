@@ -89,7 +89,8 @@ void SetActivePracticeDrill(int32_t drill);
 /// The drills' participants come with the practice drills; until then a drill lists nobody.
 [[nodiscard]] bool DrillListsPlayer(int32_t side, const match::FieldPlayer& player);
 
-/// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
+/// An event of the match's input contexts (cameras, game day, play call), which the user's control of the match and
+/// its play-calling screens take; they are not written, so nothing plays it.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
 /// The drawing side of a match module's start or stop, which the match's scene takes on: the characters and objects
@@ -190,10 +191,6 @@ void PlayCallOverlayClosed();
 /// and the answer kept as the option's. Linked matches and their wait are not built, so nothing waits.
 void MatchOptionWaitClear(bool answer);
 
-/// Sets the end flag of the match flow's record, which ends the match at its next step; the match flow keeps no
-/// such record yet, so a match left from its pause menu plays on.
-void MatchFlagEnd();
-
 /// Closes the match's HUD overlay level when it is open; the match's HUD is not built, so there is none to close.
 void HudOverlayClose();
 
@@ -211,30 +208,23 @@ void PlayerListMessageSend(int32_t detail);
 [[nodiscard]] int32_t DrillSessionEvent();
 [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();
 
-/// Tells the game camera whether the in-game view is letterboxed, which it frames its shots for; there is no game
-/// camera while the match is not built.
+/// Tells the game camera whether the in-game view is letterboxed, which it frames its shots for; the camera's
+/// drawing and its shots are not written, so nothing is framed.
 void GameCameraSetLetterbox(bool letterbox);
 
-/// The match's part of an actor scene that the match does not have yet. A scene is named by its slot.
-/// What keeps a scene of the play's end from beginning that the match flow does not keep yet: its match flag 512,
-/// a fourth-down decision pending or the game's end (none of them is kept, so nothing bars a scene), the post-play's
-/// kind (none: 0) and its hold (never held).
-[[nodiscard]] bool PostPlayScenesBarred();
-[[nodiscard]] uint8_t PostPlayKind();
-[[nodiscard]] bool PostPlayHeld();
-/// The game camera turns to a scene that asks for it; the game camera is not built, so nothing turns.
+/// The drawn side of a match's actor scene, which the game camera's shots and the stadium's scene own. A scene is
+/// named by its slot.
+/// The game camera turns to a scene that asks for it; the camera's shots are not written, so nothing turns.
 void MatchSceneCamera(uint8_t slot);
 /// The position of a scene object of the stadium (27 is the one from which scene origins are measured); the
 /// stadium's scene is not built, so there is none.
 [[nodiscard]] std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t object);
-/// The ball that a member held in the scene goes back to play.
-void MatchSceneBallRelease(uint8_t slot);
-/// A scene member's props as the drawing gives them: a free helmet model asked for (true when one must load) and
-/// given back, and a prop bound to the member (a handle, 0 when there is none). The figures' models are not drawn,
-/// so no helmet is asked for and no prop can be bound.
+/// A scene member's helmet as the drawing gives it: a free helmet model asked for (true when one must load), bound
+/// to the member in place of his own (a handle, 0 when none is free) and given back. The figures' helmet models are
+/// not drawn, so none is asked for and none is free: a scene that puts a helmet in a member's hands does not play.
 [[nodiscard]] bool SceneHelmetRequest(uint8_t slot, size_t member);
+[[nodiscard]] uint32_t SceneHelmetBind(uint8_t slot, size_t member);
 void SceneHelmetRelease(uint8_t slot, uint32_t handle);
-[[nodiscard]] uint32_t PropBind(uint32_t code, uint8_t slot, size_t member);
 /// The scene objects (display slots, the big screen) and particle effects that a scene places in the stadium; the
 /// stadium's scene is not built, so nothing is placed and a scene plays without them.
 [[nodiscard]] bool SceneObjectsSpawn(uint8_t slot);
@@ -270,36 +260,22 @@ void MatchHudSetFlyOut(bool shown);
 
 /// The quick game's kick-off, once both sides of the team select are ready: records the game between the teams of
 /// screen slots 0 and 1 (each with whether it brings a roster of its own rather than the user's franchise team),
-/// advances the season phase, closes the league and starts the match once the team select has gone. The match is
-/// not built, so no game starts.
+/// advances the season phase, closes the league and starts the match once the team select has gone. The set-up of
+/// such a game between two screen slots is not written, so no game starts.
 void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRosters);
-
-/// A player's condition on match day (a signed byte); none while no match is played.
-[[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
 
 /// The match's switch of everyone's breath in the cold; setting it returns the previous value.
 [[nodiscard]] bool MatchBreathingSwitch();
 bool MatchBreathingSwitchSet(bool on);
 
-/// The on-field world's motion steps of a person take his entity record, which the people's code owns.
-/// The frame-start reset of the motion record; the motion updaters are not written, so the reset only clears this
-/// frame's request.
-void MotionResetFrame(FieldEntity& entity);
-/// The on-field world's steps of a person: walking and turning toward the request, the obstacle look to either
-/// side, the avoidance that bends the request, the contact and free moves and the motion clean-up. The world is not
-/// built, so no step moves anybody and no obstacle is seen.
-void FieldWalkStep(FieldEntity& entity);
-void FieldTurnStep(FieldEntity& entity);
-[[nodiscard]] bool FieldObstacleAhead(const FieldEntity& entity, int32_t halfAngle, float distance);
-void FieldAvoidStep(FieldEntity& entity);
+/// The contact move of a staff character: the motion that the two result bytes of his figure's second animation
+/// blend state ask for. Those bytes come from the figure's blend states, which the match's drawn figures own and
+/// which produce nothing yet, so the move leaves him where he stands.
 void MotionContactMove(FieldEntity& entity, const std::array<uint8_t, 2>& contact);
-void MotionFreeMove(FieldEntity& entity);
-void MotionCleanUp(FieldEntity& entity);
-/// Registration of a person's figure with the on-field world (kind, index, on the positive half).
-void FieldRegisterFigure(uint8_t kind, uint8_t index, bool positiveHalf);
-/// The figure side of an entity: the staff figure maker, the advance of the animation blend states, the idle step,
-/// the attachments' refresh, the figure's update and refresh, its placement, the IK and matrix rebuild. The figure
-/// code of the field is not written, so a figure is only marked as made and nothing is drawn.
+/// The drawn figure of a staff character, which the match's figures own: the staff figure maker, the set-up and
+/// advance of the figure's animation blend states, its idle step, the attachments' refresh, the figure's update and
+/// refresh, and its placement. The figures are not written, so a figure is only marked as made and nothing is
+/// drawn.
 void StaffFigureMake(FieldEntity& entity, uint8_t overallIndex, uint8_t side, int32_t rowId, bool noPlacement,
                      uint8_t figureOption);
 void BlendStateSetup(FieldEntity& entity, size_t state, const std::array<uint8_t, 3>& parameters);
@@ -315,9 +291,6 @@ void StadiumSceneStart(const match::StadiumSetup& setup);
 /// Bends a player's drawn figure by his two lean channels (forward and to the side, each by its weight). The
 /// figures' poses are drawn only, so nothing is bent.
 void LeanPoseApply(const match::FieldPlayer& player, const match::LeanState& lean);
-/// A replay event of an entity at its position; the replay is not built, so nothing is recorded.
-void ReplayRecordEvent(int32_t event, const FieldEntity& entity);
-
 /// What the match will know of its control, from the player-control table of the user's controllers, which is not
 /// built: an online match that is not live (this machine then plays side 1), and the player-control block with each
 /// side's first controller (255 for none). It is kept here as whoever sets up a match leaves it: no block, no
@@ -332,9 +305,6 @@ struct MatchFieldState {
 [[nodiscard]] bool PlayerControlBlockExists();
 [[nodiscard]] uint8_t PlayerControlFirstController(int32_t side);
 
-/// The game clock's mode, which chooses the timer that the scoreboard shows: 0 the quarter's time left, 1 the break
-/// between quarters, any other none. The clock module does not keep a mode yet, so the quarter's time is shown.
-[[nodiscard]] int32_t MatchClockMode();
 /// The match's next ticker text; the ticker is not built, so there is none.
 [[nodiscard]] std::string MatchTickerNext();
 /// The widget (by its clip path) on which the match flow shows its presentation interrupts: a second target is

@@ -9,18 +9,11 @@ std::optional<match::MoverInput> PersonSteeringInput(const match::FieldEntity&)
     return std::nullopt;
 }
 
-void RulesEventFromAnimation(int32_t) {}
-void PlayFlowStepFromAnimation(int32_t) {}
 void FigureHandPoseRequest(uint16_t, uint8_t, int32_t, int32_t) {}
 void CommentaryLineFromAnimation(const match::FieldEntity&, int32_t) {}
 void FigureHeadAnimatedSet(uint16_t, bool) {}
 void FigureHeadLookSet(uint16_t, uint16_t, bool) {}
 void FigureHeadRefresh(uint16_t) {}
 void CommentaryCueReset() {}
-
-bool LayerEntryLocked(const match::FieldPlayer&, uint16_t)
-{
-    return false;
-}
 
 }  // namespace pending

@@ -1,6 +1,6 @@
-// Stand-ins for what the people's clip events call into and nobody has built yet: the rules events and play-flow
-// steps that a clip can raise, and the commentary lines cued by a clip. Until they land an event is consumed
-// and acts on nothing here.
+// Stand-ins for what the people's animation asks of parts of the match that are not built yet: the user's steering
+// of a person by hand, the hands and heads of the drawn figures, and the commentary lines cued by a clip. Until they
+// land an event is consumed and acts on nothing here.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +11,14 @@
 
 namespace match {
 struct FieldEntity;
-struct FieldPlayer;
 }  // namespace match
 
 namespace pending {
 
-/// The steering input a controller gives the person this tick; a person steered by hand has none yet.
+/// The steering input (turn and wanted velocity) that a controller gives the person this tick, which the position
+/// step then follows in place of his own step; no person is steered by hand until the user's control of players is
+/// built, so there is none and every person steps by himself.
 [[nodiscard]] std::optional<match::MoverInput> PersonSteeringInput(const match::FieldEntity& person);
-/// A rules event that a clip raises with its operand.
-void RulesEventFromAnimation(int32_t operand);
-/// One of three clock or play-flow steps (operand 1 to 3).
-void PlayFlowStepFromAnimation(int32_t operand);
 /// A hand pose (0-based, 255 none) for one hand of a figure's render model over that many frames; figures have no
 /// hands yet.
 void FigureHandPoseRequest(uint16_t figure, uint8_t pose, int32_t frames, int32_t hand);
@@ -36,9 +33,5 @@ void FigureHeadLookSet(uint16_t figure, uint16_t slot, bool looking);
 void FigureHeadRefresh(uint16_t figure);
 /// Clears the commentary's cue of the line that a finished gesture went with.
 void CommentaryCueReset();
-
-/// Whether the entry of that animation on the player's layers is marked locked, which holds a stance against a
-/// realign. The layers keep no lock marks yet, so no entry is locked.
-[[nodiscard]] bool LayerEntryLocked(const match::FieldPlayer& player, uint16_t animId);
 
 }  // namespace pending

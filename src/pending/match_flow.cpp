@@ -3,7 +3,6 @@
 #include "match/people/field_player.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace pending {
 
@@ -93,29 +92,6 @@ bool DrillCountsPlayer(int32_t, int32_t)
 
 void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
 void NoteCatchForPresentation(const match::FieldPlayer&) {}
-
-namespace {
-
-/// The holds set by handle; a receiver with none holds his ball firmly.
-std::unordered_map<uint32_t, float> receiverHolds;
-
-}  // namespace
-
-float ReceiverCatchValue(const match::FieldPlayer& receiver)
-{
-    const auto found = receiverHolds.find(receiver.Handle());
-    return found == receiverHolds.end() ? 1.0f : found->second;
-}
-
-void SetReceiverCatchValue(const match::FieldPlayer& receiver, float value)
-{
-    receiverHolds[receiver.Handle()] = value;
-}
-
-void ClearReceiverCatchValues()
-{
-    receiverHolds.clear();
-}
 
 bool DrillReportsUserSide()
 {

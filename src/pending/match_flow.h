@@ -82,13 +82,6 @@ void GameCameraMarkCut();
 /// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
 void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
 void NoteCatchForPresentation(const match::FieldPlayer& player);
-/// How firmly a receiver whose catch is still in progress holds the ball (0..1), which the sideline-catch watch reads
-/// as it waits for the catch to slip: no part of the catch keeps such a value yet (his catch layer's weight cannot be
-/// it, as a layer that is still pending only ever fades in), so every hold reads firm (1) unless one was set here.
-[[nodiscard]] float ReceiverCatchValue(const match::FieldPlayer& receiver);
-void SetReceiverCatchValue(const match::FieldPlayer& receiver, float value);
-/// Forgets every hold that was set (a new play).
-void ClearReceiverCatchValues();
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
 

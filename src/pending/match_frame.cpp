@@ -26,8 +26,6 @@ bool CubeMapCaptureOnce()
 void MatchCameraStart() {}
 void MatchViewRenderCallbackInstall() {}
 
-void FranchiseMatchStartHook() {}
-
 void AudioStreamPoll() {}
 void MatchAudioSceneStop() {}
 void ResourcePollRegister(int32_t, int32_t) {}

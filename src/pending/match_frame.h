@@ -41,9 +41,6 @@ bool CubeMapCaptureOnce();
 void MatchCameraStart();
 void MatchViewRenderCallbackInstall();
 
-// The franchise log's preparation at the start of a franchise game.
-void FranchiseMatchStartHook();
-
 // The audio and the resources.
 void AudioStreamPoll();
 /// The audio and scene layer's match stop.

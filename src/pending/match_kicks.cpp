@@ -2,23 +2,6 @@
 
 namespace pending {
 
-void PuntTimingStart(uint32_t elapsedTicks)
-{
-    static_cast<void>(elapsedTicks);
-}
-
-void KickSelectorStore(uint8_t value)
-{
-    static_cast<void>(value);
-}
-
-void MatchRulesRecordClose() {}
-
-void OnsideKickHandling(uint8_t ballIndex)
-{
-    static_cast<void>(ballIndex);
-}
-
 void PlaceKickSceneSetUp(int32_t side)
 {
     static_cast<void>(side);
@@ -30,38 +13,6 @@ bool KickOffKickerReady()
 }
 
 void KickOffTimeout() {}
-
-bool UserKickTest()
-{
-    return false;
-}
-
-void BallHandlingStart(match::FieldPlayer& player)
-{
-    static_cast<void>(player);
-}
-
-bool FairCatchAllowed(const match::FieldPlayer& player)
-{
-    static_cast<void>(player);
-    return false;
-}
-
-int32_t KickOffMinute(int32_t stadium, int32_t minute)
-{
-    static_cast<void>(stadium);
-    return minute;
-}
-
-void MatchPauseLock(bool take)
-{
-    static_cast<void>(take);
-}
-
-void InjuredWalkOff(match::FieldPlayer& player)
-{
-    static_cast<void>(player);
-}
 
 void HelmetPropLookReset(match::PropRecord& prop)
 {
@@ -95,11 +46,6 @@ void HelmetRenderWordsSave(std::array<uint32_t, 3>& words)
 void HelmetRenderWordsRestore(const std::array<uint32_t, 3>& words)
 {
     static_cast<void>(words);
-}
-
-void PlayerPlaySetUp(match::FieldPlayer& player)
-{
-    static_cast<void>(player);
 }
 
 }  // namespace pending

@@ -69,15 +69,6 @@ int32_t FigureAttachmentBone(uint16_t)
 
 void FigureSetJerseyName(uint16_t, std::string_view) {}
 
-void PreSnapOffensePrepare() {}
-
-void PreSnapDefenseClose() {}
-
-bool SpecialPlayerMirrors()
-{
-    return false;
-}
-
 float MarkerLateralOffset(int32_t)
 {
     constexpr float kUprightHalfWidth = 3.0833333f;
@@ -90,13 +81,6 @@ bool SceneNeedsSettle(const match::FieldEntity&)
 }
 
 void OnFieldDrawFilterOn() {}
-
-std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement()
-{
-    return std::nullopt;
-}
-
-void PenaltyAnnouncementCancel() {}
 
 bool GamePlanSlotHasPlay(int32_t, int32_t)
 {
@@ -113,10 +97,6 @@ int32_t GamePlanSlotCount(int32_t)
 void GamePlanAddPlay(int32_t, int32_t, bool) {}
 
 void PlayArtRebuild(std::span<match::RouteArtBlock>, const match::FormationRecord&, bool) {}
-
-void OfficialsPlacementMode(bool) {}
-
-void CoinTossPeopleCleanUp() {}
 
 bool SidelineSetVisible(uint32_t mask, bool show)
 {

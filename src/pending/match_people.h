@@ -1,7 +1,10 @@
-// Stand-in for the scene's figures of the on-field people, which the scene code will own: a table of figures by
-// their on-field object number, each keeping what the people's code hands it (placement, scales, side marker,
-// look turns) and its flag word, whose bit 0 is the figure's visible bit that the rules read. Figures have no
-// skeleton yet, so no bone can be found and no attachment is held.
+// Stand-ins for what the on-field people ask of parts of the match that are not built yet: the match scene's drawn
+// figures and stadium, the game plans of the play calling, the play designer's route art and the sideline's bench
+// figures as drawn.
+//
+// The figures: a table of figures by their on-field object number, each keeping what the people's code hands it
+// (placement, scales, side marker, look turns) and its flag word, whose bit 0 is the figure's visible bit that the
+// rules read. Figures have no skeleton yet, so no bone can be found and no attachment is held.
 #pragma once
 
 #include "core/math/angle.h"
@@ -63,32 +66,16 @@ void FiguresReset();
 /// Where the goal post's marker stands across the field for the side, which the stadium's scene will know; until
 /// then the uprights' half width.
 [[nodiscard]] float MarkerLateralOffset(int32_t side);
-/// An announcement of a foul that the penalty rules hand the referee to start: whether their state asks for it to be
-/// cancelled, its kind (which picks its sound) and the player it is about. The rules hand none over yet.
-struct PenaltyAnnouncement {
-    bool cancelAsked = false;
-    int32_t kind = 0;
-    const match::FieldEntity* player = nullptr;
-};
-[[nodiscard]] std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement();
-void PenaltyAnnouncementCancel();
-/// Whether the physical play engine's special player of the current play carries the mirror flag that forces the
-/// pre-snap mirror; the engine singles out no player yet, so none does.
-[[nodiscard]] bool SpecialPlayerMirrors();
-/// The physical play engine's step that readies the offence before its players are put back on their spots, and its
-/// step that closes the defence's re-placing; the engine has not said what either does yet, so both do nothing.
-void PreSnapOffensePrepare();
-void PreSnapDefenseClose();
 /// Whether the person's figure is in a state in which a scripted animation must first settle his pose; the scene
 /// code keeps no such state yet, so none is.
 [[nodiscard]] bool SceneNeedsSettle(const match::FieldEntity& person);
 /// Turns on the on-field draw filter of the scene code; nothing is drawn yet, so there is nothing to filter.
 void OnFieldDrawFilterOn();
-/// The text on a figure's jersey.
+/// The text on a figure's jersey; no figure draws one yet, so it is not kept.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 
-/// The active game plan's situations and the plays each holds; no game plan is kept yet, so no situation holds a
-/// play, and nothing is added or removed.
+/// The active game plan's situations and the plays each holds, which the play calling's game plans will keep; until
+/// they are built no situation holds a play, and nothing is added or removed.
 inline constexpr int32_t kGamePlanSituations = 18;
 [[nodiscard]] bool GamePlanSlotHasPlay(int32_t situation, int32_t play);
 void GamePlanRemovePlay(int32_t situation, int32_t play);
@@ -98,12 +85,6 @@ void GamePlanAddPlay(int32_t situation, int32_t play, bool offense);
 /// The play art of the designer: each player's assignment script drawn as route points from his spot, for the
 /// eleven players of a side. The route-art builder is not built yet, so no points are drawn and the art is kept.
 void PlayArtRebuild(std::span<match::RouteArtBlock> art, const match::FormationRecord& formation, bool offense);
-
-/// The officials' placement mode, on while they are put on stored points (the coin toss's), so that they stand
-/// where they are put; the officials' placement is not built yet.
-void OfficialsPlacementMode(bool on);
-/// The three clean-up steps of the on-field people once the coin toss is over; not built yet.
-void CoinTossPeopleCleanUp();
 
 /// The sideline's bench figures of the slots in the mask shown or hidden; true when every such figure was shown
 /// before. No bench figures are built, so the stand-in keeps only which slots were last shown (every slot at first)

@@ -13,25 +13,9 @@ bool MatchControllerLost()
     return false;
 }
 
-uint8_t ActorSceneStart(uint8_t, match::FieldEntity&, bool)
-{
-    constexpr uint8_t kNoSlot = 255;
-    return kNoSlot;
-}
-
 int32_t SharedPresentationValue()
 {
     return 0;
-}
-
-float InjRecoveryFraction(int32_t)
-{
-    return 0.0f;
-}
-
-float InjRecoveryFractionInGame(int32_t)
-{
-    return 0.0f;
 }
 
 }  // namespace pending

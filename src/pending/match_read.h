@@ -1,16 +1,13 @@
-// Stand-ins for what a foul's announcement asks of parts not built yet. The match's screens, which would show the
+// Stand-ins for what a foul's announcement asks of the match's screens, which are not built yet. They would show the
 // accept or decline popup of a called foul: with no screen the user never answers, so the decision's countdown runs
-// out and the computer decides for him. The start of an official's signal scene, whose actor-resource row is not
-// named yet: with no slot the official signals without a scene, as he does when every slot is taken. The owner's
-// medical staff, whose shortening of an injury on the field has no rule yet.
+// out and the computer decides for him. They also share a presentation value that holds an official's signal back
+// while they show the foul; with no screen nothing holds it.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 namespace match {
-struct FieldEntity;
-struct FieldPlayer;
 struct PlayResult;
 }  // namespace match
 
@@ -27,17 +24,7 @@ void PenaltyDecisionUpNotice();
 /// Whether a controller of the user was lost, which holds the popups' time; no controller plays yet.
 [[nodiscard]] bool MatchControllerLost();
 
-/// Starts the official's signal scene in a pooled actor slot, mirrored or not; the slot, or 255 when none is free.
-/// The request names the scene of the signal but not the actor-resource row whose scene file holds the officials'
-/// signals, which nothing in the match says yet; until a row is given no slot is started, and the signal ends once
-/// the official has turned, as it does when every slot is taken.
-[[nodiscard]] uint8_t ActorSceneStart(uint8_t scene, match::FieldEntity& actor, bool mirrored);
 /// The presentation value that the screens share; -1 while one holds the official's signal back (none does yet).
 [[nodiscard]] int32_t SharedPresentationValue();
-
-/// The share (0 to 1) of a player's injury already healed: of his season injury, or of his injury in this match.
-/// The franchise keeps no recovery progress yet, so nothing counts as healed.
-[[nodiscard]] float InjRecoveryFraction(int32_t playerId);
-[[nodiscard]] float InjRecoveryFractionInGame(int32_t playerId);
 
 }  // namespace pending

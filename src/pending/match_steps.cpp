@@ -57,12 +57,6 @@ void SetStandInControlInput(const UserControlInput* input)
     gStandInInput = input;
 }
 
-bool PlayerInBallScene(const FieldPlayer& player)
-{
-    (void)player;
-    return false;
-}
-
 void BallAttachRefresh(FieldPlayer& player)
 {
     (void)player;
@@ -133,33 +127,6 @@ const FormationRecord* PlayCallPlaybookBlock(int32_t side)
 }
 
 bool PracticeDrillOwnRead()
-{
-    return false;
-}
-
-bool PrePlaySnapWindow()
-{
-    return false;
-}
-
-bool PlayerFormationDone(const FieldPlayer& player)
-{
-    (void)player;
-    return false;
-}
-
-void TakeSetPose(FieldPlayer& player)
-{
-    (void)player;
-}
-
-bool IsCarryingAnimation(uint16_t animId)
-{
-    (void)animId;
-    return false;
-}
-
-bool PlayListFlagIs1()
 {
     return false;
 }

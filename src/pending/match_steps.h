@@ -1,6 +1,7 @@
 // Stand-ins for what the step handlers and the play engine ask of parts of the match that are not built yet: the
 // user's control input and the player-control block (only the computer plays until they exist, so every input
-// record is all zeros and no side has a controller), and the online settings (there are no online matches yet).
+// record is all zeros and no side has a controller), the practice drills, the user's play calling, the drawn
+// figures and the game camera's shots, and the online settings (there are no online matches yet).
 #pragma once
 
 #include "match/setup/playbook_records.h"
@@ -59,28 +60,18 @@ void SetPctlButtonLatch(uint8_t latch);
 /// Whether the practice drill in progress reads the defence for its receivers itself; there are no drills yet.
 [[nodiscard]] bool PracticeDrillOwnRead();
 
-/// What the step handlers ask of the pre-play phase and the formation entries before those are written: the snap
-/// window shut, nobody's formation done, and the set pose doing nothing.
-[[nodiscard]] bool PrePlaySnapWindow();
-[[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
-void TakeSetPose(FieldPlayer& player);
-/// Whether the animation is one of the ball carrier's carrying animations.
-[[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
-/// Whether the offence's play list flag word is 1, and the practice drill's stand-still query; until their owners
-/// land the flag is clear and no drill asks a blocker to stand.
-[[nodiscard]] bool PlayListFlagIs1();
+/// Whether the practice drill in progress asks its blockers to stand still; there are no drills yet, so none does.
 [[nodiscard]] bool DrillStandStill();
-/// Whether a running actor slot's scene names the player with its ball item; there are no actor scenes yet.
-[[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
-/// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
+/// Keeps the catcher's ball attachment of his drawn figure alive as the catch nears; the match's figures are not
+/// drawn yet, so there is no attachment to keep.
 void BallAttachRefresh(FieldPlayer& player);
 /// The hand-over of a person's controller from the giver to the receiver of the ball; until the controllers are
 /// built no controller moves.
 void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
 /// Moves a controller to the player, freeing its old player; until the controllers are built no controller moves.
 void AssignControllerToPlayer(FieldPlayer& player, uint8_t controller);
-/// Clears the fake state that the camera keeps while a play-action fake or a toss back plays out; until the game
-/// camera keeps one there is nothing to clear.
+/// Clears the fake state that the game camera's shots keep while a play-action fake or a toss back plays out; the
+/// shots are not built yet and the camera keeps no such state, so there is nothing to clear.
 void FakeCameraClear();
 
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.

@@ -10,7 +10,6 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/scrimmage.h"
 #include "pending/match.h"
-#include "pending/match_kicks.h"
 
 #include <algorithm>
 #include <array>
@@ -225,6 +224,21 @@ int32_t StartMinute(int32_t slot, int32_t gameMinute)
         return kSlotMinutes[static_cast<size_t>(slot)];
     return gameMinute;
 }
+
+/// The kick-off times a venue holds: a game at or before the early limit takes the early time; at a venue of the
+/// domed kind a game after the late limit keeps its time and any other takes the middle time; every other venue holds
+/// its games between its lowest and its highest time.
+struct KickoffRule {
+    int32_t earlyUntil;
+    int32_t earlyTime;
+    int32_t lateAfter;  ///< times after this stand as they are
+    int32_t middleTime;
+    int32_t lowest;
+    int32_t highest;
+};
+constexpr int32_t kDomedVenue = 10;
+constexpr KickoffRule kDomedRule = {780, 690, 1140, 870, 0, 0};
+constexpr KickoffRule kOpenRule = {780, 600, 0, 0, 960, 1380};
 
 /// The fog and tint rows of a stadium in a light condition; false when it has none.
 bool ReadLight(int32_t stadium, int32_t condition, GameWeather& light)
@@ -466,6 +480,16 @@ void WeatherTick()
     }
 }
 
+int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes)
+{
+    const KickoffRule& rule = venueKind == kDomedVenue ? kDomedRule : kOpenRule;
+    if (minutes <= rule.earlyUntil)
+        return rule.earlyTime;
+    if (venueKind == kDomedVenue)
+        return minutes > rule.lateAfter ? minutes : rule.middleTime;
+    return std::clamp(minutes, rule.lowest, rule.highest);
+}
+
 bool BuildGameWeather(int32_t forcedKind)
 {
     GameWeather weather{};
@@ -478,7 +502,7 @@ bool BuildGameWeather(int32_t forcedKind)
         forced = forcedKind;
     if (RoofUpgrade())
         forced = 1;
-    const int32_t minute = pending::KickOffMinute(row.stadium, StartMinute(stadium.timeSlot, row.minute));
+    const int32_t minute = NormaliseKickoffTime(row.stadium, StartMinute(stadium.timeSlot, row.minute));
     ApplyForcedWeather(forced, row);
     ClockSetTimer(ClockTimer::Elapsed, minute * 60);
 

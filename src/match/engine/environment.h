@@ -84,6 +84,8 @@ void SetWindHeld(bool held);
 void WindVector(core::Vec3T& vector);
 void StartWindGust();
 void EndWindGust();
+/// The kick-off time rule: a game's start in minutes after midnight as the venue of that kind holds it.
+[[nodiscard]] int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes);
 /// A stadium for the team (roof 255: choose); 127 (none) when no venue has that roof.
 [[nodiscard]] int32_t ChooseVenue(int32_t teamId, int32_t roof, bool random);
 /// The module's shutdown: the base record to zero.

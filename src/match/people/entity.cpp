@@ -377,6 +377,15 @@ void EntityBonePosition(const FieldEntity& entity, int32_t bone, core::Vec3T& po
     *rotation = world;
 }
 
+float EntityStanceHeight(const FieldEntity& entity)
+{
+    if (!EntityPoseBoneMatrix(entity, anim::kBonePelvis))
+        return anim::kFigurePelvisHeight;
+    core::Vec3T pelvis{};
+    EntityBonePosition(entity, anim::kBonePelvis, pelvis, nullptr);
+    return pelvis.z - entity.position.z;
+}
+
 void FigureBonePosition(uint16_t figure, int32_t bone, core::Vec3T& position, core::Mat4* rotation)
 {
     const core::Mat4 matrix = pending::FigureBoneMatrix(figure, bone).value_or(vektal::kIdentity);

@@ -292,6 +292,9 @@ void EntitySyncFromFigure(FieldEntity& entity);
 void EntityPushToFigure(FieldEntity& entity);
 /// World position (and rotation) of a bone of the person's figure: the world matrix times the bone's matrix.
 void EntityBonePosition(const FieldEntity& entity, int32_t bone, core::Vec3T& position, core::Mat4* rotation);
+/// How high the person's body stands in his current animation: the height of his pelvis over his own feet, in yards.
+/// With no pose known he reads as standing upright at the figures' pelvis height.
+[[nodiscard]] float EntityStanceHeight(const FieldEntity& entity);
 /// The same for a figure whose bone matrices are already in world space.
 void FigureBonePosition(uint16_t figure, int32_t bone, core::Vec3T& position, core::Mat4* rotation);
 /// World position and orientation of the item the figure holds; the origin and the identity when the figure has no

@@ -3,6 +3,7 @@
 #include "anim/layers.h"
 #include "core/math/matrix.h"
 #include "core/random/random_streams.h"
+#include "match/assign/crew/scene_selection.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
@@ -10,7 +11,6 @@
 #include "match/world/people/anim_services.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -269,13 +269,20 @@ core::Vec3T BonePlace(const FieldEntity& entity, std::span<const core::Mat4> pos
                  : core::Mat4Row(entity.world, core::kRowPosition);
 }
 
+/// A player cast in an actor scene is posed by the scene's clip, so his body is never the standing shortcut.
+bool InActorScene(const FieldEntity& entity)
+{
+    const FieldPlayer* player = AsPlayer(&entity);
+    return player != nullptr && PlayerInScene(*player);
+}
+
 void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool player,
                    const std::array<std::array<int32_t, 2>, kBodyCapsules>& pairs)
 {
     const int32_t phase = static_cast<int32_t>(CurrentPlayPhase());
     const bool upright = player
                              ? (phase == kPlayPhasePrePlay || phase == kPlayPhaseBreak || phase == kPlayPhaseGameEnd) &&
-                                   (entity.flags & kEntityUserSteered) == 0 && !pending::ActorKeepsWholeBody(entity)
+                                   (entity.flags & kEntityUserSteered) == 0 && !InActorScene(entity)
                              : phase == kPlayPhasePrePlay;
     // A part the body does not use stays a bare point where the person stands: left at the field's centre it would
     // touch whoever stood there, and it would widen the person's bounds across half the field.

@@ -220,8 +220,9 @@ struct FieldPlayer : FieldEntity {
     Ratings baseRatings{};  ///< as loaded, before fatigue and the situation
     int16_t pendingTimer = 0;
     uint8_t pendingLock = 0;
-    uint8_t brokenTackles = 0;           ///< tackles he has broken on this play, each making the next break harder
-    TackleRecord tackle{};               ///< his momentum samples and the push of his last counted contact
+    uint8_t brokenTackles = 0;  ///< tackles he has broken on this play, each making the next break harder
+    uint8_t tackled = 0;        ///< set when the tackle contest knocked him down; a carrier down with it set is tackled
+    TackleRecord tackle{};      ///< his momentum samples and the push of his last counted contact
     uint16_t pairActionId = 0xFFFF;      ///< the pair animation an interaction gave him; 0xFFFF none
     uint16_t pairActionVariant = 0;      ///< its variant in 15 bits; bit 15 set when it plays mirrored
     PendingHit pendingHit{};             ///< the hit the contact animation gave him, which his tackled command reads

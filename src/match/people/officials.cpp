@@ -18,9 +18,11 @@
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/contact/tackle_measures.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/people/motion.h"
@@ -115,6 +117,23 @@ bool NoDrill()
 }
 
 }  // namespace
+
+void SidelineAvoidListsRefresh()
+{
+    // Lists 0 and 1 hold the people of the negative-x and the positive-x half; who would stand on the far sideline's
+    // list is not told, so it stays empty.
+    const auto enter = [](FieldEntity& person) { (void)SideAvoidAdd(person, 0, 0, person.position.x < 0 ? 0 : 1); };
+    SideAvoidReset();
+    for (uint16_t i = 0; i < ChainGangCount(); ++i)
+        enter(ChainGangAt(i));
+    for (uint16_t i = 0; i < BallBoyCount(); ++i)
+        enter(BallBoyAt(i));
+    if (StaffRoster* roster = GetStaffRoster())
+        for (int32_t overall = 0; overall < roster->Total(); ++overall)
+            if (StaffCharacter* character = roster->MemberAt(overall).first)
+                enter(character->Entity());
+    SideAvoidSort();
+}
 
 void OfficialsThinkStage()
 {
@@ -614,11 +633,11 @@ void RefereeStartAnnouncement()
 {
     constexpr uint16_t kAnnounceSound = 57;
     constexpr uint16_t kAnnounceOtherSound = 58;
-    const std::optional<pending::PenaltyAnnouncement> announcement = pending::PendingPenaltyAnnouncement();
+    const std::optional<PenaltyAnnouncement> announcement = PendingPenaltyAnnouncement();
     if (!announcement || RefereeCount() == 0)
         return;
     if (announcement->cancelAsked) {
-        pending::PenaltyAnnouncementCancel();
+        PenaltyAnnouncementCancel();
         return;
     }
     // The announcement waits for the ball to be dead and the next play to start from the spot before it.
@@ -765,8 +784,11 @@ void WalkToward(FieldEntity& member, const core::Vec2T& point, float d, float fa
     member.request.speed = d < kWalkFullSpeed ? factor * std::sqrt(d / kWalkFullSpeed) : 1.0f;
     member.request.direction = direction;
     member.request.facing = direction;
-    if (d > kLookOutFrom && pending::FieldObstacleAhead(member, kLookOutCone, kLookOutReach))
-        pending::FieldAvoidStep(member);
+    if (d > kLookOutFrom) {
+        if (const FieldEntity* blocker =
+                SideAvoidFindBlocker(member, nullptr, kLookOutCone, kLookOutReach, kSideAvoidWidth))
+            SideAvoidSteer(member, *blocker);
+    }
 }
 
 }  // namespace
@@ -836,7 +858,7 @@ struct DodgeCode {
     uint8_t speed = 0;
 };
 
-DodgeCode DodgeCodeFor(const FieldEntity& member, const FieldPlayer& player)
+DodgeCode DodgeCodeFor(const FieldEntity& member, const FieldEntity& player)
 {
     const core::Angle toPlayer =
         core::AngleAtan2(player.position.y - member.position.y, player.position.x - member.position.x);
@@ -860,44 +882,9 @@ void NoteDodge(const FieldEntity& member)
     (void)RecordReplayEvent(CurrentReplayRecorder(), kDodgeReplayEvent, &member, &member.position);
 }
 
-/// Whether the player heads at the sideline person within 5 yards and 45 degrees, and how far away he is.
-bool BearsDown(const FieldPlayer& player, const FieldEntity& member, float& distance)
-{
-    constexpr float kReach = 5.0f;
-    constexpr core::Angle kCone = 0x200000;
-    const float dx = member.position.x - player.position.x;
-    const float dy = member.position.y - player.position.y;
-    distance = std::sqrt(dx * dx + dy * dy);
-    return distance < kReach && core::AngleDistance(player.movementDirection, core::AngleAtan2(dy, dx)) <= kCone;
-}
-
 }  // namespace
 
-void SidelinePeopleCheck(const FieldPlayer& player)
-{
-    constexpr float kNearSideline = 25.6667f;
-    constexpr float kDodgeReach = 1.0f;
-    constexpr float kMoving = 0.01f;
-    const PlayPhase phase = CurrentPlayPhase();
-    if ((phase != PlayPhase::DuringPlay && phase != PlayPhase::PostPlay) ||
-        std::fabs(player.position.x) <= kNearSideline)
-        return;
-    float distance = 0.0f;
-    for (uint8_t i = 0; i < ChainGangCount(); ++i) {
-        if (!BearsDown(player, ChainGangAt(i), distance))
-            continue;
-        if (distance < kDodgeReach)
-            ChainGangDodge(player, i);
-        else if (player.speed > kMoving)
-            ChainGangStepAside(player, i);
-    }
-    // A ball boy only jumps out of the way at the last moment.
-    for (uint8_t i = 0; i < BallBoyCount(); ++i)
-        if (BearsDown(player, BallBoyAt(i), distance) && distance < kDodgeReach)
-            BallBoyDodge(player, i);
-}
-
-void ChainGangDodge(const FieldPlayer& player, uint8_t member)
+void ChainGangDodge(const FieldEntity& player, uint8_t member)
 {
     constexpr uint8_t kDodging = 4;
     if (member >= ChainGangCount())
@@ -914,7 +901,7 @@ void ChainGangDodge(const FieldPlayer& player, uint8_t member)
     NoteDodge(m);
 }
 
-void ChainGangStepAside(const FieldPlayer&, uint8_t member)
+void ChainGangStepAside(const FieldEntity&, uint8_t member)
 {
     if (member >= ChainGangCount())
         return;
@@ -929,7 +916,7 @@ void ChainGangStepAside(const FieldPlayer&, uint8_t member)
     AssignAppend(AssignKind::ChainGang, m.Script(), Command{{2, member, 0, 0}}, entity);
 }
 
-void BallBoyDodge(const FieldPlayer& player, uint8_t member)
+void BallBoyDodge(const FieldEntity& player, uint8_t member)
 {
     constexpr uint8_t kDodging = 5;
     if (member >= BallBoyCount())

@@ -177,6 +177,12 @@ bool PlayTypeOffenseIs4or6()
     return type == 4 || type == 6;
 }
 
+bool PlayListFlagIs1()
+{
+    const PlayRecord* play = PlayOf(ScrimOffenseSide());
+    return play != nullptr && play->listFlags == 1;
+}
+
 bool PlayTypeOffenseIs38()
 {
     return OffenseType() == static_cast<int32_t>(PlayType::Spike);

@@ -79,6 +79,9 @@ void MarkPlayClassCacheDirty();
 [[nodiscard]] bool PlayTypeOffenseIs4or6();
 /// The offense spikes the ball.
 [[nodiscard]] bool PlayTypeOffenseIs38();
+/// Whether the flag word of the offense's current play list (the play's row of its playbook) is exactly 1: the
+/// play may be mirrored and carries no other mark.
+[[nodiscard]] bool PlayListFlagIs1();
 /// The side that had the ball at the snap runs a kicking play.
 [[nodiscard]] bool PlayTypeSideIs21();
 

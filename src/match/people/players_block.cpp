@@ -65,6 +65,7 @@ uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
     crc = core::Crc32(BytesOf(p.pendingTimer), crc);
     crc = core::Crc32(BytesOf(p.pendingLock), crc);
     crc = core::Crc32(BytesOf(p.brokenTackles), crc);
+    crc = core::Crc32(BytesOf(p.tackled), crc);
     crc = core::Crc32(BytesOf(p.tackle.pushValue), crc);
     crc = core::Crc32(BytesOf(p.tackle.pushStep), crc);
     crc = core::Crc32(BytesOf(p.tackle.pushTicks), crc);
@@ -113,7 +114,7 @@ bool SamePlayerBody(const FieldPlayer& a, const FieldPlayer& b)
            a.rosterPosition == b.rosterPosition && a.appearance == b.appearance && a.gameFlags == b.gameFlags &&
            a.equipment == b.equipment && a.body == b.body && a.firstName == b.firstName && a.lastName == b.lastName &&
            a.ratings == b.ratings && a.baseRatings == b.baseRatings && a.pendingTimer == b.pendingTimer &&
-           a.pendingLock == b.pendingLock && a.brokenTackles == b.brokenTackles &&
+           a.pendingLock == b.pendingLock && a.brokenTackles == b.brokenTackles && a.tackled == b.tackled &&
            SameTackleRecord(a.tackle, b.tackle) && a.pairActionId == b.pairActionId &&
            a.pairActionVariant == b.pairActionVariant && a.pendingHit.code == b.pendingHit.code &&
            a.pendingHit.level == b.pendingHit.level && a.pendingHit.penaltyKind == b.pendingHit.penaltyKind &&
@@ -395,6 +396,7 @@ void PlayerInit(FieldPlayer& player, uint8_t side, uint8_t index)
     player.pendingTimer = 0;
     player.pendingLock = 0;
     player.brokenTackles = 0;
+    player.tackled = 0;
     player.tackle = {};
     player.pairActionId = 0xFFFF;
     player.pairActionVariant = 0;
@@ -518,6 +520,7 @@ void ResetPlayersForPlay()
         StrategyRecordInit(player.strategy);
         player.pendingLock = 0;
         player.brokenTackles = 0;
+        player.tackled = 0;  // a tackle of an earlier play does not bring him down on this one
     }
 }
 

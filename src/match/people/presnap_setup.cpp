@@ -134,7 +134,7 @@ std::span<const AssignmentCommand> StoredCommands(std::span<const AssignmentComm
 void ApplyForcedMirror(const FormationRecord& set, int32_t side)
 {
     SideSelection* selection = SideSelectionOf(side);
-    if (selection != nullptr && pending::SpecialPlayerMirrors() &&
+    if (selection != nullptr && SpecialPlayerMirrors() &&
         (side == ScrimOffenseSide() || set.setId == kKickoffSetLayout))
         selection->mirror = 1;
 }
@@ -145,7 +145,7 @@ bool PlayScriptsMirrored(const FormationRecord& set, const PlayRecord& play, int
 {
     if ((set.setFlags & 1u) != 0 && (play.flags & 1u) != 0)
         return MirrorByteOf(side) == 1;
-    return pending::SpecialPlayerMirrors() && ScrimDown() != 0;
+    return SpecialPlayerMirrors() && ScrimDown() != 0;
 }
 
 /// The play entry that a player takes his script and role from: the one at his spot, or at his mirrored spot.
@@ -475,12 +475,9 @@ void ReplaceSide(int32_t side, bool force)
     if (selection == nullptr)
         return;
     ApplyForcedMirror(selection->formation, side);
-    const bool offense = side == ScrimOffenseSide();
-    if (offense)
-        pending::PreSnapOffensePrepare();
+    // The play engine names a step before the offence is re-placed and one after the defence is, but gives neither
+    // any work of its own: the re-placing is the whole of it.
     ReplaceSideWith(selection->formation, side, ActiveVariantNames(), force);
-    if (!offense)
-        pending::PreSnapDefenseClose();
 }
 
 void ReplacePlayer(FieldPlayer& player)

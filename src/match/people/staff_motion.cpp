@@ -7,8 +7,10 @@
 #include "match/world/people/anim_services.h"
 #include "match/world/people/motion.h"
 
+#include "match/assign/anim/anim_interface.h"
 #include "match/people/entity_ik.h"
-#include "match/world/people/motion.h"
+#include "match/replay/replay_recorder.h"
+#include "match/world/contact/tackle_measures.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 #include "pending/online.h"
@@ -139,7 +141,7 @@ void StaffCharacter::StaffSetMotionLimits()
 
 void StaffCharacter::StaffUpdate(float /*timeStep*/)
 {
-    pending::MotionResetFrame(record_->entity);
+    MotionRequestReset(record_->entity);
     record_->entity.previous.speed = std::min(record_->entity.previous.speed, kSpeedCap);
     record_->entity.request.speed = record_->entity.previous.speed;
     record_->entity.previous.stanceClass = 0;
@@ -151,7 +153,7 @@ void StaffCharacter::StaffUpdate(float /*timeStep*/)
     if (record_->entity.contact.result[0] != 0 || record_->entity.contact.result[1] != 0)
         pending::MotionContactMove(record_->entity, record_->entity.contact.result);
     else if (inGame_)
-        pending::MotionFreeMove(record_->entity);
+        PersonPositionStep(record_->entity);
     record_->entity.previous.mode = 0;
     record_->entity.request.mode = 0;
     record_->entity.previous.stanceClass = 0;
@@ -174,8 +176,9 @@ bool StaffCharacter::StaffWalkTo(const std::array<float, 2>& point)
     record_->entity.request.mode = kWalkMode;
     record_->entity.request.direction = angle;
     record_->entity.request.facing = angle;
-    if (pending::FieldObstacleAhead(record_->entity, kObstacleLook, kObstacleDistance))
-        pending::FieldAvoidStep(record_->entity);
+    if (const FieldEntity* blocker =
+            SideAvoidFindBlocker(record_->entity, nullptr, kObstacleLook, kObstacleDistance, kSideAvoidWidth))
+        SideAvoidSteer(record_->entity, *blocker);
     return false;
 }
 
@@ -209,7 +212,7 @@ void StaffCharacter::StaffTurnToward(const FieldEntity& other)
     AssignmentCommand command;
     command.bytes = {kTurnOpcode, overallIndex_, turn.code, turn.count};
     StaffCommandIssue(*this, command);
-    pending::ReplayRecordEvent(kTurnReplayEvent, record_->entity);
+    (void)RecordReplayEvent(CurrentReplayRecorder(), kTurnReplayEvent, &record_->entity, &record_->entity.position);
 }
 
 void StaffCommandIssue(StaffCharacter& character, const AssignmentCommand& command)
@@ -226,7 +229,7 @@ void StaffCommandIssue(StaffCharacter& character, const AssignmentCommand& comma
 void StaffThink()
 {
     ForEachCharacter([](StaffCharacter& character) {
-        pending::MotionResetFrame(character.Entity());
+        MotionRequestReset(character.Entity());
         AssignTick(AssignKind::Staff, character.Script(), character.ScriptEntity(), false);
     });
 }
@@ -259,7 +262,7 @@ void StaffUpdateAll(float timeStep)
 {
     ForEachCharacter([&](StaffCharacter& character) {
         character.StaffUpdate(timeStep);
-        pending::MotionCleanUp(character.Entity());
+        MotionRequestsSpend(character.Entity());
     });
 }
 

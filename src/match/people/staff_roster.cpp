@@ -9,7 +9,9 @@
 #include "franchise/data/skivors/ranking.h"
 #include "match/assign/commands/assign_person.h"
 #include "match/people/entity_ik.h"
+#include "match/world/people/motion.h"
 #include "pending/match.h"
+#include "pending/match_people.h"
 
 #include <algorithm>
 #include <numeric>
@@ -183,7 +185,8 @@ void StaffCharacter::StaffPlace(bool noPlacement, uint8_t figureOption)
     if (const std::optional<std::array<float, 3>> spot = StaffSidelineSpot())
         record_->entity.position = {(*spot)[0], (*spot)[1], (*spot)[2]};
     record_->entity.heading = StaffSidelineHeading();
-    pending::FieldRegisterFigure(kStaffEntityKind, overallIndex_, record_->entity.position.x >= 0.0f);
+    pending::FigureRegister(record_->entity.figure, kStaffEntityKind, overallIndex_,
+                            record_->entity.position.x >= 0.0f ? 1 : 0);
 }
 
 void StaffCharacter::BindRecord()
@@ -441,14 +444,26 @@ public:
     void Step(FieldEntity& entity) override { entity.motion.acceleration = 0.0f; }
 };
 
+/// The walking step of the people who are not players: the running updater turns him toward the requested facing and
+/// sends his push along the requested direction, within the limits that his update has just set.
 class StaffWalk final : public StaffBehaviour {
 public:
-    void Step(FieldEntity& entity) override { pending::FieldWalkStep(entity); }
+    void Step(FieldEntity& entity) override
+    {
+        OtherMotionHandler(static_cast<uint8_t>(SteerMode::RunTurning))(entity, MatchTimeStep());
+    }
 };
 
+/// The turning step of the people who are not players: he turns his way of moving toward the requested direction and
+/// his facing toward the requested facing, one step each, as an official walking to his spot while watching does.
 class StaffTurn final : public StaffBehaviour {
 public:
-    void Step(FieldEntity& entity) override { pending::FieldTurnStep(entity); }
+    void Step(FieldEntity& entity) override
+    {
+        // The requested direction is what the turn aims for, as when an official's request becomes his tick's.
+        MotionDesiredDirection(entity) = entity.request.direction;
+        OtherMotionHandler(static_cast<uint8_t>(SteerMode::TurnToDirection))(entity, MatchTimeStep());
+    }
 };
 
 }  // namespace

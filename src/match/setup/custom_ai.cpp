@@ -11,7 +11,6 @@
 
 #include "pending/match.h"
 #include "pending/match_steps.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <memory>

@@ -18,6 +18,8 @@ using SideSettings = std::array<uint16_t, kSideSettingCount>;
 
 /// OFAC: between the plays of a game of two computers the clock runs on as it would while the teams huddle.
 inline constexpr int32_t kAcceleratedClockOption = 5;
+/// OFAI: the instant replay is offered after a play only while it is not 0.
+inline constexpr int32_t kInstantReplayOption = 12;
 /// The option's value as its table holds it now: 0 for an index that has no column, or when it can't be read.
 [[nodiscard]] uint16_t OptgReadFromDb(int32_t index);
 

@@ -6,7 +6,6 @@
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 
-#include "pending/match_world.h"
 #include "pending/online.h"
 
 #include <algorithm>
@@ -286,7 +285,7 @@ DbResult ControllersPublish()
 {
     uint32_t mask = 0;
     for (int32_t controller = 0; controller < kMaxControllers; ++controller) {
-        if (pending::ControllerPresent(controller))
+        if (MatchControllerPresent(controller))
             mask |= 1u << controller;
     }
     const int32_t slot = OwnSlot();
@@ -516,6 +515,24 @@ const MatchSetupHooks& MatchSetupHooksOf()
 bool MatchSetupPaused()
 {
     return hooks.pauseActive != nullptr && hooks.pauseActive();
+}
+
+bool MatchControllerPresent(int32_t controller)
+{
+    return controller >= 0 && controller < kMaxControllers && hooks.controllerPresent != nullptr &&
+           hooks.controllerPresent(controller);
+}
+
+void MatchSetupPauseLockAdd()
+{
+    if (hooks.pauseLockAdd != nullptr)
+        hooks.pauseLockAdd();
+}
+
+void MatchSetupPauseLockRelease()
+{
+    if (hooks.pauseLockRelease != nullptr)
+        hooks.pauseLockRelease();
 }
 
 void SideControllerSummary()

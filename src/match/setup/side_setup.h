@@ -89,12 +89,15 @@ bool PeerTeamOptionsMessage(int32_t side, std::span<const std::byte> body);
 
 // ---- the pre-match sides
 
-/// What the set-up asks of the layers above the match, which the shell binds: whether the pause is under way, whether
-/// a pad has an input device behind it, whether a pad is held out of the hand-over, the music's fade, the restart of
-/// the controller scan in a mode, and the two teams chosen in the front end (1023 each when none). Unbound, the game is
-/// not paused, no pad is present or held, and the front end has chosen no team.
+/// What the set-up asks of the layers above the match, which the shell binds: whether the pause is under way, a pause
+/// lock taken and given back (the match's rules hold the game with one while an injury or a challenge is shown),
+/// whether a pad has an input device behind it, whether a pad is held out of the hand-over, the music's fade, the
+/// restart of the controller scan in a mode, and the two teams chosen in the front end (1023 each when none). Unbound,
+/// the game is not paused and takes no lock, no pad is present or held, and the front end has chosen no team.
 struct MatchSetupHooks {
     bool (*pauseActive)() = nullptr;
+    void (*pauseLockAdd)() = nullptr;
+    void (*pauseLockRelease)() = nullptr;
     bool (*padPresent)(int32_t pad) = nullptr;
     bool (*padHeld)(int32_t pad) = nullptr;
     void (*musicFadeOut)() = nullptr;
@@ -102,11 +105,19 @@ struct MatchSetupHooks {
     std::array<int32_t, 2> (*frontEndTeams)() = nullptr;
     /// Whether the online group stands in its front end, where the set-up names the teams by their set-up rows.
     bool (*onlineFrontEnd)() = nullptr;
+    /// Whether the controller scan found a controller (or an online peer's) behind a controller number 0-15.
+    bool (*controllerPresent)(int32_t controller) = nullptr;
 };
 void MatchSetupSetHooks(const MatchSetupHooks& hooks);
 [[nodiscard]] const MatchSetupHooks& MatchSetupHooksOf();
 /// The pause state, through the hook: false while none is bound.
 [[nodiscard]] bool MatchSetupPaused();
+/// Whether controller 0-15 is there to play, a remote one of an online match included, as the last controller scan
+/// found it: none while no scan is bound or for a number outside the sixteen.
+[[nodiscard]] bool MatchControllerPresent(int32_t controller);
+/// One pause lock taken or given back, through the hooks; nothing while none is bound.
+void MatchSetupPauseLockAdd();
+void MatchSetupPauseLockRelease();
 
 /// Each side's controller summary: `kNoControllerSummary` for a side to which none of controllers 0-7 is assigned,
 /// 0 for a side to which one is.

@@ -21,7 +21,6 @@
 #include <algorithm>
 
 #include "pending/match.h"
-#include "pending/match_world.h"
 
 namespace match {
 namespace {

@@ -262,14 +262,14 @@ bool ReadyAfterPlay(const ActorSlotRecord& slot)
         if (elapsed < (ballEntry ? kBallSceneFrames : kNoBallSceneFrames))
             return false;
     }
-    if (request.situation < kFirstPostPlaySituation || pending::PostPlayScenesBarred() || match::PenaltyCount() != 0)
+    if (request.situation < kFirstPostPlaySituation || match::PostPlayScenesBarred() || match::PenaltyCount() != 0)
         return true;
     if (!match::PostPlayUsesPreviousSpot())
         return false;
     if (!match::PostPlayResultFinal())
         return true;
-    const uint8_t kind = pending::PostPlayKind();
-    return kind != kKickPostPlayA && kind != kKickPostPlayB && elapsed >= kSpotStandsFrames && !pending::PostPlayHeld();
+    const uint8_t kind = match::PostPlayKind();
+    return kind != kKickPostPlayA && kind != kKickPostPlayB && elapsed >= kSpotStandsFrames && !match::PostPlayHeld();
 }
 
 /// What a match's scene does as it begins: the ball goes where the scene wants it, the scene joins its casting
@@ -451,11 +451,24 @@ bool ActorSlotAttachProps(uint8_t index, ActorSlotRecord& slot)
                 lead->flags |= kHoldsSceneBall;
             continue;
         }
-        if (prop != "BALL"_cc && prop != "TPHY"_cc && prop != "DRYE"_cc && prop != "BUCK"_cc && prop != "HELM"_cc)
+        if (prop == "BALL"_cc) {
+            // In a match the member takes the ball only when his entry's prop keys have it in hand at the scene's
+            // start; the scene files keep no timed prop keys, so he starts without it and takes no prop.
+            continue;
+        }
+        if (const std::optional<int32_t> blockProp = BlockPropOf(prop)) {
+            match::PropRecord* record = match::PropAt(*blockProp);
+            if (record == nullptr || member == nullptr || member->person == nullptr)
+                return false;
+            match::PropAttach(record, member->person);
+            slot.request.memberProps[place] = static_cast<uint32_t>(*blockProp) + 1;
+            continue;
+        }
+        if (prop != "HELM"_cc)
             continue;
         if (member == nullptr)
             return false;
-        const uint32_t handle = pending::PropBind(scene->entries[place].prop, index, place);
+        const uint32_t handle = pending::SceneHelmetBind(index, place);
         if (handle == 0)
             return false;
         slot.request.memberProps[place] = handle;
@@ -526,7 +539,18 @@ void ActorSlotReleaseProps(uint8_t index, ActorSlotRecord& slot)
         const auto prop = static_cast<core::FourCc>(code);
         if (prop == "BALL"_cc) {
             if (InMatch()) {
-                pending::MatchSceneBallRelease(index);
+                // The ball that the scene keeps for the member (its index + 1), while somebody still holds it as the
+                // scene ends, is let go to lie loose, unless it is the spotted ball or the next play is being set up.
+                constexpr int32_t kBallSpotted = 9;
+                constexpr int32_t kBallLoose = 5;
+                const uint32_t kept = slot.request.memberProps[place];
+                match::BallRecord* ball = match::BallsExist() && kept != 0 && kept <= match::kBallCount
+                                              ? &match::BallAt(static_cast<uint8_t>(kept - 1))
+                                              : nullptr;
+                if (ball != nullptr && match::BallHolder(ball) != nullptr &&
+                    match::BallStateNumber(ball) != kBallSpotted &&
+                    match::CurrentPlayPhase() != match::PlayPhase::PrePlay)
+                    match::BallReleaseToState(*ball, kBallLoose, 0);
             } else if (ActorMember* lead = slot.request.members[0]) {
                 lead->flags &= ~kHoldsSceneBall;
             }

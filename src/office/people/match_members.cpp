@@ -203,6 +203,23 @@ const ActorSceneInfo* SceneOfSlot(const ActorSlotRecord& slot)
                : nullptr;
 }
 
+bool CastWithProp(uint32_t person, uint32_t prop)
+{
+    for (uint8_t index = 0; index < ActorSlotCount(); ++index) {
+        const ActorSlotRecord* record = ActorSlotGet(index);
+        const ActorSceneInfo* scene = record != nullptr ? SceneOfSlot(*record) : nullptr;
+        if (scene == nullptr)
+            continue;
+        const size_t parts = std::min(record->request.members.size(), scene->entries.size());
+        for (size_t member = 0; member < parts; ++member) {
+            const ActorMember* cast = record->request.members[member];
+            if (cast != nullptr && MatchMemberHandle(cast) == person && scene->entries[member].prop == prop)
+                return true;
+        }
+    }
+    return false;
+}
+
 /// The script of the entry's clip in the bank that the slot loaded for its scene; null when the bank or the clip is
 /// missing.
 const anim::AnimScript* EntryScript(const ActorSlotRecord& slot, const ActorSceneEntry& entry, uint32_t* bankSlot,
@@ -444,7 +461,8 @@ match::SceneHooks MatchSceneHooks()
             .arenaAllocations = ArenaAllocations,
             .poolHasRoom = [] { return ActorPoolHasRoom(std::nullopt); },
             .actorSlotsReleaseAll = ActorSlotsReleaseAll,
-            .castInOtherSlot = CastInOtherSlot};
+            .castInOtherSlot = CastInOtherSlot,
+            .castWithProp = CastWithProp};
 }
 
 void MatchScenesReset()

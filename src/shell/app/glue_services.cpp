@@ -65,18 +65,6 @@ void PickFrom(std::span<const int32_t> pool, int32_t excluded, int32_t target)
     }
 }
 
-struct KickoffRule {
-    int32_t earlyUntil;
-    int32_t earlyTime;
-    int32_t lateAfter;  ///< times after this stand as they are
-    int32_t middleTime;
-    int32_t lowest;
-    int32_t highest;
-};
-constexpr int32_t kDomedVenue = 10;
-constexpr KickoffRule kDomedRule = {780, 690, 1140, 870, 0, 0};
-constexpr KickoffRule kOpenRule = {780, 600, 0, 0, 960, 1380};
-
 }  // namespace
 
 uint32_t StickToUnit24(float x)
@@ -292,16 +280,6 @@ void OnYearMessageClosed()
         Keep("the league database could not be attached again", franchise::LeagDbAttach(core::MemHeapId::Db));
     // The load screens that follow offer the year's exports.
     ui::GetSaveLoadState().SetSelection(ui::FileType::Export);
-}
-
-int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes)
-{
-    const KickoffRule& rule = venueKind == kDomedVenue ? kDomedRule : kOpenRule;
-    if (minutes <= rule.earlyUntil)
-        return rule.earlyTime;
-    if (venueKind == kDomedVenue)
-        return minutes > rule.lateAfter ? minutes : rule.middleTime;
-    return std::clamp(minutes, rule.lowest, rule.highest);
 }
 
 }  // namespace shell

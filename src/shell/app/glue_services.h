@@ -1,6 +1,6 @@
 // Small services the shell gives the rest of the game: the shaping of stick values as the match's pad filter and
 // online input carry them, the random picks behind the office's and the previews' lists, the answer the user gave
-// to the prompt after a franchise load, and the normalised kickoff time of a game.
+// to the prompt after a franchise load.
 #pragma once
 
 #include "franchise/data/db.h"
@@ -74,8 +74,5 @@ struct StaffRatings {
 [[nodiscard]] uint32_t FrameFlagB(uint32_t word);
 /// x × 100, truncated.
 [[nodiscard]] int32_t ToHundredths(float x);
-
-/// A kickoff time in minutes after midnight, as the weather and venue take it.
-[[nodiscard]] int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes);
 
 }  // namespace shell

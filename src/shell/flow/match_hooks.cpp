@@ -6,6 +6,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/records/reports/game_log.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/setup/match_bringup.h"
@@ -201,7 +202,7 @@ void MatchStartHookB()
     pending::MatchViewRenderCallbackInstall();
     platform::CentreCursorInWindow();
     if (franchise::GetGameModeType() == franchise::GameModeType::Franchise)
-        pending::FranchiseMatchStartHook();
+        franchise::MatchQuarterScoresArm();
     for (int32_t timer = 0; timer < match::kClockTimerCount; ++timer)
         match::ClockSetTimerTick(static_cast<match::ClockTimer>(timer), kClockRate);
     CustomMusicEnableSkip(false);

@@ -561,12 +561,16 @@ void BindOfficeHooks()
     // The front end's team select is not written, so it names no team for a match's set-up.
     match::MatchSetupSetHooks(
         {.pauseActive = ui::PauseIsActive,
+         .pauseLockAdd = [] { (void)ui::PauseLockAdd(); },
+         .pauseLockRelease = [] { (void)ui::PauseLockRelease(); },
          .padPresent = PortHasDevice,
          .padHeld = [](int32_t pad) { return PadsStarted() && PadGetProperty(pad, PadProperty::Excluded).number != 0; },
          .musicFadeOut = audio::MusicFadeOut,
          .controllerScanRestart = ui::InputSetScanMode,
          .frontEndTeams = nullptr,
-         .onlineFrontEnd = [] { return GetGroupState(Group::Online) == State::OnlineFrontEnd; }});
+         .onlineFrontEnd = [] { return GetGroupState(Group::Online) == State::OnlineFrontEnd; },
+         .controllerPresent =
+             [](int32_t controller) { return ui::ControllerScanView().connected[static_cast<size_t>(controller)]; }});
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
                                .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; },
                                .meetingGuest = InterviewGuest,

@@ -3,7 +3,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/season_manager.h"
-#include "pending/match.h"
+#include "match/engine/players/fatigue.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_outlook.h"
 #include "ui/roster/roster_providers.h"
@@ -227,7 +227,7 @@ int32_t AttributeValue(PlayerId player, int32_t column)
     if (player == franchise::kNoPlayer || !code)
         return kNoRatingValue;
     const int32_t value = ViewOf(player, *code, franchise::RatingMode::Exact);
-    const std::optional<int32_t> condition = pending::MatchCondition(player);
+    const std::optional<int32_t> condition = match::PlayerMatchCondition(player);
     return condition ? MatchAdjustedValue(value, *condition) : value;
 }
 

@@ -1,15 +1,18 @@
 // The kicking game on the real players, balls and event list: each kind of kick reaches its ball state, its event
 // and its scrimmage flag, and sends the returner under the ball; a field goal whose kicking foot is off the held ball
 // is not launched; the launch velocity follows the kind's table and a kick's stepped flight carries as far as
-// closed-form ballistics says, farther for a stronger leg; the returner's aim point stays on the field.
+// closed-form ballistics says, farther for a stronger leg; the returner's aim point stays on the field; a punt marks
+// its flight for the screens.
 #include "match/engine/kicking/kick_launch.h"
 #include "match/engine/kicking/kick_meter.h"
 #include "match/steps/snap_kick/kick_fielding.h"
 #include "match/steps/snap_kick/kicking_steps.h"
 
 #include "anim/figure_skeleton.h"
+#include "core/state/tick_clock.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
+#include "match/flow/state/play_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -197,6 +200,25 @@ TEST_F(Kicking, EachKickReachesItsBallStateEventAndFlagAndOnlyReturnedKicksSendT
             EXPECT_EQ(returner->script[0].bytes[1], BallIndexOf(&ball));
         }
     }
+}
+
+TEST_F(Kicking, APuntMarksTheStartOfItsFlightAndRaisesTheFlightAndClockFlagsForTheScreens)
+{
+    MatchCountersReset();
+    RulesSetDown(4);
+    FieldPlayer& punter = Kicker();
+    punter.script[0].bytes = {55, 0, 0, 0};
+    static_cast<void>(BallAt({0, -35, 1.0f}));
+    core::TickClockAddTime(10);
+    while (core::TickClockStep() != 0) {
+    }
+    const uint32_t launchedAt = core::TickClockElapsed();
+    ASSERT_NE(launchedAt, 0u) << "a mark of 0 would read as none";
+    KickThrough(punter, PuntStart);
+    EXPECT_EQ(FlightStartTick(), launchedAt);
+    EXPECT_EQ(FlightEndTick(), 0u) << "the flight has not ended";
+    EXPECT_EQ(ExchangeFlightFlag(0), 1);
+    EXPECT_EQ(ExchangeClockFlag(0), 1);
 }
 
 TEST_F(Kicking, AFieldGoalWhoseFootIsOffTheHeldBallByPointSixOnAnyAxisIsNotLaunched)

@@ -79,7 +79,7 @@ TEST_F(TackleWithoutPair, TheCarrierIsKnockedDownKeepingHisRunAndMarkedTackled)
     EXPECT_EQ(carrier.script[0].Opcode(), kKnockDown);
     EXPECT_EQ(carrier.script[1].Opcode(), kRunWithBall) << "he runs on if he is not down";
     EXPECT_EQ(carrier.script[1].bytes[2], 3) << "with the variant his run had";
-    EXPECT_NE(carrier.flags & kPlayerTackled, 0u);
+    EXPECT_NE(carrier.tackled, 0) << "marked tackled, which ends the play once he is down";
     EXPECT_EQ(carrier.flags & kPlayerLeftPocketByUser, 0u) << "a tackle says nothing of the pocket";
     EXPECT_EQ(BallHeldBy(&carrier), CurrentBall()) << "a knock-down is no fumble by itself";
 }

@@ -1,5 +1,7 @@
 // The teams at the sideline around a break: placed at once, each side stands in its row on its own side of the
 // field facing it; stopped on the way, the players hold where they are and the teams are no longer at the sideline.
+// An injured player walks off alone, leaving what he was doing.
+#include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_tables.h"
 #include "match/assign/presnap/presnap_motion.h"
@@ -81,6 +83,19 @@ TEST_F(SidelineWalk, TheTeamsWalkOffOnlyWhileTheGameOptionSendsThem)
         EXPECT_EQ((PlayerRecordAt(1, 4)->script[0].Opcode() & kAssignOpcodeMask) == 63, option != 0) << "walking off";
     }
     OptgSet(kSidelineOption, kept);
+}
+
+TEST_F(SidelineWalk, AnInjuredPlayerAloneLeavesWhatHeDoesAndWalksToHisSidelineSpot)
+{
+    FieldPlayer& injured = *PlayerRecordAt(0, 3);
+    AssignEntity entity = AssignEntityOf(injured);
+    AssignReplace(AssignKind::Player, injured.script.data(), AssignmentCommand{{6, 0, 1, 20}}, entity);
+    InjuredWalkOff(injured);
+    ASSERT_EQ(injured.script[0].Opcode() & kAssignOpcodeMask, 63) << "walking off";
+    EXPECT_NE(injured.script[1].Opcode() & kAssignOpcodeMask, 6) << "what he was doing is gone";
+    EXPECT_NEAR(injured.work.walker.target[0], -30.5f, 0.3f) << "to side 0's sideline";
+    EXPECT_NE(PlayerRecordAt(0, 4)->script[0].Opcode() & kAssignOpcodeMask, 63) << "his team-mates stay";
+    EXPECT_FALSE(ScrimFlag(ScrimBit::BreakFlag)) << "the teams are not at the sideline";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "match/assign/commands/command_tables.h"
+#include "match/assign/commands/steer_requests.h"
 #include "match/assign/crew/staff_commands.h"
 #include "match/engine/players/motivation.h"
 #include "match/flow/phases/live_play.h"
@@ -17,6 +18,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 #include "support/franchise/franchise_fixture.h"
@@ -417,6 +419,64 @@ TEST_F(StaffFieldTest, MotionLimitsTightenWithTheTurnAndAFrameCapsTheSpeed)
     EXPECT_FLOAT_EQ(entity.request.speed, 0.95f);
     EXPECT_EQ(entity.previous.mode, 0);
     EXPECT_EQ(entity.request.mode, 0);
+}
+
+TEST_F(StaffFieldTest, AWalkingCharacterMovesToHisPointAndBendsAroundSomeoneInHisWay)
+{
+    StaffCharacter& head = *StaffMemberAt(0);
+    StaffCharacter& other = *StaffMemberAt(1);
+    FieldEntity& entity = head.Entity();
+    other.Entity().position = {-40, 40, 0};  // far out of his way
+    entity.position = {-30, 0, 0};
+    entity.heading = core::kQuarterTurn;
+    entity.movementDirection = core::kQuarterTurn;
+    const std::array<float, 2> point{-30, 12};
+    int32_t frames = 0;
+    // A frame of his: the command asks, the locomotion keeps the request, the update carries it out.
+    while (frames < 600 && !head.StaffWalkTo(point)) {
+        LocomotionStep(entity);
+        head.StaffUpdate(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_LT(frames, 600) << "he gets there";
+    EXPECT_GT(frames, 10) << "at a walk, not at once";
+    EXPECT_LE(std::hypot(entity.position.x - point[0], entity.position.y - point[1]), 2.0f);
+
+    // Someone close at his right shoulder, on the sideline's list of his half: the look-out bends his way 10 degrees
+    // from him.
+    entity.position = {-30, 0, 0};
+    entity.heading = core::kQuarterTurn;
+    other.Entity().position = {-29, -1, 0};
+    SidelineAvoidListsRefresh();
+    EXPECT_FALSE(head.StaffWalkTo(point));
+    EXPECT_EQ(entity.request.direction, core::kQuarterTurn + 466033);
+    other.Entity().position = {-40, 40, 0};
+    SidelineAvoidListsRefresh();
+    EXPECT_FALSE(head.StaffWalkTo(point));
+    EXPECT_EQ(entity.request.direction, core::kQuarterTurn) << "with nobody in the way he walks straight";
+}
+
+TEST_F(StaffFieldTest, TheTurningStepTurnsHimTowardTheRequestedFacingWithoutMovingHim)
+{
+    StaffCharacter& head = *StaffMemberAt(0);
+    FieldEntity& entity = head.Entity();
+    entity.position = {-30, 0, 0};
+    entity.heading = 0;
+    entity.movementDirection = 0;
+    entity.speed = 0;
+    const auto turn = [&] {
+        RequestSteer(entity, 3, core::kQuarterTurn, core::kQuarterTurn, 0.0f);
+        LocomotionStep(entity);
+        head.StaffUpdate(1.0f / 60);
+    };
+    turn();
+    const core::Angle first = entity.heading;
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, core::kQuarterTurn) << "one step of the turn, not all of it";
+    for (int32_t i = 0; i < 30; ++i)
+        turn();
+    EXPECT_EQ(entity.heading, core::kQuarterTurn);
+    EXPECT_NEAR(entity.position.y, 0.0f, 1e-4f);
 }
 
 TEST_F(StaffFieldTest, ModesMapToTheThreeBehaviours)

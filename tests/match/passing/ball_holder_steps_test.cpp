@@ -11,6 +11,7 @@
 #include "match/engine/players/player_play_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/steps/carrier/carrier_move_triggers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 
@@ -69,6 +70,30 @@ TEST_F(BallHolderSteps, TheArmSwitchMovesTheBallAcrossThenRunsOn)
     while (ArmSwitchUpdate(entity) == 0 && more < 20)
         ++more;
     EXPECT_EQ(more, 4) << "8 more ticks in the new arm";
+}
+
+TEST_F(BallHolderSteps, OnlyARunnerWithTheBallInHisRunMaySwitchArms)
+{
+    // The ball sits under an arm only in the run cycle; a juke, the take of a hand-off or a stance has it elsewhere.
+    ASSERT_TRUE(BallArrayRegister(1));
+    struct Case {
+        uint16_t pending;
+        bool holds;
+        uint8_t head;
+        bool mayswitch;
+    };
+    const Case cases[] = {{74, true, 1, true},  {22, true, 1, false},  {78, true, 1, false},
+                          {86, true, 1, false}, {74, false, 1, false}, {74, true, 85, false}};
+    for (const Case& c : cases) {
+        holder_->layers = {};
+        holder_->layers.layers[0].animId = c.pending;
+        holder_->layers.layers[0].state = anim::LayerState::Pending;
+        CurrentBall()->holder = kNoEntity;
+        if (c.holds)
+            BallGiveTo(*CurrentBall(), *holder_);
+        holder_->script[0].bytes = {c.head, 0, 0, 0};
+        EXPECT_EQ(CarrierMayArmSwitch(*holder_), c.mayswitch) << c.pending << " " << c.holds << " " << +c.head;
+    }
 }
 
 TEST_F(BallHolderSteps, ABallOfAnEarlierPlayInTheHoldersHandsNeverStandsForTheBallInPlay)

@@ -114,6 +114,47 @@ TEST_F(VisionConeTest, TheLookTurnsOneStepAtATimeTowardItsAngle)
     EXPECT_EQ(cone.facing, core::kQuarterTurn + 3 * cone.turnStep + 5);
 }
 
+TEST_F(VisionConeTest, AWideConeInANarrowRangeCollapsesAroundAMiddleThatKeepsItInTheWholeRange)
+{
+    (void)WidthFor(255, 0);
+    VisionCone& cone = *GetVisionCone();
+    const auto at = [](float degrees) { return static_cast<int32_t>(std::lround(degrees * kUnitsPerDegree)); };
+    const auto degreesOf = [](int32_t angle) { return static_cast<float>(angle & core::kAngleMask) / kUnitsPerDegree; };
+    struct Case {
+        float width;
+        float edgeLow;
+        float edgeHigh;
+        float middle;  ///< where both edges collapse, half a degree either side
+    };
+    const Case cases[] = {
+        {100, 250, 330, 290},  // the range's middle, 290, is as far as a cone of 100 degrees may go: kept
+        {100, 300, 340, 290},  // the middle, 320, would push the cone past 340
+        {100, 200, 240, 250},  // the middle, 220, would push it below 200
+        {120, 200, 300, 260},  // only 260 to 280 holds a cone of 120
+        {150, 200, 300, 270},  // wider than the whole range: its middle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " in " << c.edgeLow << ".." << c.edgeHigh);
+        cone.width = at(c.width);
+        cone.edgeLow = at(c.edgeLow);
+        cone.edgeHigh = at(c.edgeHigh);
+        int32_t low = 0;
+        int32_t high = 0;
+        LookEdges(low, high);
+        EXPECT_NEAR(degreesOf(low), c.middle - 0.5f, 0.01f);
+        EXPECT_NEAR(degreesOf(high), c.middle + 0.5f, 0.01f);
+    }
+    // A range as wide as the cone keeps the plain edges.
+    cone.width = at(100);
+    cone.edgeLow = at(200);
+    cone.edgeHigh = at(340);
+    int32_t low = 0;
+    int32_t high = 0;
+    LookEdges(low, high);
+    EXPECT_NEAR(degreesOf(low), 290, 0.01f);
+    EXPECT_NEAR(degreesOf(high), 250, 0.01f);
+}
+
 TEST_F(VisionConeTest, AZoneIsHeldAfterMoreThan120TicksInItAndTheHoldLasts100Ticks)
 {
     // The cone is updated once a frame, and a frame is two ticks.

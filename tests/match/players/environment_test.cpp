@@ -63,6 +63,27 @@ protected:
     int32_t dome_ = 0;
 };
 
+TEST(KickoffTime, DomedAndOpenVenues)
+{
+    struct Case {
+        int32_t venue;
+        int32_t minutes;
+        int32_t normalised;
+    };
+    constexpr Case kCases[] = {{10, 780, 690}, {10, 1141, 1141}, {10, 900, 870},  {3, 780, 600},
+                               {3, 800, 960},  {3, 1000, 1000},  {3, 1400, 1380}, {10, 1140, 870}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(NormaliseKickoffTime(c.venue, c.minutes), c.normalised) << c.venue << " " << c.minutes;
+}
+
+TEST_F(Environment, TheTimeOfDayStartsAtTheKickOffTheVenueHolds)
+{
+    ASSERT_NE(open_, 10) << "the open stadium must not be of the domed kind";
+    GameAt(open_, 780, 0);
+    ASSERT_TRUE(BuildGameWeather(0));
+    EXPECT_EQ(ClockTimerCount(ClockTimer::Elapsed), 600 * 60) << "a one o'clock game at an open venue starts at ten";
+}
+
 TEST_F(Environment, AStadiumThatForcesSnowGivesSeventyFivePercentAtTenDegrees)
 {
     ASSERT_EQ(DbExec("update STAD set SFWE = 3 where SGID = ?"_q, open_), DbResult::Ok);

@@ -1,8 +1,9 @@
 // Injury effects: every kind has its type and a kind beyond the list has none, the quarter's factor holds past the
 // fourth quarter, the hit zones give their kinds, and a presentation holds the match for two steps while the counts
-// of the play live in the injuries' block.
+// of the play live in the injuries' block, with the game's pause locked for as long as it is shown.
 #include "match/flow/rules/game_clock.h"
 #include "match/people/field_player.h"
+#include "match/setup/side_setup.h"
 #include "match/world/contact/injury_effects.h"
 
 #include "match/assign/contact/field_injuries.h"
@@ -12,7 +13,15 @@
 namespace match {
 namespace {
 
-class InjuryEffects : public WorldFixture {};
+class InjuryEffects : public WorldFixture {
+protected:
+    void TearDown() override
+    {
+        MatchSetupSetHooks({});
+        WorldFixture::TearDown();
+    }
+    static inline int32_t locks = 0;
+};
 
 TEST_F(InjuryEffects, EveryKindHasItsTypeAndNoOtherHasOne)
 {
@@ -75,9 +84,14 @@ TEST_F(InjuryEffects, APresentationHoldsTheMatchForTwoStepsAndTheCountsLiveInThe
     block.presentationsPending = 1;
     block.injuriesThisPlay = 1;
     block.toTakeOff = 1;
+    locks = 0;
+    MatchSetupSetHooks({.pauseLockAdd = [] { ++locks; }, .pauseLockRelease = [] { --locks; }});
     EXPECT_TRUE(InjuryPresentationStep()) << "the first step takes the hold";
+    EXPECT_EQ(locks, 1) << "the game may not be paused while the injury is shown";
     EXPECT_TRUE(InjuryPresentationStep()) << "the second ends it";
+    EXPECT_EQ(locks, 1);
     EXPECT_FALSE(InjuryPresentationStep()) << "and the third lets the match go on";
+    EXPECT_EQ(locks, 0) << "its lock is given back";
     EXPECT_EQ(block.presentationsPending, 0);
     EXPECT_EQ(block.stage, -1);
     EXPECT_EQ(InjuriesThisPlay(), 1);

@@ -5,6 +5,7 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/setup/game_options.h"
 
 #include "../engine_fixture.h"
 
@@ -87,6 +88,27 @@ TEST_F(SnapSteps, AnyLinemanIsArmedToFlinchWithTimeLeftAndOthersAlways)
     other.work.setStance = {};
     ArmFlinch(other);
     EXPECT_EQ(other.work.setStance.flinchArmed, 0);
+}
+
+TEST_F(SnapSteps, LateInTheSecondQuarterATackleIsArmedOnlyWithAFalseStartOptionOn)
+{
+    ClockSetQuarter(2);
+    ClockSetTimer(ClockTimer::GameClock, 60);
+    struct Case {
+        int32_t option;  ///< the false-start option turned on, -1 none
+        uint8_t armed;
+    };
+    const Case cases[] = {{-1, 0}, {73, 1}, {76, 1}, {75, 0}};
+    for (const Case& c : cases) {
+        for (const int32_t option : {73, 74, 75, 76})
+            OptgSet(option, option == c.option ? 1 : 0);
+        FieldPlayer& tackle = Lineman(PositionCode::LT, 68);
+        tackle.work.setStance = {};
+        ArmFlinch(tackle);
+        EXPECT_EQ(tackle.work.setStance.flinchArmed, c.armed) << "option " << c.option;
+    }
+    for (const int32_t option : {73, 74, 75, 76})
+        OptgSet(option, 0);
 }
 
 }  // namespace

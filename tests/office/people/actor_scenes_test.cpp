@@ -6,10 +6,13 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/crew/scene_events.h"
 #include "match/assign/crew/scene_selection.h"
+#include "match/people/entity.h"
+#include "match/setup/props.h"
 #include "office/people/actor_scenes.h"
 #include "office/people/actor_slots.h"
 #include "office/people/office_anim_manager.h"
@@ -398,6 +401,33 @@ TEST_F(ActorScenesTest, AKeptPoseStaysAndAPropThatCannotBeHadEndsTheScene)
     const uint8_t trophy = Start(9, 3);
     EXPECT_FALSE(ActorSlotStep(trophy));
     EXPECT_EQ(lead_.HeadCommand(), kStaffIdleCommand) << "his scene command was ended again";
+}
+
+TEST_F(ActorScenesTest, ATrophyOfThePropBlockIsBoundToItsMemberForTheScene)
+{
+    ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+    core::StateBlockGroup* group = core::CreateStateBlockGroup(
+        core::kMatchGroup, 4, {"STATE", core::MemHeapId::State, core::SystemMemory{}, 64 << 10, 16});
+    ASSERT_NE(group, nullptr);
+    core::OpenStateBlockGroup(*group);
+    ASSERT_TRUE(match::PropBlockCreate());
+    match::FieldEntity holder;
+    holder.kind = match::EntityKind::Staff;
+    holder.index = 3;
+    lead_.person = &holder;
+    Bank::ready = true;
+    const uint8_t slot = Start(9, 3);
+    EXPECT_TRUE(ActorSlotStep(slot));
+    EXPECT_TRUE(ActorSlotIsHolding(slot)) << "the scene plays with its trophy";
+    const match::PropRecord* trophy = match::PropAt(match::kFirstRequestProp);
+    ASSERT_NE(trophy, nullptr);
+    EXPECT_EQ(trophy->holder, holder.Handle());
+    EXPECT_EQ(match::PropModeOf(trophy), static_cast<int32_t>(match::PropMode::Held));
+    EXPECT_EQ(ActorSlotGet(slot)->request.memberProps[0], static_cast<uint32_t>(match::kFirstRequestProp) + 1);
+    ActorSlotRelease(slot);
+    lead_.person = nullptr;
+    core::DestroyStateBlockGroup(*group);
+    core::DestroyStateBlockRegistry();
 }
 
 TEST_F(ActorScenesTest, OutsideAMatchTheSceneBallAndTheSceneMarkLastAsLongAsTheScene)

@@ -7,11 +7,13 @@
 #include "core/state/state_blocks.h"
 #include "match/assign/anim/anim_choice.h"
 #include "match/assign/commands/play_result_sequence.h"
+#include "match/assign/crew/referee_commands.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/officials.h"
 #include "office/people/actor_slots.h"
 #include "office/people/match_members.h"
 #include "support/franchise/franchise_fixture.h"
@@ -157,6 +159,57 @@ TEST_F(MatchScenesTest, TheSceneClipPlaysOnTheCastManAndItsSlotIsGoneByTheNextSn
     EXPECT_EQ(clipsPlaying, begun) << "a cast man played no clip of his scene";
     EXPECT_GT(snaps, 4);
     EXPECT_EQ(slotsAtSnap, 0) << "a scene of the last play still held its slot at the snap";
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+// A called foul's signal is a scene of the officials' row: the referee, on his mark, is its one member, plays it
+// through his scripted-animation command, and has given the slot back by the time his signal is over.
+TEST_F(MatchScenesTest, TheRefereesSignalIsASceneOfTheOfficialsRowThatHePlaysAndGivesBack)
+{
+    match::HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 2;
+    options.quarterOption = 0;
+    options.frameLimit = 8000;
+    bool announced = false;
+    bool signalSlotSeen = false;
+    bool playedHisScene = false;
+    bool ended = false;
+    bool slotHeldAfter = false;
+    options.observer = [&](int64_t) {
+        if (!announced && match::CurrentPlayPhase() == match::PlayPhase::PostPlay) {
+            match::RefereeAnnouncePenalty();
+            announced = true;
+            return;
+        }
+        if (!announced || ended)
+            return;
+        const match::RefereeRecord& referee = match::RefereeAt(0);
+        bool signalSlot = false;
+        for (uint8_t slot = 0; slot < kMatchActorSlots; ++slot) {
+            const ActorSlotRecord* record = ActorSlotGet(slot);
+            signalSlot = signalSlot || (record != nullptr && record->request.row == match::kSignalSceneRow &&
+                                        MatchMemberHandle(record->request.members[0]) == referee.Handle());
+        }
+        signalSlotSeen = signalSlotSeen || signalSlot;
+        const uint8_t head = referee.Script()[0].Opcode();
+        playedHisScene =
+            playedHisScene || (signalSlot && head == static_cast<uint8_t>(match::RefereeOpcode::ScriptedAnim));
+        ended = signalSlotSeen && !match::RefereeSignalling();
+        slotHeldAfter = ended && signalSlot;
+    };
+    const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(options);
+    ASSERT_TRUE(announced) << outcome.stopReason;
+    EXPECT_TRUE(signalSlotSeen) << "the signal took no slot of the officials' row";
+    EXPECT_TRUE(playedHisScene) << "the referee never played his signal's scene";
+    EXPECT_TRUE(ended) << "the signal never ended; " << outcome.stopReason;
+    EXPECT_FALSE(slotHeldAfter) << "the signal's slot outlived the signal";
 }
 
 }  // namespace

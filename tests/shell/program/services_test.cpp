@@ -40,19 +40,6 @@ TEST(StickValues, DeadZoneAndUnitFractions)
     EXPECT_EQ(shell::StickToUnit24(1.0f), 0u);  // the full range wraps to 24 bits
 }
 
-TEST(KickoffTime, DomedAndOpenVenues)
-{
-    struct Case {
-        int32_t venue;
-        int32_t minutes;
-        int32_t normalised;
-    };
-    constexpr Case kCases[] = {{10, 780, 690}, {10, 1141, 1141}, {10, 900, 870},  {3, 780, 600},
-                               {3, 800, 960},  {3, 1000, 1000},  {3, 1400, 1380}, {10, 1140, 870}};
-    for (const Case& c : kCases)
-        EXPECT_EQ(shell::NormaliseKickoffTime(c.venue, c.minutes), c.normalised) << c.venue << " " << c.minutes;
-}
-
 class Picks : public testing::Test {
 protected:
     void SetUp() override

@@ -163,8 +163,8 @@ Description Parse(std::string_view text, const std::filesystem::path& file)
         const auto fail = [&](const std::string& what) { throw Error(file, lineNumber, what); };
         if (w[0] == "row") {
             const std::optional<int32_t> n = w.size() == 2 ? WholeNumber<int32_t>(w[1]) : std::nullopt;
-            if (!n || (*n != kKindRows[0] && *n != kKindRows[1]))
-                fail("a row is one of the match's chosen rows, 3 or 4");
+            if (!n || (*n != kKindRows[0] && *n != kKindRows[1] && *n != match::kSignalSceneRow))
+                fail("a row is one of the match's chosen rows, 3 or 4, or the officials' signals, 6");
             row = static_cast<uint8_t>(*n);
             if (description.rows.contains(*row))
                 fail("row " + w[1] + " is given twice");

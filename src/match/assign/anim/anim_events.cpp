@@ -203,7 +203,11 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
         (void)Operand();  // read only to step past it: these events carry nothing the rules use
         return 1;
     case 0xC01A:
-        pending::RulesEventFromAnimation(Operand());
+    case 0xC021:
+        // A rules event, and a clock or play-flow step (operand 1 to 3): neither the rules nor the play flow has an
+        // operation for a clip to raise, and no clip of the banks carries either, so the operand is only stepped
+        // past.
+        (void)Operand();
         return 1;
     case 0xC01C: {
         const int32_t kind = Operand();
@@ -223,9 +227,6 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
             TackleScaleFumble(*player, percent);
         return 1;
     }
-    case 0xC021:
-        pending::PlayFlowStepFromAnimation(Operand());
-        return 1;
     case 0xC026:
         SoundEventPostPerson(kImpactSound, person);
         return 1;

@@ -31,7 +31,6 @@ constexpr uint8_t kStyleLookAtBall = 5;
 constexpr int32_t kBallPass = 4;
 constexpr uint8_t kAnySelector = 255;
 constexpr uint32_t kFlagFaceAlong = 0x100;
-constexpr float kTurnIncrement = 0.01f;
 
 /// The mover that the position step moves: the motion fields of the person's header, in the mover's order.
 Mover MoverFromEntity(const FieldEntity& person)
@@ -74,8 +73,9 @@ void EntityFromMover(FieldEntity& person, const Mover& mover)
     person.previous.speed = mover.prevInputSpeed;
 }
 
-/// The position step: steered by the person's steering input when a controller gives one, else falling and stepping.
-void PositionStep(FieldEntity& person)
+}  // namespace
+
+void PersonPositionStep(FieldEntity& person)
 {
     Mover mover = MoverFromEntity(person);
     if (const std::optional<MoverInput> steering = pending::PersonSteeringInput(person)) {
@@ -93,14 +93,15 @@ void PositionStep(FieldEntity& person)
     EntityFromMover(person, mover);
 }
 
-/// After the tick the requests are spent: the steer mode, steer request, motion style and style request all become 0.
-void SpendRequests(FieldEntity& person)
+void MotionRequestsSpend(FieldEntity& person)
 {
     MotionBytes bytes = MotionBytesOf(person);
     bytes = {};
     SetMotionBytes(person, bytes);
     person.request.mode = 0;
 }
+
+namespace {
 
 /// The command's requests become this tick's steer mode and motion style.
 void ApplyRequests(FieldEntity& person)
@@ -134,7 +135,7 @@ void MotionTickOther(FieldEntity& person)
 {
     const float ticks = MatchTimeStep();
     person.motion.acceleration = 0.0f;
-    person.motion.frameStep = kTurnIncrement;
+    person.motion.frameStep = kMotionTurnIncrement;
     ApplyRequests(person);
     MotionCapOfficial(person);
     const uint8_t mode = MotionBytesOf(person).steerMode;
@@ -143,8 +144,8 @@ void MotionTickOther(FieldEntity& person)
     if (handler != MotionIdle)
         MotionLimitsOfficial(person);
     TickWith(person, handler, ticks);
-    PositionStep(person);
-    SpendRequests(person);
+    PersonPositionStep(person);
+    MotionRequestsSpend(person);
     EntityUpdateMatrices(person);
 }
 
@@ -152,7 +153,7 @@ void MotionTickPlayer(FieldPlayer& player)
 {
     const float ticks = MatchTimeStep();
     player.motion.acceleration = 0.0f;
-    player.motion.frameStep = kTurnIncrement;
+    player.motion.frameStep = kMotionTurnIncrement;
     ApplyRequests(player);
     MotionStyleApply(player, ticks);
     const uint8_t mode = MotionBytesOf(player).steerMode;
@@ -160,7 +161,7 @@ void MotionTickPlayer(FieldPlayer& player)
     if (handler != MotionStop)
         MotionLimitsPlayer(player);
     TickWith(player, handler, ticks);
-    PositionStep(player);
+    PersonPositionStep(player);
     if ((player.flags & kFlagFaceAlong) != 0) {
         player.flags &= ~kFlagFaceAlong;
         player.motion.velocity.x = player.speed * core::AngleCos(player.heading);

@@ -99,9 +99,14 @@ int32_t ReactionPick(const anim::BlendSourceList& list, FieldEntity& person, int
 [[nodiscard]] uint8_t IdleSetOf(FieldEntity& person);
 [[nodiscard]] uint8_t AnimByteOfTackleAnim(FieldEntity& person);
 [[nodiscard]] uint8_t HuddleAnimParam(FieldEntity& person);
-void PlayerLookDispatch(FieldEntity& person, int32_t look);
 /// One motion tick of a person other than a player, and of a player.
 void MotionTickOther(FieldEntity& person);
+/// The position step that ends a motion tick: the person's mover steered by the steering input when a controller
+/// gives one, else falling and stepping freely.
+void PersonPositionStep(FieldEntity& person);
+/// The clean-up after a motion update: the steer mode, steer request, motion style and style request, and the
+/// requested locomotion mode, are spent.
+void MotionRequestsSpend(FieldEntity& person);
 void MotionTickPlayer(FieldPlayer& player);
 /// The animation event handler of the people (clip events: ends, gates, hits, hand poses, layers).
 uint8_t AnimEventHandler(void* owner, uint16_t eventWord, uint16_t animId);

@@ -137,6 +137,12 @@ uint8_t CarryHandFromTracks(FieldEntity& person, uint16_t animation)
     return (best->flags & kTrackMirroredCarry) != 0 ? 1 : 2;
 }
 
+bool IsCarryingAnimation(uint16_t animation)
+{
+    constexpr uint16_t kRunCycle = 74;
+    return animation == kRunCycle;
+}
+
 void PlayerChooseCarryStyle(FieldEntity& person)
 {
     anim::AnimLayers* layers = person.Layers();

@@ -91,6 +91,9 @@ void TalkingPersonSet(FieldEntity* person);
 void SpeakingGestureEnded();
 /// The arm (1 or 2, 0 none) of the playing tracks of that animation.
 [[nodiscard]] uint8_t CarryHandFromTracks(FieldEntity& person, uint16_t animation);
+/// Whether the animation is a carrying one: the run cycle, in which a ball holder runs with the ball tucked under
+/// the arm that its tracks' mirroring gives (the carrier's starts and turns hand over to it).
+[[nodiscard]] bool IsCarryingAnimation(uint16_t animation);
 void PlayerChooseCarryStyle(FieldEntity& person);
 void CarryStyleKeep(FieldEntity& person);
 [[nodiscard]] bool StanceChosenGroupTwo(FieldEntity& person);

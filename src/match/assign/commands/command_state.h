@@ -118,6 +118,7 @@ struct WalkerState {
 struct KnockDownState {
     uint8_t injuryIndex;
     float hitForce;
+    uint32_t target;  ///< entity handle of the person whose hit took him down (the one he may still bring down)
 };
 
 /// Dive (12).

@@ -269,7 +269,7 @@ bool CelebrationStep(CelebrationBlock& block)
     if (block.running == 0)
         return false;
     ++block.framesRun;
-    const bool held = pending::PostPlayKind() == kPostPlayKindHolds && pending::PostPlayHeld();
+    const bool held = PostPlayKind() == kPostPlayKindHolds && PostPlayHeld();
     const bool timeUp = held || block.framesRun >= kCelebrationFrameLimit;
     if (!timeUp && RunOperation(block.update[0], block.work))
         return true;
@@ -336,7 +336,9 @@ void PlayResultInit(PlayResult& result, PlayResult& copy)
     ClockStopRulesFromEvents();
     ClockAfterPlay(result);
     // The match flow keeps no capture of its own here: the result it keeps is the scrimmage's last play result,
-    // which the application writes.
+    // which the application writes. Each capture clears the result category's flag, which the front end sets once
+    // it has shown the category.
+    PlayResultCategoryFlagSet(false);
     if (!PracticeDrill())
         (void)PlaySummaryBuild(result);  // kept for the play's readers, the play-by-play of its close first
     PlayYards(false, result);

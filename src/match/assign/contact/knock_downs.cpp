@@ -28,6 +28,7 @@
 #include "match/world/match_services.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,7 @@ struct ContactHit {
     uint8_t type = 0;
     float force = 0;
     uint8_t injuryIndex = kNoInjuryIndex;
+    uint32_t opponent = 0;  ///< entity handle
 };
 
 ContactHit HitOf(FieldPlayer& player)
@@ -155,6 +157,7 @@ ContactHit HitOf(FieldPlayer& player)
     hit.type = record.kinds[0];
     hit.force = record.largest * kForcePerImpulse;
     hit.injuryIndex = record.kinds[1] < kInjuryIndexLimit ? record.kinds[1] : kNoInjuryIndex;
+    hit.opponent = record.strongestOpponent;
     return hit;
 }
 
@@ -532,7 +535,7 @@ uint8_t KnockDownStart(AssignEntity& entity)
     const AssignmentCommand& command = player->script[0];
     SetAction(*player, kActionOwnAnimation);
     const ContactHit hit = HitOf(*player);
-    player->work.knockDown = {hit.injuryIndex, hit.force};
+    player->work.knockDown = {hit.injuryIndex, hit.force, hit.opponent};
     ResetLinks(*player);
     player->links = {static_cast<uint8_t>(command.bytes[1] & 0x0F), static_cast<uint8_t>(command.bytes[1] >> 4),
                      command.bytes[2], command.bytes[3]};
@@ -555,7 +558,7 @@ uint8_t StumbleStart(AssignEntity& entity)
         return 1;
     const AssignmentCommand& command = player->script[0];
     SetAction(*player, kActionOwnAnimation);
-    player->work.knockDown = {kNoInjuryIndex, 0.0f};
+    player->work.knockDown = {kNoInjuryIndex, 0.0f, 0};
     player->links = {static_cast<uint8_t>(command.bytes[1] & 0x0F), static_cast<uint8_t>(command.bytes[1] >> 4),
                      command.bytes[2], command.bytes[3]};
     StartAnim(*player, kAnimStumble);
@@ -719,7 +722,8 @@ uint8_t DiveStart(AssignEntity& entity)
                      0,
                      static_cast<uint8_t>(UserSteered(*player) ? 1 : 0),
                      0.0f};
-    pending::ReadUserControlInput(*player);
+    UserControlInput input;
+    ReadUserControlInput(*player, input);
     // A steered diver whose stick is still pushed waits for it; holding the dive button charges the dive.
     if (StickPushed(*player))
         dive.phase = kDiveWaiting;
@@ -738,7 +742,8 @@ uint8_t DiveCheck(AssignEntity& entity)
         return 0;
     DiveState& dive = player->work.dive;
     if (dive.phase == kDiveWaiting || dive.phase == kDiveCharging) {
-        pending::ReadUserControlInput(*player);
+        UserControlInput input;
+        ReadUserControlInput(*player, input);
         dive.charge = std::clamp(dive.charge + (DiveButtonHeld(*player) ? 0.05f : -0.05f), 0.0f, 1.0f);
         dive.counter = static_cast<int16_t>(dive.counter + 2);
         const bool holder = IsHolder(*player);

@@ -1,7 +1,7 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
-#include "pending/match_people.h"
+#include "match/flow/rules/penalties.h"
 
 namespace match {
 
@@ -72,7 +72,7 @@ uint8_t RefereeSignalStart(AssignEntity& entity)
     // The penalty signal is due while the foul's announcement that queued it is still waiting to be made, and the
     // rules have not asked for it to be called off.
     if (opcode == static_cast<uint8_t>(RefereeOpcode::Signal)) {
-        const std::optional<pending::PenaltyAnnouncement> announcement = pending::PendingPenaltyAnnouncement();
+        const std::optional<PenaltyAnnouncement> announcement = PendingPenaltyAnnouncement();
         if (!announcement || announcement->cancelAsked)
             return 1;
     }

@@ -92,7 +92,7 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
     }
     case kSceneStarting: {
         const bool mirrored = (state.delay == ScrimDefenseSide()) != ScrimFieldMirrored();
-        const uint8_t slot = pending::ActorSceneStart(kSignalScenes[kind], official, mirrored);
+        const uint8_t slot = SignalSceneStart(kSignalScenes[kind], official, mirrored);
         if (slot == kNoSlot) {
             state.stage = kSceneEnding;
             return 0;

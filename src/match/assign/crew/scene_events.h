@@ -21,6 +21,9 @@
 namespace match {
 
 inline constexpr uint32_t kSceneEventItem = 41;
+/// The actor-resource row whose scenes are the officials' signals, one scene for each signal; the signal command
+/// starts them by number, not through this table.
+inline constexpr uint8_t kSignalSceneRow = 6;
 inline constexpr size_t kSceneConditions = 24;
 inline constexpr size_t kSceneGroups = 12;
 inline constexpr size_t kCastingGroups = 7;

@@ -352,6 +352,11 @@ void SetSceneHooks(const SceneHooks& hooks)
     s.hooks = hooks;
 }
 
+bool PersonCastWithProp(const FieldEntity& person, uint32_t prop)
+{
+    return s.hooks.castWithProp != nullptr && s.hooks.castWithProp(person.Handle(), prop);
+}
+
 bool ActorSlotBankReady(uint8_t slot)
 {
     return ViewOf(slot).bankReady;
@@ -444,6 +449,16 @@ int32_t ScenesActive()
 bool PlayerInScene(const FieldPlayer& player)
 {
     return OnSceneCommand(player);
+}
+
+uint8_t SignalSceneStart(int32_t scene, const FieldEntity& official, bool mirrored)
+{
+    SceneRequest request;
+    request.scene = scene;
+    request.resourceRow = kSignalSceneRow;
+    request.flags = mirrored ? kSceneMirrored : 0u;
+    request.members[0] = official.Handle();
+    return StartPooled(request);
 }
 
 int32_t SceneGroupListOf(const FieldEntity& entity)

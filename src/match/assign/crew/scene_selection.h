@@ -40,6 +40,7 @@ inline constexpr uint32_t kSceneNoNewScenes = 0x2;
 /// Request flags of a scene that the match asks for (the actor slots' own).
 enum SceneRequestFlag : uint32_t {
     kSceneWideCasting = 0x1,
+    kSceneMirrored = 0x2,  ///< the members' timed prop keys inverted: the scene played the other way round
     kSceneMovesMembers = 0x4,
     kSceneEndBeforeStart = 0x20,
     kSceneBallCarrier = 0x40,
@@ -106,8 +107,13 @@ struct SceneHooks {
     void (*actorSlotsReleaseAll)() = nullptr;
     /// Whether the person (an entity handle) is cast in a slot in use other than that one.
     bool (*castInOtherSlot)(uint32_t person, uint8_t slot) = nullptr;
+    /// Whether the person (an entity handle) is cast in a slot in use whose scene gives his part that prop.
+    bool (*castWithProp)(uint32_t person, uint32_t prop) = nullptr;
 };
 void SetSceneHooks(const SceneHooks& hooks);
+/// Whether the person plays a part that holds the prop (a four-character code, 'BALL' the ball) in a scene that runs;
+/// false while no scenes are bound.
+[[nodiscard]] bool PersonCastWithProp(const FieldEntity& person, uint32_t prop);
 
 /// Registers the 'scen' block, which holds what the scenes of a match change as it runs: the flags, the history and
 /// the keys, the play's condition values, the ball-carrier scene and the recent rings. Without it (the front end and
@@ -196,6 +202,10 @@ void CarrierSceneClear();
 [[nodiscard]] int32_t ScenesActive();
 /// Whether the player is on his scene command.
 [[nodiscard]] bool PlayerInScene(const FieldPlayer& player);
+
+/// Starts an official's signal scene of the officials' row (kSignalSceneRow) in a pooled slot, with him as its only
+/// member, mirrored or not; the slot, or kNoSceneSlot when none could be had.
+[[nodiscard]] uint8_t SignalSceneStart(int32_t scene, const FieldEntity& official, bool mirrored);
 
 /// The scenes that the history holds are over: their slots are released and their entries cleared.
 void SceneHistoryRelease();

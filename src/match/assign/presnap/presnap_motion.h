@@ -40,6 +40,9 @@ void TeamsToSidelineIfAllowed();
 void TeamsPlaceAtSideline(uint16_t stance);
 /// Every player to his sideline spot: put there at once with `place`, else walking.
 void SidelineTeamsStep(bool place);
+/// An injured player leaves the field on his own: he drops a ball he holds, stops what he is doing and walks to his
+/// sideline spot, unless he is already walking off.
+void InjuredWalkOff(FieldPlayer& player);
 /// Stops every player still walking off where he stands, and the teams are no longer at the sideline.
 void SidelineHold();
 

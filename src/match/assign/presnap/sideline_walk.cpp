@@ -1,6 +1,6 @@
-// The teams' walk to and from their sideline spots around the end of a half. Both sides use one table of spots by
-// player index, side 1 as it stands and side 0 mirrored across the field and turned by a half turn; scrimmage flag
-// 19 says the teams are at the sideline.
+// The teams' walk to and from their sideline spots around the end of a half, and an injured player's walk off. Both
+// sides use one table of spots by player index, side 1 as it stands and side 0 mirrored across the field and turned by
+// a half turn; scrimmage flag 19 says the teams are at the sideline.
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
@@ -120,6 +120,11 @@ void TeamsPlaceAtSideline(uint16_t stance)
         for (uint8_t i = 0; i < kPlayersPerSide; ++i)
             if (FieldPlayer* player = PlayerRecordAt(side, i))
                 PlaceAtSpot(*player);
+}
+
+void InjuredWalkOff(FieldPlayer& player)
+{
+    SidelinePlayerGo(player);
 }
 
 void SidelineTeamsStep(bool place)

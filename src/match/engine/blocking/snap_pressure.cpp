@@ -27,10 +27,8 @@ constexpr int32_t kLateRegulationSeconds = 121;
 constexpr int32_t kLateHalfSeconds = 120;
 constexpr int32_t kSecondQuarter = 2;
 /// The option indices of the false-start options.
-constexpr int32_t kOptionKickOffFalseStart = 73;
+constexpr int32_t kOptionLineFalseStart = 73;
 constexpr int32_t kOptionHardCountFalseStart = 76;
-constexpr int32_t kVariantKickOff = 0;
-constexpr int32_t kVariantHardCount = 3;
 
 struct SnapPressureModule {
     uint8_t pressure = 0;
@@ -50,9 +48,9 @@ bool IsFalseStartOptionOn(int32_t variant)
 {
     if (franchise::IsOnlineMatchMode())
         return false;
-    if (variant == kVariantKickOff)
-        return OptgGet(kOptionKickOffFalseStart) == 1;
-    if (variant == kVariantHardCount)
+    if (variant == kLineFalseStartVariant)
+        return OptgGet(kOptionLineFalseStart) == 1;
+    if (variant == kHardCountFalseStartVariant)
         return HardCountOptionOn();
     return false;
 }

@@ -11,6 +11,12 @@ inline constexpr uint8_t kSnapPressureIncrements[] = {75, 5, 10, 4, 25};
 /// The event that the pre-play passes as the ball is snapped.
 inline constexpr int32_t kSnapPressureAtSnap = 0;
 
+/// The variants of the two false-start options of the line: the plain one (option 73) and the one that builds snap
+/// pressure on a hard count (option 76).
+inline constexpr int32_t kLineFalseStartVariant = 0;
+inline constexpr int32_t kHardCountFalseStartVariant = 3;
+
+/// Whether the false-start option of the variant is on; false for any other variant and in an online match.
 [[nodiscard]] bool IsFalseStartOptionOn(int32_t variant);
 /// No pressure and no lineman chosen: the pre-play does it for every new play.
 void ResetSnapPressure();

@@ -4,6 +4,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/kick_meter.h"
 #include "match/engine/players/skill_levels.h"
@@ -14,6 +15,7 @@
 #include "match/flow/state/play_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/kick_permissions.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/people/staff_roster.h"
@@ -278,10 +280,13 @@ void RecordKickReplay(int32_t id, const FieldPlayer& player)
     static_cast<void>(RecordReplayEvent(CurrentReplayRecorder(), id, &player, &player.position));
 }
 
-/// The punt's own bookkeeping: its clock, the replay marks at the punter and at a defender on top of him.
+/// The punt's own bookkeeping: its flight marks and flags for the screens, the replay marks at the punter and at a
+/// defender on top of him.
 void MarkPunt(const FieldPlayer& kicker)
 {
-    pending::PuntTimingStart(static_cast<uint32_t>(ClockTimerCount(ClockTimer::Elapsed)));
+    FlightMarksClear();
+    FlightStartMark();
+    (void)ExchangeFlightFlag(1);  // the flag it replaces is not needed: a punt's flight starts afresh
     ExchangeClockFlag(1);
     RecordKickReplay(kReplayPunt, kicker);
     float distance = 0;
@@ -443,7 +448,7 @@ void LaunchKick(FieldPlayer& kicker, PlayKind kind)
     BallAddCurve(*ball, hook);
     if (kind == PlayKind::KickBehind) {
         BallArmBigBounce(*ball);
-        pending::OnsideKickHandling(BallIndexOf(ball));
+        AssignFieldLooseBall(BallIndexOf(ball));
     } else if (kind == PlayKind::OnsideKick) {
         BallArmBounceDamping(*ball);
     }
@@ -463,14 +468,15 @@ void KickPlaySetup()
         return;
     if (kind == PlayKind::KickOff || kind == PlayKind::KickBehind || kind == PlayKind::SafetyFreeKick ||
         kind == PlayKind::OnsideKick) {
-        pending::KickSelectorStore(0);
-        pending::MatchRulesRecordClose();
+        SetPerPlaySelectorByte(0);
+        // The rules open no record of their own for a play (a foul goes to the penalties block, the result to the
+        // play's events), so a free kick's set-up has no rules record to close.
         PlayerStrategyClearPerPlay();
     } else if (kind == PlayKind::PlaceKick) {
         pending::PlaceKickSceneSetUp(ScrimFieldMirrored() ? 1 : 0);
     }
     const int32_t side = ScrimOffenseSide();
-    if (SideHasController(side) && !pending::UserKickTest()) {
+    if (SideHasController(side) && !UserKickTest()) {
         KickMeterReset(side);
     }
 }

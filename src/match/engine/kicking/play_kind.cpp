@@ -110,6 +110,11 @@ PlayKind PlayBallRole()
     return player != nullptr ? PlayerBallRole(*player) : PlayKind::Scrimmage;
 }
 
+bool SpecialPlayerMirrors()
+{
+    return false;
+}
+
 uint8_t CurrentPlayKindVariant()
 {
     const PlayKind kind = CurrentPlayKind();

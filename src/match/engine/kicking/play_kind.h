@@ -26,6 +26,9 @@ enum class PlayKind : int32_t {
 /// The first player of the side that had the ball at the snap with a ball role; null when none.
 [[nodiscard]] FieldPlayer* BallRolePlayer();
 [[nodiscard]] PlayKind PlayBallRole();
+/// Whether the play's singled-out player (its kicking player, as the kind is read) carries the mirror flag that
+/// forces the pre-snap mirror. No step of the engine gives a player that flag, so none does.
+[[nodiscard]] bool SpecialPlayerMirrors();
 /// For place kicks and punts the operand byte of the kicking player's first command; 0 otherwise.
 [[nodiscard]] uint8_t CurrentPlayKindVariant();
 

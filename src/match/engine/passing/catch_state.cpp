@@ -675,4 +675,17 @@ void SetCatchLayerState(FieldPlayer& player, int32_t state)
         player.layers.layers[i].state = static_cast<anim::LayerState>(state);
 }
 
+float CatchLayerValue(const FieldPlayer& player)
+{
+    const size_t i = CatchLayerIndex(player);
+    return i < anim::kLayerCount ? player.layers.layers[i].ramp.value : 0.0f;
+}
+
+void SetCatchLayerValue(FieldPlayer& player, float value)
+{
+    const size_t i = CatchLayerIndex(player);
+    if (i < anim::kLayerCount)
+        player.layers.layers[i].ramp.value = value;
+}
+
 }  // namespace match

@@ -134,5 +134,11 @@ void SettleAfterCatch(FieldPlayer& player);
 [[nodiscard]] int32_t CatchLayerState(const FieldPlayer& player);
 /// Gives the catch layer a state; nothing without a catch layer.
 void SetCatchLayerState(FieldPlayer& player, int32_t state);
+/// How firmly the receiver holds the ball that his catch is taking in: his catch layer's weight (0 to 1). It rises
+/// from 0 as the catch animation fades in, and stays low while a transition still holds the catch back, so a ball
+/// that reaches him at the sideline before his catch has taken hold is not yet firmly his. 0 without a catch layer.
+[[nodiscard]] float CatchLayerValue(const FieldPlayer& player);
+/// Sets the catch layer's weight where it stands (its ramp goes on from there); nothing without a catch layer.
+void SetCatchLayerValue(FieldPlayer& player, float value);
 
 }  // namespace match

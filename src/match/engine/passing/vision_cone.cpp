@@ -389,7 +389,12 @@ void LookEdges(int32_t& low, int32_t& high)
     if (cone.width > Degrees(95) && range < cone.width) {
         Angle middle = Masked(cone.edgeLow + range / 2);
         const Angle signedMiddle = middle > core::kHalfTurn ? middle - core::kFullTurn : middle;
-        middle = std::clamp(signedMiddle, -cone.width / 2 - Degrees(20), cone.width / 2 - Degrees(160));
+        // The middle is kept where a cone of the width still fits in the look's whole range (200 to 340 degrees):
+        // from width / 2 - 160 up to -width / 2 - 20. A cone wider than 140 degrees fits nowhere, and its middle is
+        // that of the whole range.
+        const Angle lowest = cone.width / 2 - Degrees(160);
+        const Angle highest = -cone.width / 2 - Degrees(20);
+        middle = lowest <= highest ? std::clamp(signedMiddle, lowest, highest) : (lowest + highest) / 2;
         low = Masked(middle - Degrees(1) / 2);
         high = Masked(middle + Degrees(1) / 2);
     }

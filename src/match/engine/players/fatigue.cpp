@@ -2,6 +2,7 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/players/player_play_state.h"
@@ -195,6 +196,13 @@ bool PlayerIsWinded(const FieldPlayer& player)
 {
     const FatigueRecord* record = FatigueRecordOf(player.playerId);
     return record != nullptr && (record->flags & kFatigueFlagTired) != 0;
+}
+
+std::optional<int32_t> PlayerMatchCondition(int32_t)
+{
+    if (!franchise::IsInGameRunning())
+        return std::nullopt;
+    return 0;
 }
 
 bool IsPlayerOnField(int32_t playerId)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace match {
 
@@ -71,6 +72,10 @@ void FatigueReloadOption();
 /// standing up straight. False for a player the match keeps no record of.
 [[nodiscard]] bool PlayerIsWinded(const FieldPlayer& player);
 [[nodiscard]] bool IsPlayerOnField(int32_t playerId);
+/// A player's condition on the day of the match (signed), by which the roster shows his ratings in a match; none
+/// outside a match. No rule of the match writes a condition, so every player of a match reads 0, as one without a
+/// record does.
+[[nodiscard]] std::optional<int32_t> PlayerMatchCondition(int32_t playerId);
 void AddPlayerFatigue(FieldPlayer& player, FatigueEvent event);
 [[nodiscard]] float FatigueEventAmount(FatigueEvent event, const FieldPlayer& player);
 void LowerRatingsForFatigue(FieldPlayer& player, float share);

@@ -20,7 +20,6 @@ enum PlayerFlag : uint32_t {
     kPlayerLeftPocketByUser = 0x400000,  ///< a person's passer left the pocket by turning his pass mode off
     kPlayerHoldPosition = 0x800000,      ///< kneeling, holding his position
     kPlayerLookedAt = 0x10000000,        ///< a receiver the passer has looked at; also an improvised leg
-    kPlayerTackled = 0x20000000,         ///< a carrier the tackle contest knocked down
 };
 
 }  // namespace match

@@ -123,11 +123,11 @@ void SetUpPeople()
             b.people[slot++] = EntityRef{EntityKind::Player, side, index}.Handle();
     for (const uint8_t official : kTossOfficialOrder)
         b.people[slot++] = EntityRef{EntityKind::Referee, 0, official}.Handle();
-    pending::OfficialsPlacementMode(true);
+    // Putting each official on his point and turning him is the whole of their placement: the officials have no
+    // placement mode of their own to switch around it.
     for (size_t i = 0; i < kTossOfficials; ++i)
         if (FieldEntity* official = EntityFromHandle(b.people[kTossPlayers + i]))
             CoinTossPlace(*official, kTossPoints[i]);
-    pending::OfficialsPlacementMode(false);
     for (size_t i = 0; i < kTossPlayers; ++i)
         if (FieldPlayer* player = AsPlayer(EntityFromHandle(b.people[i])))
             CoinTossTakeStance(*player);
@@ -291,7 +291,8 @@ void CoinTossEnd()
             PlayerSettleAnimation(*player);
             player->flags &= ~kTossCeremonyBit;
         }
-    pending::CoinTossPeopleCleanUp();
+    // The on-field people keep nothing of the toss beyond the ceremony bit just cleared and the settled animations,
+    // so they have no clean-up of their own left to run.
     toss.block->stage = CoinTossStage::None;
     toss.block->flags = 0;
 }

@@ -433,6 +433,21 @@ bool PostPlayResultFinal()
     return live.post == nullptr || live.post->resultNotFinal == 0;
 }
 
+bool PostPlayScenesBarred()
+{
+    return ClockQuarter() == kQuarterGameOver;
+}
+
+uint8_t PostPlayKind()
+{
+    return 0;
+}
+
+bool PostPlayHeld()
+{
+    return false;
+}
+
 void PostPlayHurryCheck()
 {
     if (live.post == nullptr || live.post->nextPlayReady != 0)

@@ -60,6 +60,13 @@ inline constexpr int32_t kComputerRunoffSeconds = 15;
 void PostPlayMarkNotFinal();
 /// True without the block.
 [[nodiscard]] bool PostPlayResultFinal();
+/// What keeps a scene of the play's end from waiting for the spot: the game is over. (The flow keeps no flag of a
+/// final-highlights presentation and asks nobody for a fourth-down choice, so neither bars a scene.)
+[[nodiscard]] bool PostPlayScenesBarred();
+/// The post-play's kind (a kick's post-play is kind 2 or 3) and whether the rules hold it. No rule of the flow sorts
+/// its post-plays into kinds or holds one, so every post-play is of kind 0 and none is held.
+[[nodiscard]] uint8_t PostPlayKind();
+[[nodiscard]] bool PostPlayHeld();
 /// Once per post-play, from the end of the live play.
 void PostPlayHurryCheck();
 /// The user's request for no huddle.

@@ -542,12 +542,13 @@ void PlayCarrierTick(FieldPlayer* carrier)
         return;
     if (carrier->position.z > 0 && !pending::PracticeDrillActive())
         return;
-    // A carrier hurt in a contact that did not bring him down (a broken tackle) lies on the ground with the ball on
-    // the injury command; he is down there, or the live ball would wait on him for ever.
+    // A carrier on the ground is tackled when a pair tackle's hard hit or the tackle contest brought him down; one
+    // who merely lost his feet gets up and runs on. A carrier hurt in a contact that did not bring him down (a
+    // broken tackle) lies on the ground with the ball on the injury command; he is down there, or the live ball
+    // would wait on him for ever.
     const bool tackled =
-        Has(*carrier, PlayerBit::Down) &&
-        (pending::PracticeDrillActive() || Has(*carrier, PlayerBit::HardHit) ||
-         CldRecordKind(carrier->contactRecord) != kNoInteraction || carrier->script[0].Opcode() == kInjuredCommand);
+        Has(*carrier, PlayerBit::Down) && (pending::PracticeDrillActive() || Has(*carrier, PlayerBit::HardHit) ||
+                                           carrier->tackled != 0 || carrier->script[0].Opcode() == kInjuredCommand);
     if (tackled) {
         Tackle(*carrier, *ball);
         return;

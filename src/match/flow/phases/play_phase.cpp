@@ -130,6 +130,7 @@ uint32_t GamePlayChecksum(const void* data, const void* other)
             .Add(s.previous)
             .Add(s.paused)
             .Add(s.parity)
+            .Add(s.endFlagged)
             .Add(s.pauseSteps)
             .Add(s.sidelineSteps)
             .Add(s.timeStep)
@@ -155,6 +156,8 @@ void UpdateSidelinePeople(float steps)
         OfficialsLocomotionStage();
         OfficialsMotionStage();
     }
+    // The staff's locomotion keeps this frame's request as the one that their update carries out.
+    StaffLocomotion();
     const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
     float secondHalfSteps = steps;
     if (live) {
@@ -186,6 +189,7 @@ void FrameServices(float steps)
         return;
     }
     const PlayPhase phase = CurrentPlayPhase();
+    SidelineAvoidListsRefresh();
     PlayersThinkStage();
     if (!phases.drill)
         OfficialsThinkStage();
@@ -195,6 +199,7 @@ void FrameServices(float steps)
         PlayersAnimationStage(steps);
         if (!phases.drill)
             OfficialsAnimationStage(steps);
+        StaffAnimate(steps);
     }
     if (OutsideSetPieces(phase))
         PlayersCollisionStage();
@@ -284,6 +289,11 @@ bool PlayPhasesExist()
 
 uint8_t UpdatePlayPhaseFrame(float steps)
 {
+    if (phases.block != nullptr && phases.block->endFlagged != 0) {
+        phases.block->endFlagged = 0;
+        MatchPhasesEnd();
+        return phases.block->parity;
+    }
     if (phases.block != nullptr && phases.block->paused != 0) {
         GameCameraUpdateAll();
         if (static_cast<int32_t>(phases.block->pauseSteps) == 0) {
@@ -375,6 +385,12 @@ bool PlayPhasesInDrill()
 }
 
 void EmptyHandler(void*) {}
+
+void MatchFlagEnd()
+{
+    if (phases.block != nullptr)
+        phases.block->endFlagged = 1;
+}
 
 void SetMatchQuitRequested(bool requested)
 {

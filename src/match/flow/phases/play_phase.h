@@ -39,8 +39,9 @@ struct GamePlayState {
     PlayPhase current;
     PlayPhase previous;
     uint8_t paused;
-    uint8_t parity;  ///< toggled by every frame; the sideline's people run their second half on its even frames
-    std::array<uint8_t, 2> spare;
+    uint8_t parity;      ///< toggled by every frame; the sideline's people run their second half on its even frames
+    uint8_t endFlagged;  ///< the match is left (from its pause menu): the next frame ends it
+    uint8_t spare;
     float pauseSteps;     ///< clock steps left in the phase pause
     float sidelineSteps;  ///< the live play's steps that the sideline's second half has still to take
     float timeStep;       ///< the match's simulation step (MatchTimeStep), kept here so that a snapshot holds it
@@ -109,6 +110,9 @@ void MatchPhasesEnd();
 
 /// The handler that other tables put where they have nothing to do.
 void EmptyHandler(void* object);
+
+/// Flags the match to end: its next frame leaves every phase, which ends it. Nothing without the phases' block.
+void MatchFlagEnd();
 
 void SetMatchQuitRequested(bool requested);
 [[nodiscard]] bool MatchQuitRequested();

@@ -37,6 +37,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/props.h"
 #include "match/steps/snap_kick/snap_steps.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/play_result.h"
@@ -57,7 +58,6 @@
 #include "pending/match_flow.h"
 #include "pending/match_people.h"
 #include "pending/match_scene.h"
-#include "pending/match_world.h"
 #include "pending/online.h"
 #include "pending/render.h"
 
@@ -99,8 +99,6 @@ constexpr int32_t kHeadStaffRole = 0;
 // The player figures' flag that the line-up clears on both sides.
 constexpr uint32_t kLineUpFigureFlagBit = 10;  // 0x400
 constexpr int32_t kBallLetGo = 5;
-constexpr int32_t kBallWorldHardCountBit = 0;
-constexpr int32_t kBallWorldLineUpBit = 1;
 constexpr int32_t kDownMarkerProp = 3;
 // The kick-off camera's stream: a flight over the stadium of kind 4 in one of 20 variants.
 constexpr int32_t kKickOffStreamKind = 4;
@@ -215,7 +213,7 @@ void TryHardCount()
         return;
     pending::GameCameraPreSnapReset();
     if (!online || !pending::OnlinePeerLinkUp() || !pending::RemoteSideCheck())
-        pending::BallWorldStateBitSet(kBallWorldHardCountBit);
+        BallStateBitSet(BallStateBit::HardCount);
     b.inputLock = kHardCountLock;
     ++b.cadenceCalls;
 }
@@ -703,7 +701,7 @@ void PreSnapInputListener(int32_t controller, int32_t code, float value)
 void ReleaseInputLock()
 {
     GameCameraSetMode(0);
-    pending::BallWorldPlayBitsClear();
+    BallStateBitsClearForPlay();
     prep.block->inputLock = 0;
     prep.block->preSnapFrames = franchise::IsOnlineMatchMode() ? 0 : kPreSnapFramesAfter;
 }
@@ -755,7 +753,7 @@ public:
         (void)ExchangeClockFlag(1);   // the flag replaced is not needed: it is set outright
         (void)ExchangePhaseFlag(1);   // likewise
         (void)ExchangeFlightFlag(1);  // likewise
-        pending::BallWorldPlayBitsClear();
+        BallStateBitsClearForPlay();
         (void)StepQueueBegin(b.steps);
         // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
         // line-up gives him at once clears it again: coming from the play call, the sides are always given their
@@ -813,7 +811,7 @@ public:
         b.replayMark = -1;
         b.cadenceStartFixed = 0;
         PrePlayComputeCadenceStart();
-        pending::BallWorldStateBitClear(kBallWorldLineUpBit);
+        BallStateBitClear(BallStateBit::LineUp);
         PlayersSetFigureFlag(kLineUpFigureFlagBit, false);
         PlayScriptRegisters registers;
         if (!PlayPhasesInDrill() && b.tempo == PrePlayTempo::Hurry && !OffenseHasController())
@@ -833,7 +831,7 @@ public:
         // Of the engine's state only what its own per-play resets clear lives from play to play; no further byte of
         // it is read before the snap, so none is cleared here.
         pending::DeferredGameActionClear();
-        pending::OnFieldPropDown(kDownMarkerProp);
+        PropSetVisible(kDownMarkerProp, false);  // taken down when it is up; one that is down stays down
         BuildReceiverOrder();
         pending::HudInterruptHide(kHudCallPlaySlot);
         HeadStaffToStance();
@@ -899,7 +897,7 @@ public:
             ReleaseInputLock();
         // The clock display stays on through the snap of a half's last two minutes.
         // The flags they replace are the line-up's own, set at its start.
-        pending::BallWorldPlayMarksReset();
+        // The balls keep no marks of the play before that their own states do not clear when they leave them.
         (void)ExchangePhaseFlag(0);
         (void)ExchangeFlightFlag(0);
         const int32_t quarter = ClockQuarter();
@@ -920,7 +918,7 @@ public:
         for (int32_t side = 0; side < 2; ++side)
             if (SideHasController(side) && CurrentSideControlType(side) == SideControlType::PreSnapMenu)
                 SetSideControlType(side, SideControlType::Field);
-        pending::BallWorldPlayBitsClear();
+        BallStateBitsClearForPlay();
         GestureCountersReset();
         b.celebrationState = kCelebrationCleared;
         b.celebrationFrames = 0;
@@ -1057,6 +1055,11 @@ PrePlayTempo PrePlayPreviousTempo()
 bool PrePlaySet()
 {
     return prep.block != nullptr && prep.block->set != 0;
+}
+
+bool PrePlaySnapWindow()
+{
+    return prep.inPrePlay && PrePlaySet();
 }
 
 uint8_t PrePlayMenuFlag()

@@ -78,6 +78,9 @@ void SetPrePlayCadenceStart(int16_t value);
 [[nodiscard]] int16_t PrePlayMenuScroll();
 [[nodiscard]] PrePlayTempo PrePlayPreviousTempo();
 [[nodiscard]] bool PrePlaySet();
+/// The snap window: open from the moment the offense stands set for the snap until the snap ends the phase. A
+/// lineman in his stance who moves while it is open has jumped the count.
+[[nodiscard]] bool PrePlaySnapWindow();
 [[nodiscard]] uint8_t PrePlayMenuFlag();
 void SetPrePlaySetTimeout(uint8_t value);
 /// The entry of the receiver order that is the passer's check-down rather than one of the five receiver slots.

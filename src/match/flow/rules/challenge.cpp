@@ -3,6 +3,7 @@
 #include "match/assign/contact/tackles.h"
 #include "match/assign/crew/referee_commands.h"
 #include "match/assign/crew/scene_selection.h"
+#include "match/setup/side_setup.h"
 
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_call.h"
@@ -41,7 +42,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/events/sound_hooks.h"
 #include "pending/match.h"
-#include "pending/match_kicks.h"
 #include "pending/match_read.h"
 #include "pending/match_replay.h"
 
@@ -429,7 +429,7 @@ void ReviewScreenTransition()
 /// Review state 0: the match holds, and the head referee leaves his work for the replay.
 void ReviewSendRefereeToReplay()
 {
-    pending::MatchPauseLock(true);
+    MatchSetupPauseLockAdd();
     ClockFreezeTimer(ClockTimer::GameClock);
     ClockStopTimer(ClockTimer::PlayClock);
     ExchangeClockFlag(0);
@@ -559,7 +559,7 @@ void FinishReview()
     challenge.ruling = 0;
     SetPlayPhase(0, PlayPhase::PostPlay);
     PostPlaySetMinimum(kPostPlayMinimumAfterReview);
-    pending::MatchPauseLock(false);
+    MatchSetupPauseLockRelease();
 }
 
 }  // namespace
@@ -742,10 +742,10 @@ void ChallengeCatchWatchTick()
         stop();
         return;
     }
-    if (CatchLayerState(*holder) != kCatchInProgress || !(pending::ReceiverCatchValue(*holder) < kCatchFading))
+    if (CatchLayerState(*holder) != kCatchInProgress || !(CatchLayerValue(*holder) < kCatchFading))
         return;
     SetCatchLayerState(*holder, kCatchOver);
-    pending::SetReceiverCatchValue(*holder, 0.0f);
+    SetCatchLayerValue(*holder, 0.0f);
     const FieldPoint spot = ScrimBallSpot();
     RecordChallengeableEvent(kCatchRuledOut, holder, holder->position.x, holder->position.y, spot.x, spot.y);
     stop();
@@ -961,7 +961,6 @@ void ChallengeOnSnap()
     challenge.eventRecorded = false;
     challenge.watchFrames = 0;
     challenge.watched = kNoEntity;
-    pending::ClearReceiverCatchValues();
     ScrimSetFlag(ScrimBit::ChallengeableRecorded, false);
     challenge.possible = true;
     ++challenge.playCount;
@@ -1138,7 +1137,7 @@ void SetReviewHooks(const ReviewHooks& hooks)
 
 void ChallengeReviewEnter(int32_t)
 {
-    pending::MatchPauseLock(true);
+    MatchSetupPauseLockAdd();
     ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop);
     challenge.reviewState = 0;
     ActorSlotsReleaseAll();
@@ -1214,7 +1213,7 @@ void ChallengeReviewExit(int32_t)
         ClockStopTimer(ClockTimer::GameClock);
     ClockThawTimer(ClockTimer::GameClock);
     ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), false);
-    pending::MatchPauseLock(false);
+    MatchSetupPauseLockRelease();
     pending::ReplayViewReset();
 }
 

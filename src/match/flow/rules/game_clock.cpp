@@ -136,6 +136,18 @@ int32_t ClockPreviousQuarter()
     return clock != nullptr ? clock->previousQuarter : 0;
 }
 
+int32_t ClockMode()
+{
+    constexpr int32_t kQuarterTime = 0;
+    constexpr int32_t kBreakTime = 1;
+    constexpr int32_t kNoTime = 2;
+    constexpr int32_t kOvertime = 5;
+    if (ClockTimerIsRunning(ClockTimer::QuarterBreak))
+        return kBreakTime;
+    const int32_t quarter = ClockQuarter();
+    return quarter >= 1 && quarter <= kOvertime ? kQuarterTime : kNoTime;
+}
+
 void ClockStopTimer(ClockTimer timer)
 {
     if (Timer* t = TimerOf(timer))

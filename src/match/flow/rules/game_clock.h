@@ -41,6 +41,9 @@ inline constexpr int32_t kModuleClockTick = 60;
 /// 0 before the game, 1 to 4, 5 overtime, 6 once it is over; 0 without the block.
 [[nodiscard]] int32_t ClockQuarter();
 [[nodiscard]] int32_t ClockPreviousQuarter();
+/// Which time the clock gives the match's scoreboard: 1 while the break between quarters counts down, 0 while a
+/// quarter (or overtime) is under way, 2 before the game and once it is over, when neither runs.
+[[nodiscard]] int32_t ClockMode();
 
 void ClockStopTimer(ClockTimer timer);
 /// Seconds of 0 start the timer where it stands.

@@ -673,4 +673,11 @@ void OnlineOffsideReset()
     penalties.onlineOffsideGame = 0;
 }
 
+std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement()
+{
+    return std::nullopt;
+}
+
+void PenaltyAnnouncementCancel() {}
+
 }  // namespace match

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace core {
 struct StateBlock;
@@ -127,5 +128,18 @@ void PenaltyCreditStats(int32_t side, int32_t yards, int32_t official);
 void OnlineOffsideCount();
 void OnlineOffsideRunReset();
 void OnlineOffsideReset();
+
+/// An announcement of a foul that waits for the lead official to start it: whether the penalty state asks for it to
+/// be cancelled, its kind (which picks its sound) and the player it is about.
+struct PenaltyAnnouncement {
+    bool cancelAsked = false;
+    int32_t kind = 0;
+    const FieldEntity* player = nullptr;
+};
+/// The announcement waiting for the lead official. A called foul is announced by the enforcement's start, which gives
+/// the lead official his signal itself, and the penalties block keeps nothing for later: none is ever waiting.
+[[nodiscard]] std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement();
+/// Drops the waiting announcement; with none ever waiting there is nothing to drop.
+void PenaltyAnnouncementCancel();
 
 }  // namespace match

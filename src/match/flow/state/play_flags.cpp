@@ -12,6 +12,8 @@ struct PlayFlags {
     uint8_t clock = 0;
     uint8_t flight = 0;
     uint8_t phase = 0;
+    uint8_t selector = 0;
+    bool selectorSet = false;
 };
 PlayFlags flags;
 
@@ -69,6 +71,17 @@ uint32_t FlightStartTick()
 uint32_t FlightEndTick()
 {
     return flags.flightEnd;
+}
+
+void SetPerPlaySelectorByte(uint8_t value)
+{
+    flags.selector = value;
+    flags.selectorSet = true;
+}
+
+std::optional<uint8_t> PerPlaySelectorByte()
+{
+    return flags.selectorSet ? std::optional<uint8_t>(flags.selector) : std::nullopt;
 }
 
 void MatchCountersReset()

@@ -451,6 +451,11 @@ void ScrimClearScoredFlag()
     Live().scoredFlag = 0;
 }
 
+void ScrimRaiseScoredFlag(int32_t bits)
+{
+    Live().scoredFlag |= bits;
+}
+
 int32_t ScrimLeadingSide()
 {
     const uint16_t away = CurrentMatchRules().Score(1);

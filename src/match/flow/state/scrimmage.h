@@ -229,6 +229,9 @@ enum class ScoreNotify : uint8_t { No, GameInfo };
 void ScrimSetScore(int32_t side, uint16_t score, ScoreNotify notify);
 [[nodiscard]] int32_t ScrimScoredFlag();
 void ScrimClearScoredFlag();
+/// Raises bits of the scored flag word beside the 1 that a stored score sets: the play's ending raises 128 for a gain
+/// that ends the play, 256 for a recovery that ends it live, 1024 for a kick's touchdown and 2048 for an interception.
+void ScrimRaiseScoredFlag(int32_t bits);
 /// 0 side 0 leads, 1 side 1 leads, 2 tied.
 [[nodiscard]] int32_t ScrimLeadingSide();
 void ScrimSetPassTarget(const FieldEntity* entity);

@@ -4,6 +4,7 @@
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/anim/second_layers.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/contest_factors.h"
 #include "match/engine/passing/catch_state.h"

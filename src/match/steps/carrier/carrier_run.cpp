@@ -486,7 +486,9 @@ void AvoidObstacle(const RunLaneMap& lanes, FieldPlayer& player, RunWithBallStat
     }
     const core::Angle travelToAim = std::min(Degrees(90), core::AngleDistance(player.movementDirection, toAim));
     state.speedFraction -= state.speedFraction * 0.4f * closeness * (1.0f - core::AngleSin(travelToAim));
-    const bool teammateInContact = found->team == player.team && player.partners[1] == found->Handle() &&
+    // The team-mate he is in touch with is the second reference of his interaction record.
+    const bool teammateInContact = found->team == player.team &&
+                                   player.contactRecord.teammateContact == found->Handle() &&
                                    core::AngleDistance(toAim, player.heading) < Degrees(20);
     if (state.speedFraction < 0.8f || teammateInContact)
         state.runMode = kCautious;

@@ -250,8 +250,13 @@ bool EvasiveSidestepTest(FieldPlayer& carrier, const EvasiveContext& context)
                 return true;
         }
     }
-    for (int32_t slot = 1; slot >= 0; --slot) {
-        const FieldPlayer* partner = AsPlayer(EntityFromHandle(carrier.partners[static_cast<size_t>(slot)]));
+    // A spin off a block needs a body in touch with him this frame (his interaction record's touched flag); the
+    // record names whom he touched: the team-mate first, then the strongest opponent.
+    const CldContactRecord& contact = carrier.contactRecord;
+    if (contact.touched == 0)
+        return false;
+    for (const uint32_t touchedBy : {contact.teammateContact, contact.strongestOpponent}) {
+        const FieldPlayer* partner = AsPlayer(EntityFromHandle(touchedBy));
         if (partner != nullptr && BlockSpinTest(*partner, carrier))
             return true;
     }

@@ -6,6 +6,7 @@
 #include "anim/script.h"
 #include "core/math/angle.h"
 #include "match/assign/anim/anim_banks.h"
+#include "match/assign/anim/second_layers.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/presnap/moves.h"
 #include "match/assign/rush/pocket.h"

@@ -38,7 +38,6 @@
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
 #include "match/world/presnap/hot_routes.h"
-#include "pending/match_anim.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -914,14 +913,6 @@ bool SettlesFrom(uint16_t animation)
     return IsEngageAnim(animation) || animation == kAnimFlinchEnd || animation == kAnimEngage;
 }
 
-/// His stance holds him on his spot: a set or down stance whose entry on his layers is marked locked.
-bool StanceLocked(const FieldPlayer& player)
-{
-    const uint16_t pending = anim::AnimLayersPendingAnim(player.layers);
-    return (pending == kAnimThreePoint || pending == kAnimSet || pending == kAnimDownStance) &&
-           pending::LayerEntryLocked(player, pending);
-}
-
 /// The defender stands at his spot: face it, and settle into his stance.
 void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool manTarget)
 {
@@ -1298,9 +1289,10 @@ uint8_t AlignUpdate(AssignEntity& entity)
     Vec2 spot{};
     int32_t facing = 0;
     DefensiveSetSpot(*player, spot, facing);
+    // A stance whose entry on his layers were marked locked would hold him on his spot; the layers keep no lock
+    // mark (their flags hold only the tick-handler bit and the catch's own), so no stance holds him here.
     if (std::fabs(player->position.x - spot.x) > 1.0f && (work.creepRunning == 0 || work.creepState == 0) &&
-        work.manTarget == kNoEntity && !StanceLocked(*player) && (work.storedSpotFlag == 0 || !ReadFlag2()) &&
-        work.userSteerMark == 0)
+        work.manTarget == kNoEntity && (work.storedSpotFlag == 0 || !ReadFlag2()) && work.userSteerMark == 0)
         work.realignWanted = 1;
     QueueAfterPlayReactionNow(*player, 1);  // after the whistle he reacts as anyone does, his set notwithstanding
     if (CallOutAllowed(*player))

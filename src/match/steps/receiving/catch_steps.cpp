@@ -3,10 +3,12 @@
 #include "match/flow/rules/penalties.h"
 
 #include "anim/layers.h"
+#include "core/four_cc.h"
 #include "core/math/angle.h"
 #include "match/assign/commands/player_commands.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/contact/knock_downs.h"
+#include "match/assign/crew/scene_selection.h"
 #include "match/assign/presnap/moves.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/catch_search.h"
@@ -346,7 +348,8 @@ uint8_t AfterWhistleStart(AssignEntity& entity)
         return 1;
     AfterWhistleState& state = player.work.afterWhistle;
     state.dropStarted = 0;
-    state.inBallScene = PlayerInBallScene(player) ? 1 : 0;
+    using namespace core::literals;
+    state.inBallScene = PersonCastWithProp(player, static_cast<uint32_t>("BALL"_cc)) ? 1 : 0;
     if (DropsAtOnce(player, state, false)) {
         StartDrop(player, state);
         return 0;

@@ -12,6 +12,7 @@
 #include "match/engine/players/player_play_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/kick_permissions.h"
 #include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
@@ -21,8 +22,8 @@
 #include "match/world/contact/injury_effects.h"
 #include "match/world/presnap/critical_moments.h"
 #include "match/world/presnap/man_in_motion.h"
+#include "match/world/presnap/pre_snap.h"
 #include "match/world/presnap/strategies.h"
-#include "pending/match_kicks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,8 +219,9 @@ uint8_t FieldKickUpdate(AssignEntity& entity)
             player->request.speed = player->speed * kSpeedToFraction;
             return 1;
         }
+        // The catch or the pick-up that put the ball in his hands has already settled the possession and its
+        // events; what is left to him is to run with it.
         AssignReplace(AssignKind::Player, player->script.data(), AssignmentCommand{{kOpRunWithBall, 0, 0, 0}}, entity);
-        pending::BallHandlingStart(*player);
         return 1;
     }
     const FieldCatchGroups groups = FieldCatchGroupsOf(*player, aim);
@@ -229,8 +231,7 @@ uint8_t FieldKickUpdate(AssignEntity& entity)
         return 0;
     uint8_t& action = PendingAction(*player);
     float fraction = 0;
-    if (steered && action != kActionRun && action != kActionFairCatch && pending::FairCatchAllowed(*player) &&
-        FairCatchTest(*player)) {
+    if (steered && action != kActionRun && action != kActionFairCatch && FairCatchAllowed() && FairCatchTest(*player)) {
         action = kActionFairCatch;
     } else {
         KickAimContactShift(*player, aim);
@@ -350,7 +351,8 @@ tdb::DbResult PlayerReset(FieldPlayer& player)
         ComputePlayerGameRatings(player.ratings, player.team, player);
     InjuryTakeOffDone();
     PlayerPlaceAtSpot(player);
-    pending::PlayerPlaySetUp(player);
+    // Placing him aborted his script; the pre-snap commands of his side give him his part in the play again.
+    PlayerQueuePreSnapCommands(player);
     MotionManReset();
     const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
     anim::AnimLayersStopAll(player.layers, player.trackList, tracks, &player);

@@ -69,8 +69,6 @@ constexpr int32_t kLateSeconds = 120;
 constexpr float kMovingSpeed = 0.026f;
 constexpr int32_t kPreSnapReadEvent = 65;
 constexpr int32_t kSnapReaction = 9;
-constexpr int32_t kFalseStartOptionA = 2;
-constexpr int32_t kFalseStartOptionB = 3;
 constexpr int32_t kSoundCadence = 19;
 constexpr int32_t kSoundSilentCount = 23;
 constexpr float kCrowdLoud = 0.85f;
@@ -148,9 +146,10 @@ bool AnyOffensivePlayerInFlinch()
     return false;
 }
 
+/// Either of the two false-start options: the plain one, or the hard count's.
 bool FalseStartOptionOn()
 {
-    return IsFalseStartOptionOn(kFalseStartOptionA) || IsFalseStartOptionOn(kFalseStartOptionB);
+    return IsFalseStartOptionOn(kLineFalseStartVariant) || IsFalseStartOptionOn(kHardCountFalseStartVariant);
 }
 
 /// The flinch test of a lineman in his down stance while the snap window is open.
@@ -222,6 +221,21 @@ bool InSetReaction(const FieldPlayer& player)
 {
     const uint16_t pending = anim::AnimLayersPendingAnim(player.layers);
     return pending == kAnimLinemanReaction || pending == kAnimFullbackReaction || pending == kAnimBackReaction;
+}
+
+/// After a set reaction the player takes his set pose again: the stance clip of his formation entry, whose ready
+/// event marks him set for the snap once more. An entry that names no stance leaves him as the reaction ended.
+void TakeSetPose(FieldPlayer& player)
+{
+    const uint16_t stance = PlayEntryStance(player);
+    if (stance == 0)
+        return;
+    EntityResetAnimation(player);
+    player.links = {0xFF, 0xFF, 0xFF, 0xFF};
+    const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
+    anim::AnimLayersPlay(player.layers, player.trackList, tracks, stance, 1.0f, &player);
+    player.flags &= ~kPlayerAnimDone;
+    player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
 }
 
 bool DrillModeSkipsGestures()
@@ -421,11 +435,8 @@ uint8_t SetStanceUpdate(AssignEntity& entity)
         state.cadenceReaction = 0;
         SetReaction(*player);
     }
-    if (PlayerFormationDone(*player)) {
-        player->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
-        player->request.speed = 0.0f;
-        return 1;
-    }
+    // Nothing in the match marks a player's formation as done while he stands set, so the stance never ends here
+    // for that reason: it ends at the snap, or when another command takes its place.
     if (state.flinchTimer > 0) {
         state.flinchTimer -= kStepTicks;
         if (state.flinchTimer <= 0 && CurrentPlayPhase() == PlayPhase::PrePlay)

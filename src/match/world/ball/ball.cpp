@@ -182,7 +182,8 @@ std::span<const std::byte> SetBytes(const BallArray& array)
 /// and is compared, not summed.
 uint32_t Checksum(const BallArray& array)
 {
-    const std::array<std::byte, 2> header = {std::byte{array.count}, std::byte{array.current}};
+    const std::array<std::byte, 3> header = {std::byte{array.count}, std::byte{array.current},
+                                             std::byte{array.stateBits}};
     uint32_t crc = core::Crc32(header);
     for (uint8_t i = 0; i < array.count; ++i)
         crc = core::Crc32(RecordState(array.balls[i]), crc);
@@ -196,7 +197,7 @@ bool Equal(std::span<const std::byte> a, std::span<const std::byte> b)
 
 uint32_t Compare(const BallArray& a, const BallArray& b)
 {
-    if (a.count != b.count || a.current != b.current || !Equal(SetBytes(a), SetBytes(b)))
+    if (a.count != b.count || a.current != b.current || a.stateBits != b.stateBits || !Equal(SetBytes(a), SetBytes(b)))
         return 1;
     for (uint8_t i = 0; i < a.count; ++i)
         if (!Equal(RecordState(a.balls[i]), RecordState(b.balls[i])))
@@ -318,6 +319,24 @@ void BallSetCurrent(uint8_t index)
     module.block->balls[module.block->current].flags &= ~kBallCurrent;
     module.block->current = index;
     module.block->balls[index].flags |= kBallCurrent;
+}
+
+void BallStateBitSet(BallStateBit bit)
+{
+    if (module.block != nullptr)
+        module.block->stateBits |= static_cast<uint8_t>(1u << static_cast<uint32_t>(bit));
+}
+
+void BallStateBitClear(BallStateBit bit)
+{
+    if (module.block != nullptr)
+        module.block->stateBits &= static_cast<uint8_t>(~(1u << static_cast<uint32_t>(bit)));
+}
+
+void BallStateBitsClearForPlay()
+{
+    if (module.block != nullptr)
+        module.block->stateBits = 0;
 }
 
 bool BallsExist()

@@ -99,6 +99,7 @@ struct BallRecord {
 struct BallArray {
     uint8_t count = 0;
     uint8_t current = 0;
+    uint8_t stateBits = 0;  ///< BallStateBit; every bit belongs to one play
     BallCollisionSet collisionSet;
     std::array<BallRecord, kBallCount> balls;
 };
@@ -133,6 +134,13 @@ bool BallArrayRegister(uint8_t count);
 void BallModuleStart();
 void BallModuleStop();
 void BallSetCurrent(uint8_t index);
+/// The bits of the balls' state byte: a hard count played on this machine, and a bit of the line-up that the line-up
+/// and a review clear. Nothing reads them back yet.
+enum class BallStateBit : int32_t { HardCount = 0, LineUp = 1 };
+void BallStateBitSet(BallStateBit bit);
+void BallStateBitClear(BallStateBit bit);
+/// Clears the byte's bits, which all belong to the play before.
+void BallStateBitsClearForPlay();
 [[nodiscard]] bool BallsExist();
 [[nodiscard]] BallRecord* CurrentBall();
 [[nodiscard]] uint8_t CurrentBallIndex();

@@ -10,6 +10,7 @@
 #include "match/flow/rules/catches.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/play_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball_flight.h"
@@ -258,7 +259,7 @@ void BallKickEnter(BallRecord& ball)
 {
     if (ScrimDown() == kDownTry) {
         RulesEndPlay();
-        pending::MarkPlayEndTick();
+        FlightEndMark();
     } else {
         ScrimSetFlag(ScrimBit::ChangeWhenCrossing, true);
     }
@@ -343,7 +344,7 @@ void BallPuntLanding(BallRecord& ball, float ticks)
         PostOutOfBoundsOnce(ball.position.x, ball.position.y);
         Dead(ball, BallDeadSub::Dead);
         RulesEndPlay();
-        pending::MarkPlayEndTick();
+        FlightEndMark();
         BallBounce(ball, ticks);
         return;
     }
@@ -351,16 +352,16 @@ void BallPuntLanding(BallRecord& ball, float ticks)
     if (where <= FieldClass::Field) {
         Dead(ball, BallDeadSub::PuntLying);
         BallBounce(ball, ticks);
-        pending::MarkPlayEndTick();
+        FlightEndMark();
         return;
     }
     KickOutOfBounds(ball, where, true);
     PostKickOutSpotOnce();
     RulesEndPlay();
-    pending::MarkPlayEndTick();
+    FlightEndMark();
     Dead(ball, BallDeadSub::Dead);
     BallBounce(ball, ticks);
-    pending::MarkPlayEndTick();
+    FlightEndMark();
 }
 
 bool BallPuntTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
@@ -372,7 +373,7 @@ bool BallPuntTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
         ScrimSetFlag(ScrimBit::PossessionEndsPlay, false);
         if (player != nullptr)
             KickBlocked(*player);
-        pending::MarkPlayEndTick();
+        FlightEndMark();
         return false;
     }
     RulesKickCatchInterference(person);
@@ -407,7 +408,7 @@ bool BallPuntTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
     if (!result)
         SoundEventPost(kMissedTouchSound);
     pending::CameraOnBallTouched();
-    pending::MarkPlayEndTick();
+    FlightEndMark();
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "franchise/records/setup/owner_match.h"
 #include "franchise/staff/owner/owner_match_state.h"
 #include "match/assign/contact/field_injuries.h"
+#include "match/assign/presnap/presnap_motion.h"
 #include "match/engine/players/engine_services.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/records/injury_notice.h"
@@ -19,9 +20,8 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/staff_roster.h"
+#include "match/setup/side_setup.h"
 #include "pending/match_flow.h"
-#include "pending/match_kicks.h"
-#include "pending/match_read.h"
 
 #include <algorithm>
 #include <array>
@@ -230,14 +230,15 @@ float InjuryRatingsScale(FieldPlayer& player)
     const auto severity = static_cast<int32_t>(franchise::InjTypeClass(injury->type));
     const float rating = static_cast<float>(player.RatingOf(Rating::Injury)) / 255.0f;
     // Shown from the front end, a player plays at what his recovery has given back: of his season injury when he has
-    // one, else of a short injury from this match. On the field his injury's class decides.
+    // one, else of a short injury from this match. What is given back is the injury's effectiveness, the share of
+    // his play that the lingering injury leaves him. On the field his injury's class decides.
     const auto id = static_cast<franchise::PlayerId>(player.playerId);
     const bool frontEnd = StaffMainFrontEndRunning();
     float d = 0.25f;
     if (frontEnd && franchise::InjIsInjured(id))
-        d = 0.5f + 0.5f * pending::InjRecoveryFraction(player.playerId);
+        d = 0.5f + 0.5f * franchise::InjEffectivenessOf(id).Float();
     else if (frontEnd && franchise::InjHasShortInGameInjury(id))
-        d = 0.5f + 0.5f * pending::InjRecoveryFractionInGame(player.playerId);
+        d = 0.5f + 0.5f * franchise::InjInGameEffectivenessOf(id).Float();
     else if (severity == 0)
         d = rating * 0.3f + 0.55f;
     else if (severity == 1)
@@ -289,7 +290,7 @@ void InjuredPlayerTakeOff()
     if (!InjuryTakeOffPending())
         return;
     if (FieldPlayer* player = InjuredPlayerThisPlay())
-        pending::InjuredWalkOff(*player);
+        InjuredWalkOff(*player);
 }
 
 // The band of a player is his playing position of the play.
@@ -352,11 +353,11 @@ bool InjuryPresentationStep()
         return false;
     switch (block->stage) {
     case kPresentationStart:
-        pending::MatchPauseLock(true);
+        MatchSetupPauseLockAdd();
         block->stage = kPresentationHeld;
         break;
     case kPresentationEnd:
-        pending::MatchPauseLock(false);
+        MatchSetupPauseLockRelease();
         InjuryPresentationDrop();
         break;
     default:

@@ -11,8 +11,6 @@
 #include "match/world/contact/big_hit.h"
 #include "match/world/contact/tackle_measures.h"
 
-#include "pending/match_world.h"
-
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -231,11 +229,8 @@ bool InteractionTackleByDefender(FieldPlayer& tackler, FieldPlayer& carrier, uin
         RamholdConsume(tackler);
         RamholdConsume(carrier);
     }
-    if (started) {
-        if (s == 6)
-            pending::ReceiverHitReaction(carrier, tackler);
-        pending::RegisterTackle(carrier, tackler, request);
-    }
+    // A started tackle lives in the two men's pair commands, which the start has given them; the play engine keeps
+    // no list of tackles, and the receiver a landed hit meets reacts through his own command.
     return started;
 }
 
@@ -289,11 +284,7 @@ bool InteractionTackleByCarrier(FieldPlayer& carrier, FieldPlayer& tackler, uint
         RamholdConsume(tackler);
         RamholdConsume(carrier);
     }
-    if (started) {
-        if (s == 7)
-            pending::ReceiverHitReaction(tackler, carrier);
-        pending::RegisterTackle(tackler, carrier, request);
-    }
+    // As with the defender's tackle, the pair commands carry what was started.
     return started;
 }
 

@@ -5,6 +5,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/anim/anim_banks.h"
 #include "match/assign/commands/assign_person.h"
+#include "match/assign/contact/loose_balls.h"
 #include "match/assign/contact/tackles.h"
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/rush/pocket.h"
@@ -15,8 +16,6 @@
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
-
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +30,7 @@ constexpr uint8_t kOpPairedAction = 16;
 constexpr uint8_t kOpPairedPartner = 17;
 constexpr uint8_t kOpPocket = 18;
 constexpr uint8_t kOpPairedBlock = 32;
-constexpr uint8_t kOpCatchWindow = 57;
+constexpr uint8_t kOpFieldBall = 57;
 constexpr uint8_t kOpStumble = 92;
 constexpr std::array<uint8_t, 6> kCoverageOpcodes = {22, 37, 38, 39, 40, 84};
 constexpr std::array<uint8_t, 5> kNeverJoin = {10, 17, 50, 72, 91};
@@ -134,8 +133,9 @@ bool InteractionMayJoinPair(FieldPlayer& person)
         return PlayerEngagementState(person) == EngagementState::LinkedB && PairedBlockHeld(person);
     if (OneOf(op, kNeverJoinPair))
         return false;
-    if (op == kOpCatchWindow)
-        return !pending::ReceiveCatchHolds(person);
+    // A player still fielding a ball is not pulled into a pair until he has it.
+    if (op == kOpFieldBall)
+        return FieldingDone(person);
     if (op == kOpStumble)
         return GetOffHold(person) != 0;
     return true;
@@ -223,7 +223,7 @@ bool SpecialStance(const InteractionRequest& request, const FieldPlayer& person,
 {
     if (request.uprightTest == 0 || Head(person) != kOpDive)
         return false;
-    const float height = pending::StanceHeight(person);
+    const float height = EntityStanceHeight(person);
     return (kind == kKindSpecialLow && height < kUprightStance) ||
            (kind == kKindSpecialHigh && height >= kUprightStance);
 }
@@ -297,7 +297,7 @@ bool InitiatorFits(const InteractionRequest& request, const FieldPlayer& initiat
 {
     if (Head(initiator) == kOpDive) {
         const uint8_t action = ActionByte(initiator);
-        return request.uprightTest != 0 && pending::StanceHeight(initiator) >= kUprightStance &&
+        return request.uprightTest != 0 && EntityStanceHeight(initiator) >= kUprightStance &&
                (action == kDiveActionLow || action == kDiveActionHigh) && role.type == kRoleUprightDive;
     }
     return role.type != kRoleUprightDive;

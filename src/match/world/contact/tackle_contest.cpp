@@ -6,6 +6,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/commands/assign_person.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/coverage/pursuit.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/play_end.h"
 #include "match/flow/phases/play_phase.h"
@@ -15,6 +16,8 @@
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
+#include "match/steps/carrier/hand_offs.h"
+#include "match/steps/passing/pass_action.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/big_hit.h"
 #include "match/world/contact/tackle_measures.h"
@@ -22,7 +25,6 @@
 #include "match/world/presnap/strategies.h"
 
 #include "pending/match.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 
@@ -44,7 +46,7 @@ constexpr uint8_t kTackleHold = 58;
 constexpr uint8_t kSpinMove = 35;
 constexpr uint8_t kCatchMove = 28;
 constexpr uint8_t kPassPlay = 15;
-constexpr uint8_t kReceive = 27;
+constexpr uint8_t kTakeHandOff = 27;
 constexpr uint8_t kRunRoute = 23;
 constexpr float kLowStance = 0.5f;
 constexpr float kNearSq = 16.0f;
@@ -183,7 +185,7 @@ int32_t TackleStateScale(const FieldPlayer& tackler, const FieldPlayer& carrier,
     if (opcode == kKnockedDown)
         s >>= 1;
     else if (opcode == kDiving)
-        s += static_cast<int32_t>(static_cast<float>(s >> 5) * pending::DiveFactor(tackler));
+        s += static_cast<int32_t>(static_cast<float>(s >> 5) * tackler.work.dive.headingShare);
     const uint8_t action = ActionByte(tackler);
     if (action == 43 || action == 44)
         s -= s >> 2;
@@ -239,7 +241,7 @@ void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
     if (carrierHead != kDiving && carrierHead != kGoingDown) {
         const bool softTackle =
             tackler != nullptr && (HeadOpcode(*tackler) == kTackleHold ||
-                                   (HeadOpcode(*tackler) == kDiving && pending::StanceHeight(*tackler) < kLowStance));
+                                   (HeadOpcode(*tackler) == kDiving && EntityStanceHeight(*tackler) < kLowStance));
         if (softTackle)
             (void)PushStumbleUnlessBusy(carrier);
         else
@@ -250,7 +252,7 @@ void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
         if (BallHeldBy(&carrier) == CurrentBall() && CurrentBall() != nullptr)
             ScrimSetTackler(tackler);
         carrier.flags &= ~kInInteractionFlag;
-        carrier.flags |= kPlayerTackled;
+        carrier.tackled = 1;
         if (tackler != nullptr) {
             const auto state = static_cast<int32_t>(RamholdPairState(tackler, &carrier));
             if (state == 1 || state == 6 || state == 9) {
@@ -285,11 +287,14 @@ bool IsTackleTarget(const FieldPlayer& person, const FieldPlayer& defender)
     if (BallHeldBy(&person) != nullptr && BallHeldBy(&person) == CurrentBall())
         return true;
     const uint8_t opcode = HeadOpcode(person);
-    if (opcode == kPassPlay && pending::PassPlayThrowLate(person))
+    // A passer stays fair game for a short while after his release, as the late-hit rule measures it.
+    if (opcode == kPassPlay && person.work.passAction.framesSinceRelease < LateHitThreshold(person))
         return true;
-    if (opcode == kReceive && pending::ReceiveCatchHolds(person))
+    if (opcode == kTakeHandOff && TakeHandOffDone(person))
         return true;
-    if (pending::ChasingWithoutPartner(defender) && defender.contactRecord.strongestOpponent == person.Handle())
+    // A defender chasing a breakaway who is in no block takes down whoever he runs into.
+    if (PursuitRoleOf(defender) == PursuitRole::Chase && PlayerEngagementState(defender) == EngagementState::None &&
+        defender.contactRecord.strongestOpponent == person.Handle())
         return true;
     if (opcode == kCatchMove && ScrimFlag(ScrimBit::PassResolved)) {
         const BallRecord* ball = CurrentBall();

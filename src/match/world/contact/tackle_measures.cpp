@@ -7,6 +7,7 @@
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/rush/pocket.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/passing/catch_state.h"
 #include "match/engine/players/steering.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
@@ -36,8 +37,8 @@ constexpr Angle kDownfieldLow = 0x355555;
 constexpr Angle kDownfieldHigh = 0x4AAAAA;
 constexpr int32_t kLateSeconds = 180;
 constexpr float kSideline = 26.666666f;
-constexpr uint8_t kAnimTypeFall = 5;
-constexpr uint8_t kAnimTypeDive = 10;
+constexpr int32_t kAnimTypeFall = 5;
+constexpr int32_t kAnimTypeDive = 10;
 
 struct SidelineEntry {
     uint32_t person = 0;  ///< entity handle
@@ -71,9 +72,14 @@ uint8_t HeadOpcode(const FieldEntity& person)
     return script == nullptr ? 0 : static_cast<uint8_t>(script[0].Opcode() & kAssignOpcodeMask);
 }
 
+/// Whether the catch move that the player's head command plays is one of the falling or diving kinds, which take
+/// him off his feet; read only while the head is the catch move, whose first two bytes name the move.
 bool FallingOrDiving(const FieldPlayer& player)
 {
-    const uint8_t type = pending::CatchAnimationType(player);
+    int32_t ballIndex = 0;
+    CatchMoveRef move = kNoCatchMove;
+    DecodeAnimOperand(player.script[0].bytes[1], player.script[0].bytes[2], ballIndex, move);
+    const int32_t type = AnimTypeOf(move);
     return type == kAnimTypeFall || type == kAnimTypeDive;
 }
 
@@ -202,7 +208,7 @@ bool MayTackle(const FieldPlayer& tackler, const FieldPlayer& carrier)
 {
     switch (HeadOpcode(tackler)) {
     case 10:
-        return pending::CommandTarget(tackler) == carrier.Handle();
+        return tackler.work.knockDown.target == carrier.Handle();
     case 17:
     case 28:
     case 36:

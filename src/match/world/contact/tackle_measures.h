@@ -15,6 +15,9 @@ struct FieldPlayer;
 
 inline constexpr int32_t kSidelineListCapacity = 50;
 inline constexpr int32_t kSidelineListCount = 3;
+/// The half width of a sideline walker's path that the people who look out for someone in their way pass to the
+/// blocker search.
+inline constexpr float kSideAvoidWidth = 1.0f;
 inline constexpr float kStandingCarrierSpeed = 0.026585368f;
 
 /// The momentum samples and push state that each player keeps for the tackle rules.

@@ -12,6 +12,8 @@
 #include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/game_options.h"
+#include "match/setup/side_setup.h"
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/event_list.h"
 
@@ -201,7 +203,7 @@ bool ScanEvent(PlayResult& result, PlayEnding& ending, const IGStateEvent& event
     case 32:
         SpotAt(result, event);
         if (!IsBallNotLive())
-            pending::ScrimRaiseScoredFlag(kScoreAfterRecovery);
+            ScrimRaiseScoredFlag(kScoreAfterRecovery);
         break;
     case 12:
         setKind(PlayEndingKind::Event12, 0);
@@ -233,14 +235,14 @@ bool ScanEvent(PlayResult& result, PlayEnding& ending, const IGStateEvent& event
         break;
     case 20:
         remember();
-        pending::ScrimRaiseScoredFlag(kScoreInterception);
+        ScrimRaiseScoredFlag(kScoreInterception);
         if (feed) {
             FeedPoint(event);
             FeedOutcome(HistoryOutcome::Intercepted);
         }
         break;
     case 21:
-        pending::ScrimRaiseScoredFlag(kScoreGain);
+        ScrimRaiseScoredFlag(kScoreGain);
         SpotAt(result, event);
         break;
     case 22:
@@ -304,7 +306,7 @@ void ScoreTouchdownIfThere(PlayResult& result)
 {
     if (TouchdownSpot(result)) {
         result.resultType = static_cast<int8_t>(PlayResultType::Touchdown);
-        pending::ScrimRaiseScoredFlag(kScoreKickTouchdown);
+        ScrimRaiseScoredFlag(kScoreKickTouchdown);
     }
 }
 
@@ -550,7 +552,7 @@ void ReplayOfferUpdate()
         controller = pending::PlayerControlFirstController(1 - offense);
     if (controller == kNoController)
         controller = 0;
-    if (pending::ControllerPresent(controller))
+    if (MatchControllerPresent(controller))
         ReplayRecorder::SignalValue(recorder, 10, controller);
 }
 
@@ -559,7 +561,7 @@ bool ReplayOfferAllowed()
     // The offer needs a person to accept it; a match of two computers never makes one.
     const ReplayRecorder* recorder = CurrentReplayRecorder();
     return ClockTimerCount(ClockTimer::GameClock) > 1 && !pending::PracticeDrillActive() &&
-           pending::ReplayOfferSetting() != 0 && !franchise::IsOnlineMatchMode() && recorder != nullptr &&
+           OptgGet(kInstantReplayOption) != 0 && !franchise::IsOnlineMatchMode() && recorder != nullptr &&
            recorder->state != 4 && ScrimState() < 2 && Has(post.stored.flags, kResultSnapSeen) && !post.replayLocked &&
            pending::ReplaySelectSituation(post.stored);
 }
@@ -577,7 +579,8 @@ void PostPlayActionsArm(const PlayResult& result)
     post.actionRunning = false;
     post.actionStarted = false;
     post.promptExpired = false;
-    if (!Has(result.flags, kResultSnapSeen) && (pending::RulesPostPlayRequest() & 1) == 0)
+    // Only a play that was snapped arms the post-play actions: no rule asks for them after a play without a snap.
+    if (!Has(result.flags, kResultSnapSeen))
         return;
     if (InjuriesThisPlay() == 0 && pending::PostPlayActionAgrees(post.stored)) {
         if (!post.replayLocked)

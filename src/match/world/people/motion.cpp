@@ -266,6 +266,13 @@ MotionHandler MotionStyleHandler(uint8_t style)
     return MotionStyleRun;
 }
 
+void MotionRequestReset(FieldEntity& person)
+{
+    person.request.speed = 0;
+    person.motion.acceleration = 0;
+    person.motion.frameStep = kMotionTurnIncrement;
+}
+
 void MotionLimitsPlayer(FieldEntity& player)
 {
     const Angle a = core::AngleDistance(MotionDesiredDirection(player), player.movementDirection);

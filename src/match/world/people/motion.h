@@ -18,6 +18,8 @@ inline constexpr int32_t kSteerModeCount = 11;
 inline constexpr int32_t kMotionStyleCount = 47;
 /// Ticks of the style counter preset: 30 divided by the frame's ticks.
 inline constexpr uint16_t kStyleCounterPreset = 15;
+/// The turn increment that every motion tick starts from.
+inline constexpr float kMotionTurnIncrement = 0.01f;
 /// Ratings of people who are not players.
 inline constexpr float kOtherAgility = 191.25f;
 inline constexpr float kOtherAcceleration = 191.25f;
@@ -69,6 +71,9 @@ using MotionHandler = void (*)(FieldEntity& person, float ticks);
 [[nodiscard]] MotionHandler OtherMotionHandler(uint8_t mode);
 [[nodiscard]] MotionHandler MotionStyleHandler(uint8_t style);
 
+/// The frame's reset of a person's motion before his command asks anew: the requested speed and the turn
+/// (acceleration) 0, the turn increment 0.01.
+void MotionRequestReset(FieldEntity& person);
 void MotionLimitsPlayer(FieldEntity& player);
 void MotionLimitsOfficial(FieldEntity& person);
 void MotionStyleApply(FieldEntity& person, float ticks);

@@ -20,7 +20,6 @@
 
 #include "pending/match.h"
 #include "pending/match_kicks.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +43,6 @@ constexpr float kCriticalTimeStep = kNormalMatchTimeStep * 0.5f;
 constexpr int32_t kPrePlaySound = 17;
 constexpr uint8_t kHuddleOffense = 13;
 constexpr uint8_t kHuddleDefense = 14;
-constexpr uint8_t kHoldBall = 49;
 constexpr uint8_t kWalkTo = 63;
 constexpr uint8_t kStance = 9;
 constexpr uint8_t kStanceAny = 82;
@@ -170,7 +168,9 @@ int32_t CriticalCodeOf(int32_t side)
 int32_t SidePrePlay(int32_t side)
 {
     const int32_t offense = ScrimOffenseSide();
-    pending::SidePlaceFormation(side, ScrimOffenseSideFlag() && side == offense);
+    // The side stands in the formation of its current selection already: the play call placed it (once a play) and
+    // the line-up walks each man to his spot of it, so nothing is placed here. Without a huddle the offense keeps
+    // the spots it had.
     if (side == offense && !ScrimOffenseSideFlag())
         OffenseReseat();
     // Behind the line-up each player takes the commands he waits on for the snap: the kicker his set, the offense
@@ -206,18 +206,11 @@ void PlayerHuddle(FieldPlayer& player)
 {
     const uint8_t opcode = player.team == ScrimOffenseSide() ? kHuddleOffense : kHuddleDefense;
     const AssignmentCommand huddle{{opcode, 0, 0, 0}};
+    // A player cast in an actor scene is the only one an actor plays, and he stays in his scene: every other player
+    // goes straight to the huddle.
     if (PlayerInScene(player))
         return;
     player.flags &= ~kPlayerReadyFlag;
-    if (pending::PlayerHasActor(player)) {
-        if (BallHeldBy(&player) != nullptr) {
-            Replace(player, AssignmentCommand{{kHoldBall, 0, 0, 0}});
-            AssignEntity entity = AssignEntityOf(player);
-            AssignAppend(AssignKind::Player, player.script.data(), huddle, entity);
-            return;
-        }
-        pending::ActorSignal(player, 5);
-    }
     Replace(player, huddle);
 }
 

@@ -16,7 +16,6 @@
 #include "match/world/match_services.h"
 
 #include "pending/match.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -342,7 +341,6 @@ bool HotRtModuleStart()
 
 void HotRtModuleStop()
 {
-    pending::HotRouteLibraryFree();
     hot = HotRouteModule{};
 }
 
@@ -605,8 +603,9 @@ bool HotRouteBuildType(int32_t type, const FieldPlayer& defender, BlitzFollow fo
 
 void HotRouteBlockInit()
 {
+    // The play engine's hot-route tables are its route options, the custom hot routes among them, which the
+    // playbooks load when a match starts and free when it stops; the hot routes load nothing of their own.
     HotRoutesClear();
-    pending::HotRouteLibraryLoad();
 }
 
 void HotRoutesClear()

@@ -9,7 +9,6 @@
 #include "match/steps/receiving/routes.h"
 
 #include "pending/match.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <array>

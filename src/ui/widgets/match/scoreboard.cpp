@@ -223,7 +223,7 @@ ScoreboardValues ScoreboardRead()
     v.score = {match::ScrimScore(kHome), match::ScrimScore(kAway)};
     v.possession = match::ScrimSnapOffenseSide();
     v.down = match::ScrimDown();
-    v.clockMode = pending::MatchClockMode();
+    v.clockMode = match::ClockMode();
     if (v.clockMode == kQuarterClockMode)
         v.gameClock = match::ClockTimerCount(match::ClockTimer::GameClock);
     else if (v.clockMode == kBreakClockMode)

@@ -16,6 +16,7 @@
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "match/flow/phases/play_phase.h"
 #include "pending/match.h"
 #include "ui/input/pause_state.h"
 #include "ui/roster/roster_screen.h"
@@ -402,7 +403,7 @@ private:
         if (answer != kYesAnswer)
             return;
         PauseSetMatchValue(kLeftMatchValue);
-        pending::MatchFlagEnd();
+        match::MatchFlagEnd();
         (void)PauseEnd();
     }
 };

@@ -87,6 +87,17 @@ TEST_F(PlayPhases, APauseOf60StepsHoldsThePhaseFor31Frames)
     EXPECT_EQ(frames, 31);
 }
 
+TEST_F(PlayPhases, AMatchFlaggedToEndLeavesEveryPhaseAtItsNextFrame)
+{
+    SetPlayPhase(0, PlayPhase::PopupWait);
+    (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PopupWait);
+    MatchFlagEnd();
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PopupWait) << "not before its next frame";
+    (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::None);
+}
+
 TEST_F(PlayPhases, TheFrameParityToggles)
 {
     const uint8_t first = UpdatePlayPhaseFrame(2);

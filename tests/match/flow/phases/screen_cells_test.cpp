@@ -90,9 +90,13 @@ TEST_F(ScreenCells, TheFlagsAnswerTheirLastValueAndAPhaseClearsTheFlight)
     EXPECT_EQ(ExchangeFlightFlag(1), 1) << "phase 0 leaves the flight flag";
     EXPECT_EQ(ExchangePhaseFlag(3), 0);
     EXPECT_EQ(ExchangeFlightFlag(0), 0) << "another phase clears it";
+    EXPECT_FALSE(PerPlaySelectorByte().has_value()) << "the selector byte is unset until a kick's set-up stores it";
+    SetPerPlaySelectorByte(0);
+    EXPECT_EQ(PerPlaySelectorByte(), std::optional<uint8_t>(0)) << "stored as 0 and marked as set";
     MatchCountersReset();
     EXPECT_EQ(ExchangeClockFlag(0), 0);
     EXPECT_EQ(ExchangePhaseFlag(0), 0);
+    EXPECT_FALSE(PerPlaySelectorByte().has_value());
 }
 
 TEST_F(ScreenCells, AFlightKeepsItsFirstEndMarkAndTheEndClearsTheClockFlag)

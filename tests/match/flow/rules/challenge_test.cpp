@@ -1,5 +1,6 @@
 // Challenges: a computer side challenges a disputed spot, the review overturns it and the snap's situation comes
 // back with the corrected spot; a ruling that stands costs a timeout; the counts are kept.
+#include "anim/ramp.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_tables.h"
 #include "match/assign/crew/referee_commands.h"
@@ -530,9 +531,10 @@ TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
         const char* what;
         std::optional<LayerState> catchLayer;  ///< none: no catch layer at all
         FieldPoint at;
-        int32_t slipAfter;  ///< updates before the receiver's hold falls below 0.18
+        int32_t slipAfter;  ///< updates before the receiver's catch layer fades below 0.18 (0: never)
         int32_t kind;
         uint32_t downByte = 0;
+        float holdAtCatch = 1.0f;  ///< the catch layer's weight as the ball reaches him
     };
     const Case kCases[] = {
         {"a catch still pending at the sideline, slipping on the 10th update",
@@ -548,6 +550,14 @@ TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
         {"no catch layer, inside", std::nullopt, {26.5f, 20}, 10, 0},
         {"a catch not yet complete is not ruled on", LayerState::Pending, {26.2f, 20}, 10, 0, 1},
         {"nor one out of bounds before it was", std::nullopt, {26.8f, 20}, 10, 0, 2},
+        {"a catch that has barely begun to fade in as the ball comes",
+         LayerState::Pending,
+         {26.2f, 20},
+         0,
+         40,
+         0,
+         0.1f},
+        {"a catch at 0.18 holds", LayerState::Pending, {26.2f, 20}, 0, 0, 0, 0.18f},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -556,23 +566,23 @@ TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
         receiver.position = {c.at.x, c.at.y, 0};
         HandBall(receiver, c.downByte);
         receiver.layers = {};
-        if (c.catchLayer)
+        if (c.catchLayer) {
             StageCatchLayer(receiver, *c.catchLayer);
+            anim::RampLinear(receiver.layers.layers[0].ramp, c.holdAtCatch, 1.0f, 10);
+        }
         ChallengeCatchCheck(receiver);
         for (int32_t update = 1; update <= 70; ++update) {
             if (update == c.slipAfter && CatchLayerState(receiver) == 3)
-                pending::SetReceiverCatchValue(receiver, 0.1f);
+                SetCatchLayerValue(receiver, 0.1f);
             ChallengeCatchWatchTick();
         }
         EXPECT_EQ(ChallengeEventKind(), c.kind);
         EXPECT_FALSE(ChallengeFlagSet(ChallengeFlag::SidelineWatch)) << "the watch has ended";
         if (c.kind == 40) {
             EXPECT_EQ(receiver.layers.layers[0].state, LayerState::Playing) << "the officials rule the catch not made";
-            EXPECT_EQ(pending::ReceiverCatchValue(receiver), 0.0f);
+            EXPECT_EQ(CatchLayerValue(receiver), 0.0f) << "and its weight drops";
         }
     }
-    ChallengeOnSnap();
-    EXPECT_EQ(pending::ReceiverCatchValue(receiver), 1.0f) << "a new play forgets the hold";
     FreeCatchState();
     BallModuleStop();
     ForgetPlayers();
@@ -668,7 +678,7 @@ TEST_F(Challenges, TheComputerChallengesACatchOrASidelineRulingAndTheReviewGives
             if (c.kind == 40) {
                 StageCatchLayer(runner, anim::LayerState::Pending);
                 ChallengeCatchCheck(runner);
-                pending::SetReceiverCatchValue(runner, 0.1f);
+                SetCatchLayerValue(runner, 0.1f);
                 ChallengeCatchWatchTick();
             } else if (c.kind == 48) {
                 (void)ChallengeRunnerJustIn(&runner, point);

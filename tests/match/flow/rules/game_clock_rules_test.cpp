@@ -368,11 +368,13 @@ TEST_F(QuarterEnds, AQuarterWhoseClockRunsOutGoesToItsBreakAndTheNextQuarter)
     ClockStartTimer(ClockTimer::GameClock, 0);
     SetPlayPhase(0, PlayPhase::PostPlay);
     PostPlayHurryCheck();
+    EXPECT_EQ(ClockMode(), 0) << "the scoreboard shows the quarter's time";
     for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
         (void)UpdatePlayPhaseFrame(2);
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
     EXPECT_EQ(ClockQuarter(), 2);
     EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), ClockTimerLength(ClockTimer::GameClock));
+    EXPECT_EQ(ClockMode(), 1) << "and the break's through the break";
 }
 
 TEST_F(QuarterEnds, TheFourthQuarterRunningOutWithALeadEndsTheGame)
@@ -388,6 +390,7 @@ TEST_F(QuarterEnds, TheFourthQuarterRunningOutWithALeadEndsTheGame)
         (void)UpdatePlayPhaseFrame(2);
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
     EXPECT_EQ(ClockQuarter(), kQuarterGameOver);
+    EXPECT_EQ(ClockMode(), 2) << "no time once the game is over";
     for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::GameEnd; ++frame)
         (void)UpdatePlayPhaseFrame(2);
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::None) << "the game's end tears the match down";

@@ -138,6 +138,17 @@ TEST_F(LineUp, TheComputerSlantsTheDefensiveLineTowardsTheSideWhereMoreDefenders
     EXPECT_EQ(faults.substr(0, 2000), "");
 }
 
+/// How far the point lies from the segment from a to b.
+float OffSegment(Vec2 point, Vec2 a, Vec2 b)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    const float t =
+        length2 > 0.0f ? std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(point.x - (a.x + t * dx), point.y - (a.y + t * dy));
+}
+
 bool Snapper(const FieldPlayer& player)
 {
     const auto role = static_cast<PositionCode>(player.playingPosition);
@@ -155,12 +166,15 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     // the offense sets, even on a run play. The snap does not wait for the defence: a defender who reached his spot
     // just before it starts his walk to his alignment spot only when his set's re-align countdown has run out (a
     // countdown drawn as nothing runs out on the set's first frame, and the walk starts on the next), so until then he
-    // may stand on the spot he lined up on. That is where his line-up walk aimed: a man defender walks
-    // to his man's x two and a half yards off the ball. A defender already set when his side changes its play at the
-    // line is left out, as a man in motion is: he starts his walk to the new play's spot only then. The snap event is
-    // posted with the snap, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
+    // may stand on the spot he lined up on, and half a second into that walk he is still on his way from it. That is
+    // where his line-up walk aimed: a man defender walks to his man's x two and a half yards off the ball. One asked
+    // to realign from the alignment spot he held likewise stands there, or on his way from there. A defender
+    // already set when his side changes its play at the line is left out, as a man in motion is: he starts his walk to
+    // the new play's spot only then. The snap event is posted with the snap, the snap window opens only once the
+    // offense is set, and the snapper's ball goes to the quarterback, or to the punter of a punt set.
     constexpr float kSpotTolerance = 0.5f;
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
+    constexpr int64_t kRealignWalkFrames = 30;   ///< half a second of a realign walk, a yard or two at his pace
     constexpr uint8_t kSnapEvent = 3;
     constexpr uint8_t kDefensiveSetCommand = 42;
     constexpr uint8_t kLineUpCommand = 7;
@@ -178,22 +192,32 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
         int32_t offenseUnready = 0;
         float setDefenderWorst = 0;
         bool inMotion = false;
+        bool snapWindow = false;
     };
     Snapshot lastPrePlay;
     PlayPhase before = PlayPhase::None;
     int32_t snaps = 0;
+    int32_t snapsInWindow = 0;  ///< snaps that came after the window had stood open for a frame or more
     bool awaitingReceiver = false;
     bool motionThisPlay = false;
     std::string faults;
-    std::map<uint32_t, Vec2> lineUpWalks;   ///< per defender, where his last line-up walk of this down aimed
-    std::set<uint32_t> setWhenPlayChanged;  ///< defenders who held their set when the defence changed its play
-    std::map<uint32_t, int64_t> setSince;   ///< per defender holding his set, the frame it began
+    std::map<uint32_t, Vec2> lineUpWalks;      ///< per defender, where his last line-up walk of this down aimed
+    std::set<uint32_t> setWhenPlayChanged;     ///< defenders who held their set when the defence changed its play
+    std::map<uint32_t, int64_t> setSince;      ///< per defender holding his set, the frame it began
+    std::map<uint32_t, int64_t> realignSince;  ///< per defender on his walk to the alignment spot, the frame it began
+    std::map<uint32_t, Vec2> realignFrom;      ///< per defender asked to realign, where he stood when asked
     int32_t defencePlay = -1;
     options.observer = [&](int64_t frame) {
         PlayersBlock* block = Players();
         const PlayPhase phase = CurrentPlayPhase();
         if (block != nullptr && phase == PlayPhase::PrePlay) {
+            // The snap window opens only once the offense stands set, which it cannot do on the frame its walk to the
+            // spots begins.
+            if (before != PlayPhase::PrePlay && PrePlaySnapWindow())
+                faults += "frame " + std::to_string(frame) + ": the snap window is open as the line-up begins\n";
+            const bool window = lastPrePlay.snapWindow && before == PlayPhase::PrePlay;
             lastPrePlay = {ScrimDown()};
+            lastPrePlay.snapWindow = window || PrePlaySnapWindow();
             const ManInMotion* motion = MotionManBlock();
             lastPrePlay.inMotion = motion != nullptr && motion->started != 0;
             motionThisPlay = motionThisPlay || lastPrePlay.inMotion;
@@ -253,11 +277,28 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                         const AlignWork& set = p.work.align;
                         // A countdown drawn out at once starts the walk on the set's next frame.
                         const bool justSet = frame - setSince[p.Handle()] <= 1;
+                        // A walk that began just before the snap has not yet carried him there.
+                        const bool walking = set.realignWanted != 0 && set.realignCountdown <= 0;
+                        if (!walking)
+                            realignSince.erase(p.Handle());
+                        const bool walkJustBegun =
+                            walking &&
+                            frame - realignSince.try_emplace(p.Handle(), frame).first->second <= kRealignWalkFrames;
                         // A lineman caught in his in-stance shuffle to the spot of a call made just before the
                         // snap stands between the spot he lined up on and the new one.
                         const bool walkPending =
-                            (set.realignWanted != 0 && (set.realignCountdown > 0 || justSet)) || set.shuffling != 0;
-                        off = walkPending ? std::min({off, offAlignment, offWalk}) : offAlignment;
+                            (set.realignWanted != 0 && (set.realignCountdown > 0 || justSet || walkJustBegun)) ||
+                            set.shuffling != 0;
+                        // Asked to realign from the alignment spot he held (his man or the call moved it), he
+                        // stands where he was asked, or on his way from there.
+                        if (set.realignWanted == 0)
+                            realignFrom.erase(p.Handle());
+                        const Vec2 from =
+                            set.realignWanted != 0
+                                ? realignFrom.try_emplace(p.Handle(), Vec2{p.position.x, p.position.y}).first->second
+                                : Vec2{p.position.x, p.position.y};
+                        const float offWay = OffSegment({p.position.x, p.position.y}, from, alignment);
+                        off = walkPending ? std::min({off, offAlignment, offWalk, offWay}) : offAlignment;
                     } else if (std::any_of(p.script.begin() + 1, p.script.end(), [&](const auto& command) {
                                    return command.Opcode() == kDefensiveSetCommand;
                                })) {
@@ -282,11 +323,14 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
                 snapEvent = snapEvent || IGStateEventAt(i)->code == kSnapEvent;
             if (!snapEvent)
                 faults += at + "no snap event\n";
+            snapsInWindow += lastPrePlay.snapWindow ? 1 : 0;
             awaitingReceiver = true;
             motionThisPlay = false;
             lineUpWalks.clear();
             setWhenPlayChanged.clear();
             setSince.clear();
+            realignSince.clear();
+            realignFrom.clear();
             defencePlay = -1;
         }
         if (awaitingReceiver) {
@@ -303,6 +347,9 @@ TEST_P(LineUpAtSnap, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGo
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
     EXPECT_GE(snaps, 8);
+    // The window opens as the offense becomes set, which may be on the very frame the computer snaps; most snaps
+    // from scrimmage wait on the play clock and come with it open.
+    EXPECT_GT(snapsInWindow * 2, snaps);
     EXPECT_EQ(faults, "");
 }
 

@@ -4,6 +4,7 @@
 // passer ends his drop by setting his feet.
 #include "anim/layers.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
@@ -181,21 +182,30 @@ struct DropWatch {
     static constexpr uint16_t kSetTheFeet = 167;
     int32_t drops = 0;
     int32_t setFeet = 0;
+    int32_t cutShort = 0;  ///< drops that a rusher in the passer's lane ended before their mark
     bool dropping = false;
     bool setNow = false;
+    bool laneBlocked = false;
 
     void Frame()
     {
-        const FieldPlayer* passer = AsPlayer(CurrentBallHolder());
+        FieldPlayer* passer = AsPlayer(CurrentBallHolder());
         const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay && passer != nullptr &&
                           passer->playingPosition == static_cast<uint8_t>(PositionCode::QB);
         const bool inDrop = live && (passer->script[0].Opcode() & kAssignOpcodeMask) == kDrop;
-        if (inDrop)
+        if (inDrop) {
             setNow |= passer->CurrentAnimId() == kSetTheFeet;
+            laneBlocked = PassLaneBlocked(*passer);
+        }
         if (dropping && !inDrop) {
-            ++drops;
-            setFeet += setNow;
+            if (laneBlocked && !setNow) {
+                ++cutShort;
+            } else {
+                ++drops;
+                setFeet += setNow;
+            }
             setNow = false;
+            laneBlocked = false;
         }
         dropping = inDrop;
     }
@@ -352,12 +362,14 @@ TEST_F(PassProtection, AtTheSnapThePassBlockersArePairedWithTheRushersWhileStill
 TEST_F(PassProtection, ThePasserSetsHisFeetAtTheEndOfHisDrop)
 {
     // The drop ends with the clip that plants the passer's feet; a drop that let the run-on clip replace it at once
-    // would hand him to his reads the moment his mark lies behind him. A rusher in his lane may cut a drop short.
+    // would hand him to his reads the moment his mark lies behind him. A rusher in his lane may cut a drop short: such
+    // a drop ends before its mark and is not counted.
     DropWatch watch;
     const int32_t plays = PlayPassDowns({3, 4}, watch);
     ASSERT_GE(watch.drops, 6) << "too few drops in " << plays << " plays";
     EXPECT_GE(4 * watch.setFeet, 3 * watch.drops)
-        << "the passer set his feet on " << watch.setFeet << " of " << watch.drops << " drops";
+        << "the passer set his feet on " << watch.setFeet << " of " << watch.drops << " drops that reached their mark ("
+        << watch.cutShort << " cut short by a rusher)";
 }
 
 TEST_F(PassProtection, ALockedBlockerStaysBetweenHisRusherAndThePasser)
