@@ -10,6 +10,7 @@
 #include "franchise/records/stats/game_stats.h"
 #include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/contact/field_injuries.h"
+#include "match/assign/crew/referee_commands.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
@@ -21,6 +22,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
@@ -520,6 +522,76 @@ TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoTheP
     EXPECT_NEAR(std::fabs(endedAt.x), kMarkX, kArrival) << "he signals from his mark";
     EXPECT_LT(core::AngleDistance(endedFacing, wantedFacing), kFacingSlack) << "he faces along the field";
     EXPECT_TRUE(snappedAfter) << "the post-play never went on to the next snap; " << outcome.stopReason;
+}
+
+TEST_F(HeadlessMatchTest, TheLeadOfficialSignalsEveryCalledFoulOnceAfterTheWhistleAndNoOther)
+{
+    // Two fouls are put to the officials at the first live frame of the first two plays from scrimmage: one rolled
+    // at chance 0, which is never called and stays a candidate, and one at chance 1.0, which is. Every foul called in
+    // the match, these and the detectors' own, gets the lead official's signal once, after the whistle and while
+    // the foul is still held; a foul that was not called gets none.
+    HeadlessMatchOptions options = ShortMatch(5, 20000);
+    constexpr int64_t kPostPlayFrames = 600;  // a foul called this close to the last frame may not be signalled yet
+    constexpr int32_t kNoChoiceFoul = static_cast<int32_t>(PenaltyKind::UnsportsmanlikeConduct);
+    constexpr uint8_t kSignal = static_cast<uint8_t>(RefereeOpcode::Signal);
+    constexpr uint8_t kPending = static_cast<uint8_t>(PenaltyStateFlag::Pending);
+    struct Foul {
+        int64_t calledAt = 0;
+        int32_t signals = 0;
+        bool signalledInPlay = false;
+        bool signalledAfterDecided = false;
+    };
+    std::vector<Foul> fouls;
+    int32_t strayedSignals = 0;  // given with no called foul waiting for one
+    int32_t scrimmagePlays = 0;
+    bool rolledUnseen = false;
+    bool unseenCalled = false;
+    bool forcedCalled = false;
+    bool wasLive = false;
+    bool wasPending = false;
+    bool wasSignalling = false;
+    options.observer = [&](int64_t frame) {
+        const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        if (live && !wasLive && ScrimDown() >= 1 && ScrimDown() <= 4 && PenaltyCount() == 0) {
+            ++scrimmagePlays;
+            FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(1 - ScrimOffenseSide()), 0);
+            if (defender != nullptr && scrimmagePlays <= 2) {
+                const bool certain = scrimmagePlays == 2;
+                CallPenalty(defender, kNoChoiceFoul, nullptr, certain ? 1.0f : 0.0f);
+                (certain ? forcedCalled : unseenCalled) = PenaltyCount() == 1;
+                rolledUnseen |= !certain;
+            }
+        }
+        wasLive = live;
+        const bool pending = (PenaltyFlags() & kPending) != 0;
+        if (pending && !wasPending)
+            fouls.push_back({.calledAt = frame});
+        wasPending = pending;
+        const bool signalling = RefereeCount() > 0 && RefereeAt(0).Script()[0].Opcode() == kSignal;
+        if (signalling && !wasSignalling) {
+            if (fouls.empty() || fouls.back().signals > 0) {
+                ++strayedSignals;
+            } else {
+                Foul& foul = fouls.back();
+                ++foul.signals;
+                foul.signalledInPlay = live;
+                foul.signalledAfterDecided = PenaltyCount() == 0;
+            }
+        }
+        wasSignalling = signalling;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(rolledUnseen) << "the first play from scrimmage never came; " << outcome.stopReason;
+    EXPECT_FALSE(unseenCalled) << "a foul rolled at chance 0 is not called";
+    ASSERT_TRUE(forcedCalled) << "the second play's foul was not called; " << outcome.stopReason;
+    EXPECT_EQ(strayedSignals, 0) << "a signal with no called foul waiting for it";
+    for (size_t i = 0; i < fouls.size(); ++i) {
+        if (!outcome.finished && fouls[i].calledAt > outcome.frames - kPostPlayFrames)
+            continue;
+        EXPECT_EQ(fouls[i].signals, 1) << "foul " << i << " of " << fouls.size();
+        EXPECT_FALSE(fouls[i].signalledInPlay) << "foul " << i << " is signalled once the ball is dead";
+        EXPECT_FALSE(fouls[i].signalledAfterDecided) << "foul " << i << " is signalled before its decision ends";
+    }
 }
 
 TEST_F(HeadlessMatchTest, EveryPlayIsLinedUpWithItsBlockingClockAtZeroAndTheLastPlaysBlocksCleared)
