@@ -51,6 +51,8 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
+void OnlineConnectionScreenRequest() {}
+
 void DeferredGameActionClear() {}
 
 void SceneFinishCollisionEffects() {}

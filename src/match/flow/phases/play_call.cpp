@@ -377,6 +377,8 @@ void PlayCallFinish(float)
         // The ratings are the play's afresh: each player's motivation goes on top of them.
         ApplyMotivation();
         Set(CallFlag::LinedUp);
+        // Outside a drill the mode's class places its players once both sides are lined up; practice modes have no
+        // class to ask.
         if (!PlayPhasesInDrill())
             if (GameClass* gameClass = GameClassForMode())
                 gameClass->PlacePlayers();

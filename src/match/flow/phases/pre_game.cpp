@@ -16,6 +16,7 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/people/staff_roster.h"
+#include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/presnap/hot_routes.h"
 
@@ -31,6 +32,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace match {
 namespace {
@@ -53,6 +55,8 @@ constexpr uint32_t kPreGameSidelineMask = 0x3FFFC0;
 /// The screen transition of a toss decided at once: type 1, 20 frames.
 constexpr int32_t kTossTransitionType = 1;
 constexpr int32_t kTossTransitionFrames = 20;
+/// The actor-resource row of the match's presentation scenes, held from the pre-game's start to its end.
+constexpr uint8_t kPresentationActorRow = 5;
 /// The figure flag bit that shows a player.
 constexpr uint32_t kFigureVisibleBit = 0;
 
@@ -96,6 +100,9 @@ constexpr std::array<LineupPlayerRef, 12> kSpecialRoles = {{{0, 0, 0, {}},
 
 struct PreGameModule {
     PreGameBlock* block = nullptr;
+    /// Whether the pre-game holds a use of the presentation scenes' row (the row's use counts are outside any block,
+    /// so this is too): only a use taken is given back.
+    bool presentationRowHeld = false;
 };
 PreGameModule pregame;
 
@@ -194,6 +201,9 @@ public:
 
     void Enter(int32_t) override
     {
+        if (!pregame.presentationRowHeld)
+            pregame.presentationRowHeld = ActorResourceLoad(kPresentationActorRow);
+        ReplayRecorder::ResetMarks(CurrentReplayRecorder());
         QuarterChange();
         ClockStartTimer(ClockTimer::Elapsed, 0);
         ScrimSetFlag(ScrimBit::BreakFlag, false);
@@ -214,7 +224,10 @@ public:
         RulesSetDown(kDownKickOff);
         SetCallMenusOpen();
         JoyMsgListen(PreGameSkipInput);
+        pending::SetOnFieldDrawFilter(false);
         pregame.block->memoryClass = kNoActorMemory;
+        if (franchise::IsOnlineMatchMode())
+            pending::OnlineConnectionScreenRequest();
         // The mode's class readies the sideline and places the players as the pre-game starts.
         if (GameClass* gameClass = GameClassForMode()) {
             gameClass->PrepareSideline();
@@ -267,11 +280,13 @@ public:
         RulesSetDown(kDownKickOff);
         RefereesAfterPlay(nullptr);
         JoyMsgUnlisten(PreGameSkipInput);
+        if (std::exchange(pregame.presentationRowHeld, false))
+            ActorResourceRelease(kPresentationActorRow);
         pregame.block->stepFrames = 0;
         pregame.block->lineupScript = 0;
         pregame.block->setIndex = 0;
         pregame.block->stepIndex = 0;
-        pending::OnFieldDrawFilterOn();
+        pending::SetOnFieldDrawFilter(true);
     }
 };
 
