@@ -14,26 +14,14 @@ bool CameraOverrideHoldsCelebration()
 
 void OnlineReportPlayChoices() {}
 
-void ReadUserControlInput(match::FieldPlayer&) {}
-
-bool UserBallAction(match::FieldPlayer&)
+bool UserBallAction(const match::UserControlInput&, match::FieldPlayer&)
 {
     return false;
 }
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
 
-bool OffenseSteeredByUser()
-{
-    return false;
-}
-
 bool UserControllerSnaps()
-{
-    return false;
-}
-
-bool StaffFigureHidden(const match::FieldEntity&)
 {
     return false;
 }

@@ -1,5 +1,5 @@
 // Stand-ins for what the match's commands, rules and people ask of parts that are not built yet: the stadium's drawn
-// scene and the figures, the game camera, the user's control of players, online play. Each answers what a headless
+// scene and its props, the game camera, the user's control of players, online play. Each answers what a headless
 // match between two computer sides needs, and goes when its part is built.
 #pragma once
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 namespace match {
-struct FieldEntity;
 struct FieldPlayer;
+struct UserControlInput;
 }  // namespace match
 
 namespace pending {
@@ -25,23 +25,15 @@ namespace pending {
 /// is reported.
 void OnlineReportPlayChoices();
 
-/// The people's reading of a steered player's controller into his motion request (user control, not built): with no
-/// user on the field nothing is read.
-void ReadUserControlInput(match::FieldPlayer& player);
-
-/// The user's action on the ball in a tackle (user control, not built): no action.
-[[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
+/// Whether the user's action input (the player's control-input record of this frame) started an action on the ball,
+/// a catch or a swat, for the player (user control, not built): no action.
+[[nodiscard]] bool UserBallAction(const match::UserControlInput& input, match::FieldPlayer& player);
 
 /// The display state of a chain-gang marker prop (which face of the stake or which down it shows); the props' drawn
 /// scene objects are not built, so nothing shows it.
 void ChainMarkerDisplay(uint16_t prop, uint8_t state);
 
-/// Whether the side in possession is steered by a user, and whether that user's controller snaps for him (user
-/// control, not built): no user offense.
-[[nodiscard]] bool OffenseSteeredByUser();
+/// Whether the controller of a user's offense snaps the ball for him (user control, not built): it does not.
 [[nodiscard]] bool UserControllerSnaps();
-
-/// The staff member's figure is hidden or seated (its render flag 0x2000). The figures are not drawn yet, so none is.
-[[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 
 }  // namespace pending

@@ -93,6 +93,8 @@ bool DrillCountsPlayer(int32_t, int32_t)
 void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
 void NoteCatchForPresentation(const match::FieldPlayer&) {}
 
+void PenaltySignalSound(const match::FieldEntity&) {}
+
 bool DrillReportsUserSide()
 {
     return false;

@@ -82,6 +82,10 @@ void GameCameraMarkCut();
 /// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
 void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
 void NoteCatchForPresentation(const match::FieldPlayer& player);
+/// The sound log's record of the referee's penalty signal: sound event 27 naming the entity the play's penalty
+/// record names, with a per-side count less one that the sound keeps for its calls. The match's sound, which owns
+/// that log and the count, is not built, so nothing is recorded.
+void PenaltySignalSound(const match::FieldEntity& named);
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
 

@@ -1,7 +1,5 @@
 #include "pending/playbooks.h"
 
-#include <array>
-
 namespace pending {
 
 namespace {
@@ -20,16 +18,6 @@ int32_t GamePlanSelector()
 {
     return gamePlanChoice.selector;
 }
-namespace {
-
-using namespace core::literals;
-
-struct DesignerState {
-    core::FourCc database{};
-};
-DesignerState designer;
-
-}  // namespace
 
 bool PlayArtShown()
 {
@@ -38,43 +26,11 @@ bool PlayArtShown()
 
 void PlayArtDraw(int32_t, float, float, float, float) {}
 
-tdb::DbResult PlaybookFilesOpenDefault()
-{
-    return tdb::DbResult::Ok;
-}
-
-void PlaybookFilesClose() {}
-
-tdb::DbResult PlaybookNameSet(int32_t, std::string_view)
-{
-    return tdb::DbResult::Ok;
-}
-
-bool PlaybookThreeFourFront(int32_t)
-{
-    return false;
-}
-
 bool PlayDesignerCountsWork()
 {
     return false;
 }
 
-void PlayDesignerSetDatabase(core::FourCc database)
-{
-    designer.database = database;
-}
-
-core::FourCc PlayDesignerDatabase()
-{
-    return designer.database;
-}
-
-void PlaybookPhilosophyReapply(int32_t) {}
-
-void PostCreatePlaybooksPrepare() {}
-void PostCreatePlaybooksLoad() {}
-void PostCreatePlaybooksRelease() {}
-void PostCreateGamePlanSetUp() {}
+void OfficeUserGamePlanSetup() {}
 
 }  // namespace pending

@@ -1,13 +1,9 @@
-// Stand-in for the playbook files, which are not built yet: the default offence and defence books open as empty.
+// Stand-ins for the screens of the playbooks and for the game plan, which are not written yet: the game plan screen,
+// the play diagrams, the play designer's screen, and the game plans that the office sets up for the user's head
+// skivor. The playbook databases themselves are the match's own.
 #pragma once
 
-#include "core/four_cc.h"
-#include "tdb/result.h"
-
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace pending {
 
@@ -21,33 +17,13 @@ void GamePlanSetSelector(int32_t selector);
 [[nodiscard]] bool PlayArtShown();
 void PlayArtDraw(int32_t play, float minX, float minY, float maxX, float maxY);
 
-tdb::DbResult PlaybookFilesOpenDefault();
-void PlaybookFilesClose();
-
-/// Whether a defensive playbook is built on a front of three linemen; the playbook table is not kept yet, so none is.
-[[nodiscard]] bool PlaybookThreeFourFront(int32_t playbook);
-
-/// Names a team's offensive playbook; the playbook list (PLAB) is read-only reference data and no table of the career
-/// keeps a team's playbook name yet, so the name goes nowhere.
-tdb::DbResult PlaybookNameSet(int32_t playbook, std::string_view name);
-
 /// Whether the play designer's screen counts the work of the task that sends the user to it; the screen is not built,
 /// so nothing counts it, and that task may be left without its work.
 [[nodiscard]] bool PlayDesignerCountsWork();
-/// Makes the code the designer's current playbook database.
-void PlayDesignerSetDatabase(core::FourCc database);
-[[nodiscard]] core::FourCc PlayDesignerDatabase();
 
-/// Loads the playbook tables of the game data file, applies them for the skivor's new philosophy and unloads them;
-/// the playbook tables are not read yet, so the skivor's playbooks stay as they were.
-void PlaybookPhilosophyReapply(int32_t skivor);
-
-/// The playbook state that the office keeps after the head skivor is made: prepared, filled from the in-game
-/// playbooks, and released; the playbooks are not built, so nothing is kept.
-void PostCreatePlaybooksPrepare();
-void PostCreatePlaybooksLoad();
-void PostCreatePlaybooksRelease();
-/// The user's head skivor's game plan, set up for the office; the game plan is not built.
-void PostCreateGamePlanSetUp();
+/// The office's set-up of the user's head skivor's game plan: the play-group tables are loaded, his plan is built
+/// from his playbooks' computer weights and his philosophy, and the tables are let go. The game plans are not built,
+/// so nothing is set up; the computer calls its plays from the playbooks without a plan.
+void OfficeUserGamePlanSetup();
 
 }  // namespace pending

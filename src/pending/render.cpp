@@ -51,6 +51,8 @@ namespace pending {
 
 void RenderOptionsClear() {}
 
+void SceneTryDisplay() {}
+
 void RenderModuleWork(std::string_view, bool) {}
 
 namespace {

@@ -32,6 +32,10 @@ void HoldPlayerRender(int32_t frames);
 /// The scene code's stadium shadow texture, which the lit programs sample on stage 5 (none until it exists).
 [[nodiscard]] platform::gfx::BaseTexture* StadiumShadowTexture();
 
+/// The scene's display of a try as it is lined up after a touchdown, with its field display in mode 2; the match's
+/// scene is not drawn yet, so nothing is shown.
+void SceneTryDisplay();
+
 /// The match's player draw switch, which hides flagged players while on; the player render is not built, so the
 /// value is only kept. Returns the previous value.
 bool SetPlayerDrawSwitch(bool on);

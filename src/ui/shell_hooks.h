@@ -5,6 +5,8 @@
 // game modes, the movie's skip rule, the chosen job offer) is defined here, and the shell's headers take it up.
 #pragma once
 
+#include "franchise/season/game_mode_type.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -44,9 +46,6 @@ inline constexpr int32_t kInputContextCount = 26;
 /// The callback of a context, as pads take it.
 using InputCallback = void (*)(int32_t port, uint32_t type, float value);
 
-/// What the game mode says about the match that ends; asked by the InGame group when a match stops.
-enum class GameModeType : int32_t { Exhibition = 0, Franchise = 1, Practice = 2, OnlineMatch = 3, OwnerMatch = 5 };
-
 enum class MovieSkip : bool { Unskippable, Skippable };
 
 /// The job offer that the user took last, as the offer letters number them (from 1) with the flag byte of its kind.
@@ -81,7 +80,8 @@ public:
     /// office first leaves for the front end. False when neither runs, or a group refused the state.
     [[nodiscard]] virtual bool StartCareerLoad() { return false; }
     /// The game mode of the match being played or just ended.
-    [[nodiscard]] virtual GameModeType GetGameModeType() { return GameModeType::Exhibition; }
+    /// What the game mode says about the match that ends; asked by the InGame group when a match stops.
+    [[nodiscard]] virtual franchise::GameModeType GetGameModeType() { return franchise::GameModeType::Exhibition; }
 
     // The input contexts.
     virtual void SetInputContext(InputContext) {}

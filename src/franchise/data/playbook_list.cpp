@@ -127,6 +127,38 @@ DbResult GetPlaybookNameById(int32_t id, std::string& name, PlaybookSide side)
                   static_cast<uint32_t>(side));
 }
 
+DbResult GetPlaybookThreeFour(int32_t id, bool& threeFour, PlaybookSide side)
+{
+    threeFour = false;
+    const FourCc database = PlaybookDatabase();
+    std::optional<OnDemandTable> loaded;
+    if (database == kConversationDb) {
+        loaded.emplace(DbTableId{database, kPlaybookTable}, DataFile::Conversation);
+        DB_TRY(loaded->Result());
+    }
+    const DbUseScope use(database);
+    DB_TRY(use.Result());
+    uint32_t front = 0;
+    const DbResult read = DbExec("select PI34 into ? from PLAB where BGID = ? and BOFF = ?"_q, &front,
+                                 static_cast<uint32_t>(id), static_cast<uint32_t>(side));
+    if (IsNoRow(read))
+        return DbResult::Ok;
+    DB_TRY(read);
+    threeFour = front == 1;
+    return DbResult::Ok;
+}
+
+DbResult SetPlaybookNameById(int32_t id, std::string_view name, PlaybookSide side)
+{
+    const FourCc database = PlaybookDatabase();
+    if (database == kConversationDb)
+        return DbResult::NoSuchTable;
+    const DbUseScope use(database);
+    DB_TRY(use.Result());
+    return DbExec("update PLAB set BNAM = ? where BGID = ? and BOFF = ?"_q, std::string(name),
+                  static_cast<uint32_t>(id), static_cast<uint32_t>(side));
+}
+
 DbResult ClosePlaybookCursor()
 {
     ResetCursor();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace franchise {
 
@@ -33,6 +34,11 @@ inline constexpr int32_t kTeamsOwnPlaybookId = 155;
 void GetPlaybookName(int32_t index, std::span<char> destination, PlaybookSide side);
 /// The name of the side's playbook of that id.
 DbResult GetPlaybookNameById(int32_t id, std::string& name, PlaybookSide side);
+/// Whether the side's playbook of that id is built on a front of three linemen (PI34 1); false when it has no row.
+DbResult GetPlaybookThreeFour(int32_t id, bool& threeFour, PlaybookSide side);
+/// Renames the side's playbook of that id in the current database's list; a database without a list of its own
+/// reads the shared one, which is never written, so there NoSuchTable is answered.
+DbResult SetPlaybookNameById(int32_t id, std::string_view name, PlaybookSide side);
 /// Closes the cursor if it is open, and forgets its row count; Ok when none was open.
 DbResult ClosePlaybookCursor();
 

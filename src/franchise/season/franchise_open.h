@@ -3,6 +3,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/season/game_mode_type.h"
 #include "tdb/streams.h"
 
 #include <string>
@@ -14,16 +15,6 @@ enum class FranOpenMode : int32_t {
     Resume = 1,   ///< a ready franchise: how careers start, and what a save is loaded into
     Restart = 2,  ///< attached as for Resume, but in the first phase and with nothing started
     Closed = 31,
-};
-
-/// The game-mode types (MOIN.MTYP); 2 and 5 are the practice modes, 5 the one that runs a drill.
-enum class GameModeType : int32_t {
-    Exhibition = 0,
-    Franchise = 1,
-    Practice = 2,
-    Online = 3,
-    PracticeDrill = 5,
-    None = 31
 };
 
 struct FranOpenRecord {

@@ -1,7 +1,5 @@
 #include "franchise/season/play_designer_steps.h"
 
-#include "pending/playbooks.h"
-
 #include <memory>
 
 namespace franchise {
@@ -50,7 +48,7 @@ void PlayDesignerOpen(PlayDesignerKind kind, FourCc database)
         steps.editor->RefreshList(true);
         Word(PlayDesignerWord::FormationEntries) = steps.editor->EntryCount() + 1;
     }
-    pending::PlayDesignerSetDatabase(database);
+    Playbooks().SetPlaybookCodeOverride(database);
 }
 
 void PlayDesignerSelectFormation(int32_t formation, FormationSelect select)

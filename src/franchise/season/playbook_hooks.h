@@ -70,6 +70,9 @@ public:
     virtual FourCc PlaybookTableCode(int32_t /*kind*/, bool /*team*/) { return FourCc::None; }
     /// Whether the play table of the database can take `rows` more.
     virtual bool PlaybookHasRoom(FourCc /*database*/, int32_t /*rows*/) { return false; }
+    /// Makes the database the play designer's current playbook: while it is set, every playbook code of the match's
+    /// playbooks answers it.
+    virtual void SetPlaybookCodeOverride(FourCc /*database*/) {}
     /// A new, empty editor of the side (Offence or Defence); null when none can be made.
     virtual std::unique_ptr<PlayDesignerEditor> MakePlayDesignerEditor(PlayDesignerKind /*side*/) { return nullptr; }
 };

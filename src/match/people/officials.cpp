@@ -858,7 +858,7 @@ struct DodgeCode {
     uint8_t speed = 0;
 };
 
-DodgeCode DodgeCodeFor(const FieldEntity& member, const FieldPlayer& player)
+DodgeCode DodgeCodeFor(const FieldEntity& member, const FieldEntity& player)
 {
     const core::Angle toPlayer =
         core::AngleAtan2(player.position.y - member.position.y, player.position.x - member.position.x);
@@ -882,44 +882,9 @@ void NoteDodge(const FieldEntity& member)
     (void)RecordReplayEvent(CurrentReplayRecorder(), kDodgeReplayEvent, &member, &member.position);
 }
 
-/// Whether the player heads at the sideline person within 5 yards and 45 degrees, and how far away he is.
-bool BearsDown(const FieldPlayer& player, const FieldEntity& member, float& distance)
-{
-    constexpr float kReach = 5.0f;
-    constexpr core::Angle kCone = 0x200000;
-    const float dx = member.position.x - player.position.x;
-    const float dy = member.position.y - player.position.y;
-    distance = std::sqrt(dx * dx + dy * dy);
-    return distance < kReach && core::AngleDistance(player.movementDirection, core::AngleAtan2(dy, dx)) <= kCone;
-}
-
 }  // namespace
 
-void SidelinePeopleCheck(const FieldPlayer& player)
-{
-    constexpr float kNearSideline = 25.6667f;
-    constexpr float kDodgeReach = 1.0f;
-    constexpr float kMoving = 0.01f;
-    const PlayPhase phase = CurrentPlayPhase();
-    if ((phase != PlayPhase::DuringPlay && phase != PlayPhase::PostPlay) ||
-        std::fabs(player.position.x) <= kNearSideline)
-        return;
-    float distance = 0.0f;
-    for (uint8_t i = 0; i < ChainGangCount(); ++i) {
-        if (!BearsDown(player, ChainGangAt(i), distance))
-            continue;
-        if (distance < kDodgeReach)
-            ChainGangDodge(player, i);
-        else if (player.speed > kMoving)
-            ChainGangStepAside(player, i);
-    }
-    // A ball boy only jumps out of the way at the last moment.
-    for (uint8_t i = 0; i < BallBoyCount(); ++i)
-        if (BearsDown(player, BallBoyAt(i), distance) && distance < kDodgeReach)
-            BallBoyDodge(player, i);
-}
-
-void ChainGangDodge(const FieldPlayer& player, uint8_t member)
+void ChainGangDodge(const FieldEntity& player, uint8_t member)
 {
     constexpr uint8_t kDodging = 4;
     if (member >= ChainGangCount())
@@ -936,7 +901,7 @@ void ChainGangDodge(const FieldPlayer& player, uint8_t member)
     NoteDodge(m);
 }
 
-void ChainGangStepAside(const FieldPlayer&, uint8_t member)
+void ChainGangStepAside(const FieldEntity&, uint8_t member)
 {
     if (member >= ChainGangCount())
         return;
@@ -951,7 +916,7 @@ void ChainGangStepAside(const FieldPlayer&, uint8_t member)
     AssignAppend(AssignKind::ChainGang, m.Script(), Command{{2, member, 0, 0}}, entity);
 }
 
-void BallBoyDodge(const FieldPlayer& player, uint8_t member)
+void BallBoyDodge(const FieldEntity& player, uint8_t member)
 {
     constexpr uint8_t kDodging = 5;
     if (member >= BallBoyCount())

@@ -185,13 +185,10 @@ bool ChainGangSteer(ChainGangRecord& member, const core::Vec2T& point, core::Ang
 bool BallBoySteer(BallBoyRecord& member, const core::Vec2T& point, core::Angle facing);
 /// Whether the member is more than 0.3 yards from the point along the field.
 [[nodiscard]] bool ChainGangAtLine(const ChainGangRecord& member, const core::Vec2T& point);
-/// During and after a play, a player near a sideline who heads at a sideline person within 5 yards and 45 degrees
-/// makes him get out of the way: a dodge when closer than a yard, else (chain gang only) a step aside while he runs.
-void SidelinePeopleCheck(const FieldPlayer& player);
-/// The sideline people's answers to a player bearing down on them.
-void ChainGangDodge(const FieldPlayer& player, uint8_t member);
-void ChainGangStepAside(const FieldPlayer& player, uint8_t member);
-void BallBoyDodge(const FieldPlayer& player, uint8_t member);
+/// The sideline people's answers to a person bearing down on them (the sideline bump of the snap's code finds him).
+void ChainGangDodge(const FieldEntity& player, uint8_t member);
+void ChainGangStepAside(const FieldEntity& player, uint8_t member);
+void BallBoyDodge(const FieldEntity& player, uint8_t member);
 /// The ball boy nearest to the point who holds no ball; none when both hold one.
 [[nodiscard]] std::optional<uint8_t> NearestFreeBallBoy(const core::Vec2T& point);
 

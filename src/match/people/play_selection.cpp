@@ -489,7 +489,7 @@ bool AttachPlaybooksOfGameInfo()
            PlayScriptsBound();
 }
 
-void AttachUserPlaybooks(bool fromUser)
+tdb::DbResult AttachUserPlaybooks(bool fromUser)
 {
     constexpr int32_t kTeamsOwnBook = 155;
     DetachFirstTeamPlaybooks();
@@ -497,22 +497,25 @@ void AttachUserPlaybooks(bool fromUser)
     int32_t offense = kTeamsOwnBook;
     int32_t defense = kTeamsOwnBook;
     if (fromUser) {
-        if (tdb::DbExec("select TGID into ?, CPID into ?, CDID into ? from SKVR where CFUC = 1"_q, &club, &offense,
-                        &defense) != tdb::DbResult::Ok)
-            return;
+        DB_TRY(tdb::DbExec("select TGID into ?, CPID into ?, CDID into ? from SKVR where CFUC = 1"_q, &club, &offense,
+                           &defense));
     } else {
         // Outside a match no random stream may exist, so the default books are the first club's.
         club = 1;
     }
     if (club == kNoTeamKey)
-        return;
+        return tdb::DbResult::Ok;
     int32_t resolved = 0;
     const int32_t offenseItem = PlaybookItemNumber(offense, PlaybookSideKind::Offense, club, resolved);
     const int32_t defenseItem = PlaybookItemNumber(defense, PlaybookSideKind::Defense, club, resolved);
-    if (OpenGameDataFile(kOffenseBookSide0, offenseItem) == tdb::DbResult::Ok)
+    // Each book that opens is recorded even when the other does not; the first failure is the one reported.
+    const tdb::DbResult offenseOpened = OpenGameDataFile(kOffenseBookSide0, offenseItem);
+    if (offenseOpened == tdb::DbResult::Ok)
         state.offenseCodes[0] = kOffenseBookSide0;
-    if (OpenGameDataFile(kDefenseBookSide0, defenseItem) == tdb::DbResult::Ok)
+    const tdb::DbResult defenseOpened = OpenGameDataFile(kDefenseBookSide0, defenseItem);
+    if (defenseOpened == tdb::DbResult::Ok)
         state.defenseCodes[0] = kDefenseBookSide0;
+    return offenseOpened != tdb::DbResult::Ok ? offenseOpened : defenseOpened;
 }
 
 void DetachFirstTeamPlaybooks()

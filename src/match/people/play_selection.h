@@ -9,6 +9,7 @@
 #include "core/four_cc.h"
 #include "match/flow/state/call_scripts.h"
 #include "match/setup/playbook_records.h"
+#include "tdb/result.h"
 
 #include <array>
 #include <cstdint>
@@ -140,7 +141,10 @@ void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_
 /// The match's two teams' own books, from the game's information, attached with the call scripts; false when a
 /// book or the scripts cannot be had.
 [[nodiscard]] bool AttachPlaybooksOfGameInfo();
-void AttachUserPlaybooks(bool fromUser);
+/// The first side's pair of books, detached first: with `fromUser` those of the user's head skivor (none while his
+/// club is 1023), else the default pair. The first failure of the read or of an open is answered; a book that opened
+/// stays attached.
+[[nodiscard]] tdb::DbResult AttachUserPlaybooks(bool fromUser);
 void DetachFirstTeamPlaybooks();
 void DetachSecondTeamPlaybooks();
 void DetachMatchPlaybooks();

@@ -5,6 +5,7 @@
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/contact/broken_tackles.h"
 #include "match/assign/contact/static_collision.h"
+#include "match/assign/presnap/snap.h"
 #include "match/engine/blocking/interaction_update.h"
 #include "match/engine/passing/catch_state.h"
 #include "match/engine/passing/pass_zones.h"
@@ -121,7 +122,7 @@ void PlayersMotionStage()
         MotionTickPlayer(player);
         if (prePlay && player.team == defense && player.position.y < holdLine)
             player.position.y = holdLine;
-        SidelinePeopleCheck(player);
+        SidelineBump(player);  // a player near a sideline may run into its people
     });
     // Every player tires a little each frame of a live play, unless his animation step has already settled it.
     ForEachPlayer([](FieldPlayer& player) {

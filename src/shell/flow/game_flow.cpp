@@ -144,7 +144,7 @@ void LeaveOfficeToMatch()
     if (!Leave(gameFlow.officeRunning))
         return;
     // The office plays what the franchise's database says it plays: a game of its season, or a practice match.
-    SetGameModeType(static_cast<GameModeType>(static_cast<int32_t>(franchise::GetGameModeType())));
+    SetGameModeType(franchise::GetGameModeType());
     SetGroupState(Group::Loading, State::LoadingOfToIg);
     SetGroupState(Group::OffField, State::OfExitToInGame);
 }
@@ -162,7 +162,7 @@ void LeaveFrontEndToMatch()
     if (!Leave(gameFlow.frontEndRunning))
         return;
     // The front end's quick game plays in the franchise's mode of its database, yet is an exhibition to the flow.
-    SetGameModeType(GameModeType::Exhibition);
+    SetGameModeType(franchise::GameModeType::Exhibition);
     SetGroupState(Group::Loading, State::LoadingFeToIg);
     SetGroupState(Group::MainFE, State::FeExitToInGame);
 }

@@ -42,7 +42,7 @@ constexpr int kCloseWaitSteps = 300;
 constexpr std::string_view kIntroMovie = "cameo1.dat";
 
 struct Flow {
-    GameModeType gameMode = GameModeType::Exhibition;
+    franchise::GameModeType gameMode = franchise::GameModeType::Exhibition;
     bool onlineExitRequested = false;
     /// CONTINUE asked for the newest saved career, or the office's load screen picked one: once it is loaded, the
     /// office opens on it.
@@ -295,15 +295,15 @@ void UpdateOffField(State state)
     }
 }
 
-State LoadingAfterMatch(GameModeType mode)
+State LoadingAfterMatch(franchise::GameModeType mode)
 {
     switch (mode) {
-    case GameModeType::Exhibition:
+    case franchise::GameModeType::Exhibition:
         return State::LoadingIgToFe;
-    case GameModeType::Franchise:
-    case GameModeType::OwnerMatch:
+    case franchise::GameModeType::Franchise:
+    case franchise::GameModeType::PracticeDrill:
         return State::LoadingIgToOf;
-    case GameModeType::OnlineMatch:
+    case franchise::GameModeType::Online:
         return State::LoadingOnlineGameToFe;
     default:
         return State::LoadingInactive;
@@ -319,29 +319,29 @@ void NoteSeasonStep(franchise::DbResult result, std::string_view step)
 
 void LeaveMatch(State state)
 {
-    const GameModeType mode = flow.gameMode;
+    const franchise::GameModeType mode = flow.gameMode;
     // What the match kept of the franchise's answers goes with it: the next reads are made afresh.
     franchise::ResetGameStateCaches();
     DeactivateGroup(Group::InGame);
     const bool playedOut = state == State::IgExitNormal;
     switch (mode) {
-    case GameModeType::Exhibition:
+    case franchise::GameModeType::Exhibition:
         ActivateGroup(Group::MainFE, State::FeLoadingNoAutoload);
         return;
-    case GameModeType::Franchise:
-    case GameModeType::OwnerMatch:
+    case franchise::GameModeType::Franchise:
+    case franchise::GameModeType::PracticeDrill:
         if (playedOut) {
-            const franchise::FieldMatchKind kind = mode == GameModeType::Franchise
+            const franchise::FieldMatchKind kind = mode == franchise::GameModeType::Franchise
                                                        ? franchise::FieldMatchKind::ScheduledGame
                                                        : franchise::FieldMatchKind::PracticeMatch;
             NoteSeasonStep(franchise::SeasonPostGameStep(kind), "post-game step");
             ActivateGroup(Group::MainFE, State::FeLoadingNoAutoload);
-        } else if (mode == GameModeType::Franchise) {
+        } else if (mode == franchise::GameModeType::Franchise) {
             NoteSeasonStep(franchise::SeasonMatchLeftStep(), "task check");
             ActivateGroup(Group::OffField);
         }
         return;
-    case GameModeType::OnlineMatch:
+    case franchise::GameModeType::Online:
         Queue(Group::Online, State::OnlineLoadingFrontEnd);
         return;
     default:
@@ -366,12 +366,13 @@ void UpdateInGame(State state)
             return;
         // The flow's own mode, not the database's: the front end's database is opened in the franchise mode, and
         // the main menu's quick game plays in it, so the database's would send a quick game to the office.
-        const GameModeType mode = flow.gameMode;
+        const franchise::GameModeType mode = flow.gameMode;
         if (const State loading = LoadingAfterMatch(mode); loading != State::LoadingInactive)
             Queue(Group::Loading, loading);
         const int32_t quarter = watched ? match::ClockQuarter() : kLastQuarter;
-        Queue(Group::InGame,
-              quarter == kLastQuarter || mode == GameModeType::OwnerMatch ? State::IgExitNormal : State::IgExitMainFe);
+        Queue(Group::InGame, quarter == kLastQuarter || mode == franchise::GameModeType::PracticeDrill
+                                 ? State::IgExitNormal
+                                 : State::IgExitMainFe);
         return;
     }
     case State::IgExitNormal:
@@ -449,7 +450,7 @@ bool RunGroupChange(Group group, State oldState, State newState)
     if (group != Group::Online)
         return true;
     if (oldState == State::OnlineExitToInGame && newState == State::OnlineInGame) {
-        SetGameModeType(GameModeType::OnlineMatch);
+        SetGameModeType(franchise::GameModeType::Online);
         ActivateGroup(Group::InGame);
     } else if (oldState == State::OnlineShutdown && newState == State::OnlineInactive) {
         if (flow.onlineExitRequested)
@@ -470,12 +471,12 @@ void RunGroupBeginChange(Group group, State newState)
         MenusFrame();
 }
 
-void SetGameModeType(GameModeType type)
+void SetGameModeType(franchise::GameModeType type)
 {
     flow.gameMode = type;
 }
 
-GameModeType GetGameModeType()
+franchise::GameModeType GetGameModeType()
 {
     return flow.gameMode;
 }

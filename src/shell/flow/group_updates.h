@@ -2,6 +2,7 @@
 // the whole game (front end to office, office to match, and back) is written here.
 #pragma once
 
+#include "franchise/season/game_mode_type.h"
 #include "shell/flow/groups.h"
 
 namespace shell {
@@ -15,7 +16,7 @@ bool RunGroupChange(Group group, State oldState, State newState);
 void RunGroupBeginChange(Group group, State newState);
 
 /// The game mode of the match being played or just ended.
-void SetGameModeType(GameModeType type);
-[[nodiscard]] GameModeType GetGameModeType();
+void SetGameModeType(franchise::GameModeType type);
+[[nodiscard]] franchise::GameModeType GetGameModeType();
 
 }  // namespace shell

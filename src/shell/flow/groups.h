@@ -8,7 +8,6 @@
 #pragma once
 
 #include "core/module/module_manager.h"
-#include "ui/shell_hooks.h"
 
 #include <cstdint>
 #include <span>
@@ -98,7 +97,5 @@ bool DeactivateGroup(Group group);
 
 /// The module list of a state, for tests and the manager; empty for a number no group owns.
 [[nodiscard]] core::ModuleList ModulesForState(int32_t state);
-
-using ui::GameModeType;
 
 }  // namespace shell

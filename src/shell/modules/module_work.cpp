@@ -390,7 +390,7 @@ void StartDbGame()
         ReportFatal(Joined({"the game's data is damaged (", files, "): ", tdb::ToString(result)}));
         return;
     }
-    pending::MatchDataSetupOnce();
+    // The match keeps nothing to set up once with the databases: what it reads, it loads as each match starts.
     franchise::StoryDefsSetSource(kStoryDataFile);
 }
 
@@ -585,14 +585,14 @@ int32_t FrontEndLoadingKind()
 int32_t MatchLoadingKind()
 {
     switch (GetGameModeType()) {
-    case GameModeType::Exhibition:
+    case franchise::GameModeType::Exhibition:
         return kLoadingExhibition;
-    case GameModeType::Franchise:
+    case franchise::GameModeType::Franchise:
         return franchise::GetSeasonWeekType() == franchise::WeekType::Championship ? kLoadingChampionshipMatch
                                                                                    : kLoadingFranchiseMatch;
-    case GameModeType::OnlineMatch:
+    case franchise::GameModeType::Online:
         return kLoadingOnlineMatch;
-    case GameModeType::OwnerMatch:
+    case franchise::GameModeType::PracticeDrill:
         return kLoadingOwnerMatch;
     default:
         return kLoadingOtherMatch;

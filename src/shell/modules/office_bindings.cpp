@@ -9,6 +9,8 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/records/match_records.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/setup/match_bringup.h"
 #include "office/people/actor_slots.h"
@@ -47,9 +49,10 @@ franchise::SessionType ConversationTypeNow()
         return franchise::SessionType::Office;
     if (!IsInGameRunning())
         return franchise::SessionType::Bare;
-    const GameModeType mode = GetGameModeType();
-    return mode == GameModeType::Practice || mode == GameModeType::OwnerMatch ? franchise::SessionType::MatchCall
-                                                                              : franchise::SessionType::MatchTalk;
+    const franchise::GameModeType mode = GetGameModeType();
+    return mode == franchise::GameModeType::Practice || mode == franchise::GameModeType::PracticeDrill
+               ? franchise::SessionType::MatchCall
+               : franchise::SessionType::MatchTalk;
 }
 
 /// The office's session begins: its pause starts afresh on the office's profile, and may be asked for at once (the
@@ -137,21 +140,23 @@ void StartPostSkivorCreate()
     if (answer == LoadAnswer::NewStaff && franchise::Session().FillStaffVacancies() != tdb::DbResult::Ok)
         LogNote("the user's staff could not all be hired");
     if (answer == LoadAnswer::Continue || answer == LoadAnswer::Restart || answer == LoadAnswer::NewStaff) {
-        pending::PostCreatePlaybooksPrepare();
-        pending::PostCreatePlaybooksLoad();
-        pending::PostCreateGamePlanSetUp();
+        match::PlaybookBlockReset();
+        if (const tdb::DbResult books = match::AttachUserPlaybooks(true); books != tdb::DbResult::Ok)
+            LogNote(Joined({"the user's playbooks could not be opened: ", tdb::ToString(books)}));
+        pending::OfficeUserGamePlanSetup();
     } else if (answer == LoadAnswer::Closed) {
-        pending::PostCreatePlaybooksPrepare();
+        match::PlaybookBlockReset();
         franchise::Slot savedSlot = 0;
         if (franchise::SeasonGetSavedSlot(savedSlot) == tdb::DbResult::Ok && savedSlot == 0)
-            pending::PostCreateGamePlanSetUp();
+            pending::OfficeUserGamePlanSetup();
     }
     LoadAnswerSet(static_cast<int32_t>(LoadAnswer::Closed));
 }
 
+/// The user's books stay attached, for the career's saves hold them and the office's designer writes into them; the
+/// playbook block is the front end's and goes with its module, so the creation has nothing of its own to let go.
 void StopPostSkivorCreate()
 {
-    pending::PostCreatePlaybooksRelease();
     match::AssignUnregisterTable(match::AssignKind::Player);
 }
 

@@ -36,7 +36,7 @@ public:
         const bool leaving = SetGroupState(Group::OffField, State::OfExitToMainFeToload);
         return loading && leaving;
     }
-    GameModeType GetGameModeType() override { return shell::GetGameModeType(); }
+    franchise::GameModeType GetGameModeType() override { return shell::GetGameModeType(); }
 
     void SetInputContext(InputContext context) override { shell::SetInputContext(context); }
     InputContext GetInputContext() override { return shell::GetInputContext(); }

@@ -125,7 +125,7 @@ constexpr std::array<std::string_view, 2> kOtherModeMovies{
     "onfield\\onlinestatushud\\onlinestatushud",
 };
 /// The game-mode type whose matches keep the practice screens resident.
-constexpr GameModeType kPracticeListMode = GameModeType::OwnerMatch;
+constexpr franchise::GameModeType kPracticeListMode = franchise::GameModeType::PracticeDrill;
 constexpr int32_t kMatchSides = 2;
 
 struct DataPacksState {

@@ -20,7 +20,6 @@
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/staff/draft/draft.h"
 #include "pending/match.h"
-#include "pending/playbooks.h"
 #include "tdb/query.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/formation_depth.h"

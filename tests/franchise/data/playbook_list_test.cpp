@@ -1,11 +1,12 @@
 // The playbook list: ids and places in each side's ordered list, read from the current database or the conversation
-// data.
+// data, with each book's front and the renaming of a career's own books.
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/playbook_list.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -17,12 +18,12 @@ constexpr FourCc kPlaybooks = "PLAB"_cc;
 
 TEST_F(FranchiseTest, EveryPlaybookThatASkivorKeepsHasAPlaceInItsSidesList)
 {
-    ASSERT_FALSE(DbTableExists({DbCurrentDatabase(), kPlaybooks})) << "the list comes from the conversation data";
+    ASSERT_TRUE(DbTableExists({DbCurrentDatabase(), kPlaybooks})) << "a career keeps a list of its own";
     const int32_t offence = CountPlaybooks(PlaybookSide::Offence);
     const int32_t defence = CountPlaybooks(PlaybookSide::Defence);
     EXPECT_GT(offence, 0);
     EXPECT_GT(defence, 0);
-    EXPECT_FALSE(DbTableExists({kConversationDb, kPlaybooks})) << "the table goes once the query is done";
+    EXPECT_FALSE(DbTableExists({kConversationDb, kPlaybooks})) << "the shared list is not read";
 
     int32_t offensive = 0;
     int32_t defensive = 0;
@@ -49,28 +50,23 @@ TEST_F(FranchiseTest, EveryPlaybookThatASkivorKeepsHasAPlaceInItsSidesList)
 
 TEST_F(FranchiseTest, APlaybookListInTheCurrentDatabaseIsReadBySideInItsOrder)
 {
-    ASSERT_EQ(DbCreateTable(kPlaybooks,
-                            {{"BGID"_cc, DbValueType::Unsigned, 32},
-                             {"BOFF"_cc, DbValueType::Unsigned, 1},
-                             {"BNAM"_cc, DbValueType::Text, 8 * 32},
-                             {"BROD"_cc, DbValueType::Unsigned, 8}},
-                            8),
-              DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from PLAB"_q), DbResult::Ok);
     struct Book {
         uint32_t id;
         uint32_t offence;
         const char* name;
         uint32_t order;
+        uint32_t threeFour;
     };
     // Id 7 is on both sides; the defence lists its books out of id order.
-    constexpr Book kBooks[] = {{7, 1, "Seven Up", 1},
-                               {0, 1, "Starter O", 0},
-                               {7, 0, "Seven Down", 2},
-                               {0, 0, "Starter D", 1},
-                               {4, 0, "Four Man", 0}};
+    constexpr Book kBooks[] = {{7, 1, "Seven Up", 1, 0},
+                               {0, 1, "Starter O", 0, 0},
+                               {7, 0, "Seven Down", 2, 1},
+                               {0, 0, "Starter D", 1, 0},
+                               {4, 0, "Four Man", 0, 0}};
     for (const Book& book : kBooks)
-        ASSERT_EQ(DbExec("insert into PLAB set BGID = ?, BOFF = ?, BNAM = ?, BROD = ?"_q, book.id, book.offence,
-                         std::string(book.name), book.order),
+        ASSERT_EQ(DbExec("insert into PLAB set BGID = ?, BOFF = ?, BNAM = ?, BROD = ?, PI34 = ?"_q, book.id,
+                         book.offence, std::string(book.name), book.order, book.threeFour),
                   DbResult::Ok);
 
     EXPECT_EQ(CountPlaybooks(PlaybookSide::Offence), 2);
@@ -94,6 +90,34 @@ TEST_F(FranchiseTest, APlaybookListInTheCurrentDatabaseIsReadBySideInItsOrder)
     EXPECT_EQ(byId, "Seven Up");
     EXPECT_TRUE(IsNoRow(GetPlaybookNameById(5, byId, PlaybookSide::Offence)));
     EXPECT_EQ(ClosePlaybookCursor(), DbResult::Ok) << "nothing is left open";
+
+    // The front is the defence book's own: the offence's book of the same id, and a book without a row, have none.
+    for (const auto& [id, side, expected] : {std::tuple{7, PlaybookSide::Defence, true},
+                                             {4, PlaybookSide::Defence, false},
+                                             {7, PlaybookSide::Offence, false},
+                                             {5, PlaybookSide::Defence, false}}) {
+        bool threeFour = !expected;
+        EXPECT_EQ(GetPlaybookThreeFour(id, threeFour, side), DbResult::Ok) << id;
+        EXPECT_EQ(threeFour, expected) << "book " << id << " of side " << static_cast<int>(side);
+    }
+
+    ASSERT_EQ(SetPlaybookNameById(7, "Renamed", PlaybookSide::Offence), DbResult::Ok);
+    ASSERT_EQ(GetPlaybookNameById(7, byId, PlaybookSide::Offence), DbResult::Ok);
+    EXPECT_EQ(byId, "Renamed");
+    ASSERT_EQ(GetPlaybookNameById(7, byId, PlaybookSide::Defence), DbResult::Ok);
+    EXPECT_EQ(byId, "Seven Down") << "only that side's book is renamed";
+}
+
+TEST_F(GameDatabasesTest, WithoutACareerTheSharedListIsReadAndNeverWritten)
+{
+    ASSERT_FALSE(DbTableExists({DbCurrentDatabase(), kPlaybooks}));
+    EXPECT_GT(CountPlaybooks(PlaybookSide::Defence), 0);
+    bool threeFour = false;
+    constexpr int32_t kThreeManFront = 6;
+    ASSERT_EQ(GetPlaybookThreeFour(kThreeManFront, threeFour, PlaybookSide::Defence), DbResult::Ok);
+    EXPECT_TRUE(threeFour);
+    EXPECT_EQ(SetPlaybookNameById(0, "Anything", PlaybookSide::Offence), DbResult::NoSuchTable);
+    EXPECT_FALSE(DbTableExists({kConversationDb, kPlaybooks})) << "the table goes once the query is done";
 }
 
 TEST_F(GameDatabasesTest, WithoutAPlaybookListEveryQueryAnswersNone)

@@ -2,8 +2,6 @@
 // asked and answers from a small script.
 #include "franchise/season/play_designer_steps.h"
 
-#include "pending/playbooks.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +75,7 @@ public:
         asked.push_back(database);
         return rows == 1 && database == roomIn;
     }
+    void SetPlaybookCodeOverride(FourCc database) override { overrideCode = database; }
     std::unique_ptr<PlayDesignerEditor> MakePlayDesignerEditor(PlayDesignerKind kind) override
     {
         made.push_back(kind);
@@ -87,6 +86,7 @@ public:
     std::vector<PlayDesignerKind> made;
     std::vector<FourCc> asked;
     FourCc roomIn{};
+    FourCc overrideCode{};
 };
 
 class PlayDesignerSteps : public testing::Test {
@@ -109,7 +109,7 @@ TEST_F(PlayDesignerSteps, AKindThatIsNoSideOpensNoEditorButStillSetsTheDatabaseA
     PlayDesignerOpen(static_cast<PlayDesignerKind>(7), kOffenceBook);
     EXPECT_EQ(books_.made, (std::vector{PlayDesignerKind::Offence}));
     EXPECT_EQ(PlayDesignerOpenEditor(), nullptr);
-    EXPECT_EQ(pending::PlayDesignerDatabase(), kOffenceBook);
+    EXPECT_EQ(books_.overrideCode, kOffenceBook);
     EXPECT_EQ(PlayDesignerState(), (PlayDesignerBlock{}));
 
     // With no editor every request has its fixed answer, and a play's room is asked of no playbook.

@@ -5,6 +5,7 @@
 #include "franchise/staff/skivors/skivor_preferences.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,6 +189,30 @@ TEST_F(JobRatingTest, TheStartingBacksShareFollowsHisLeadOverTheBackup)
     ASSERT_EQ(DbExec("update SKVR set CFRR = 0, CRBT = 11 where CCID = ?"_q, head), DbResult::Ok);
     ASSERT_EQ(SkivorRunningBackShare(team, BackShareUpdate::IfComputerKeepsDepthChart), DbResult::Ok);
     EXPECT_EQ(share(), 11);
+}
+
+TEST_F(JobRatingTest, TheTeamsOwnBooksAndTheFrontOfItsDefenceBookStandInForTheirMarks)
+{
+    constexpr int32_t kOffenceBook = 60;
+    constexpr int32_t kThreeManFront = 6;
+    constexpr int32_t kFourManFront = 3;
+    constexpr int32_t kThreeLinemen = 5;
+    constexpr int32_t kFourLinemen = 95;
+    for (const auto& [defence, front] : {std::pair{kThreeManFront, kThreeLinemen}, {kFourManFront, kFourLinemen}}) {
+        ASSERT_EQ(DbExec("update TEAM set TOPB = ?, TDPB = ? where TGID = ?"_q, kOffenceBook, defence, team),
+                  DbResult::Ok);
+        PlaybookPrefs prefs{PlaybookPrefs::kTeamsPlaybook, PlaybookPrefs::kTeamsPlaybook,
+                            PlaybookPrefs::kPlaybooksFront};
+        ASSERT_EQ(SkivorPlaybookPrefsResolve(team, prefs), DbResult::Ok);
+        EXPECT_EQ(prefs.offense, kOffenceBook);
+        EXPECT_EQ(prefs.defense, defence);
+        EXPECT_EQ(prefs.front, front) << "defence book " << defence;
+    }
+    // A skivor's own choices are kept, and the front follows the book that he chose.
+    PlaybookPrefs own{kOffenceBook + 1, kThreeManFront, PlaybookPrefs::kPlaybooksFront};
+    ASSERT_EQ(SkivorPlaybookPrefsResolve(team, own), DbResult::Ok);
+    EXPECT_EQ(own.offense, kOffenceBook + 1);
+    EXPECT_EQ(own.front, kThreeLinemen);
 }
 
 TEST_F(JobRatingTest, TheRelaysRunTheHooksHandedInUntilTheModuleCloses)

@@ -1,6 +1,7 @@
 // An owner's whole season on the starter league: the season's start, weeks of home games, the season's end, the owner
 // phase and the year's close, with books that add up and prices that tell on the crowd.
 #include "franchise/data/on_demand.h"
+#include "franchise/data/playbook_list.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/owner/fans.h"
@@ -13,6 +14,7 @@
 #include "franchise/staff/owner/stadium.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -183,6 +185,27 @@ TEST_F(OwnerSeasonTest, AnOwnersSeasonAddsUpAndDearPricesEmptyTheStands)
         EXPECT_LE(support, 99);
     }
     EXPECT_GT(DbValueOr(0.0F, "select OWOI from OWMI"_q), 1.0F) << "prices rose with salaries";
+}
+
+TEST_F(OwnerSeasonTest, ATeamsOffenceBookTakesTheTeamsAndItsHeadSkivorsNames)
+{
+    const TeamId team = teams[0];
+    constexpr int32_t kBook = 61;
+    ASSERT_EQ(DbExec("update TEAM set TOPB = ?, TSNA = ? where TGID = ?"_q, kBook, std::string("HBR"), team),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CLNA = ? where TGID = ? and COPS = 0"_q, std::string("Overlongfamilyname"), team),
+              DbResult::Ok);
+    ASSERT_EQ(PlaybookNameRefresh(team), DbResult::Ok);
+    std::string name;
+    ASSERT_EQ(GetPlaybookNameById(kBook, name, PlaybookSide::Offence), DbResult::Ok);
+    EXPECT_EQ(name, "HBR - Overlongfamilyn") << "cut to 21 characters";
+
+    // Between head skivors the book keeps its name.
+    ASSERT_EQ(DbExec("update SKVR set COPS = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TSNA = ? where TGID = ?"_q, std::string("ZZZ"), team), DbResult::Ok);
+    ASSERT_EQ(PlaybookNameRefresh(team), DbResult::Ok);
+    ASSERT_EQ(GetPlaybookNameById(kBook, name, PlaybookSide::Offence), DbResult::Ok);
+    EXPECT_EQ(name, "HBR - Overlongfamilyn");
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 namespace match {
 namespace {
 
+using tdb::literals::operator""_q;
+
 constexpr int32_t kOffenseItem = 21;
 constexpr int32_t kDefenseItem = 6;
 
@@ -64,6 +66,28 @@ protected:
     }
     core::StateBlockGroup* group_ = nullptr;
 };
+
+TEST_F(PlaySelectionTest, TheFirstSidesPairIsTheDefaultOneOrTheUsersOwn)
+{
+    const auto pairOpen = [] { return tdb::DbIsOpen(kOffenseBookSide0) && tdb::DbIsOpen(kDefenseBookSide0); };
+    DetachMatchPlaybooks();
+    ASSERT_EQ(AttachUserPlaybooks(false), tdb::DbResult::Ok);
+    EXPECT_TRUE(pairOpen());
+    EXPECT_FALSE(tdb::DbIsOpen(kOffenseBookSide1)) << "only the first side's pair";
+
+    // Without a user's skivor the read fails, and the pair that was open is closed all the same.
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    EXPECT_TRUE(tdb::IsNoRow(AttachUserPlaybooks(true)));
+    EXPECT_FALSE(tdb::DbIsOpen(kOffenseBookSide0));
+    EXPECT_FALSE(tdb::DbIsOpen(kDefenseBookSide0));
+
+    HandTheUserTheFirstTeam();
+    ASSERT_EQ(AttachUserPlaybooks(true), tdb::DbResult::Ok);
+    EXPECT_TRUE(pairOpen());
+    ASSERT_EQ(tdb::DbExec("update SKVR set TGID = ? where CFUC = 1"_q, kNoTeamKey), tdb::DbResult::Ok);
+    ASSERT_EQ(AttachUserPlaybooks(true), tdb::DbResult::Ok) << "a skivor without a club has no books to open";
+    EXPECT_FALSE(tdb::DbIsOpen(kOffenseBookSide0));
+}
 
 TEST_F(PlaySelectionTest, AMenuTypeOffersItsFamiliesAndThePlayIndexIsClamped)
 {

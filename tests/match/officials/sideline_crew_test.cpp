@@ -5,6 +5,7 @@
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_tables.h"
+#include "match/assign/presnap/snap.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -182,27 +183,43 @@ TEST_F(SidelineCrew, APlayerBearingDownOnTheSidelineMakesTheCrewGetOutOfHisWay)
         FieldEntity* target;
         float gap;  ///< yards short of the person, along x toward him
         bool away;  ///< running the other way
+        int32_t down;
         std::array<uint8_t, 2> heads;
     };
-    const std::array<Case, 6> cases = {{
-        {PlayPhase::DuringPlay, &member, 0.5f, false, {4, 0}},   // a dodge
-        {PlayPhase::PostPlay, &member, 3.0f, false, {3, 0}},     // a step aside
-        {PlayPhase::DuringPlay, &member, 0.5f, true, {0, 0}},    // he runs away from him
-        {PlayPhase::PrePlay, &member, 0.5f, false, {0, 0}},      // no play on
-        {PlayPhase::DuringPlay, &ballBoy, 0.5f, false, {0, 5}},  // a ball boy's dodge
-        {PlayPhase::DuringPlay, &ballBoy, 3.0f, false, {0, 0}},  // a ball boy waits
+    const std::array<Case, 7> cases = {{
+        {PlayPhase::DuringPlay, &member, 0.5f, false, 1, {4, 0}},           // a dodge
+        {PlayPhase::PostPlay, &member, 3.0f, false, 1, {3, 0}},             // a step aside
+        {PlayPhase::PostPlay, &member, 3.0f, false, kDownKickOff, {0, 0}},  // the play is over for them
+        {PlayPhase::DuringPlay, &member, 0.5f, true, 1, {0, 0}},            // he runs away from him
+        {PlayPhase::PrePlay, &member, 0.5f, false, 1, {0, 0}},              // no play on
+        {PlayPhase::DuringPlay, &ballBoy, 0.5f, false, 1, {0, 5}},          // a ball boy's dodge
+        {PlayPhase::DuringPlay, &ballBoy, 3.0f, false, 1, {0, 0}},          // a ball boy waits
     }};
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         clear();
+        RulesSetDown(c.down);
         SetPlayPhase(0, c.phase);
         const float outward = c.target->position.x < 0.0f ? -1.0f : 1.0f;
         player.position = {c.target->position.x - outward * c.gap, c.target->position.y, 0.0f};
         const bool toNegativeX = (outward < 0.0f) != c.away;
         player.movementDirection = toNegativeX ? kHalfTurn : 0;
-        SidelinePeopleCheck(player);
+        SidelineBump(player);
         EXPECT_EQ(heads(), c.heads) << "case " << i;
     }
+    // Only the nearest one ahead answers: a ball boy under his feet dodges, and the chain-gang member behind him is
+    // left alone though the runner is within his reach too.
+    clear();
+    RulesSetDown(1);
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    const float outward = member.position.x < 0.0f ? -1.0f : 1.0f;
+    player.position = {member.position.x - outward * 3.0f, member.position.y, 0.0f};
+    player.movementDirection = outward < 0.0f ? kHalfTurn : 0;
+    const core::Vec3T ballBoyWas = ballBoy.position;
+    ballBoy.position = {member.position.x - outward * 2.5f, member.position.y, 0.0f};
+    SidelineBump(player);
+    EXPECT_EQ(heads(), (std::array<uint8_t, 2>{0, 5}));
+    ballBoy.position = ballBoyWas;
     for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
         InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
     GamePlayPhasesStop();

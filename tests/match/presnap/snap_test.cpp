@@ -318,11 +318,14 @@ TEST_F(Snap, APlayIsOverForTheSidelinesAfterATurnoverThatDidNotScoreAndAtATryBef
         {"a try after a turnover not applied yet", kDownTry, false, true, 0, true},
         {"a kick-off", kDownKickOff, false, false, 0, true},
     };
-    // A new result is captured and not yet applied.
+    // A new result is captured and not yet applied; the capture takes back the front end's mark that it showed the
+    // last result's category.
+    PlayResultCategoryFlagSet(true);
     PlayResult captured{};
     PlayResult copy{};
     PlayResultStart(captured, copy);
     ASSERT_FALSE(PlayResultApplied());
+    EXPECT_FALSE(PlayResultCategoryFlag());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScrimSetOffenseSide(0);

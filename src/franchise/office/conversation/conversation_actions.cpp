@@ -323,7 +323,8 @@ void SetPhilosophy(int32_t philosophy)
     } else {
         return;
     }
-    pending::PlaybookPhilosophyReapply(user);
+    // The game plan's play groups weigh run and pass by the philosophy, so the user's plan is set up again.
+    pending::OfficeUserGamePlanSetup();
 }
 
 constexpr auto kStaffMeetingTask = TaskType::WeeklyStaffMeeting;

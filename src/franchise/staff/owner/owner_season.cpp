@@ -1,5 +1,6 @@
 #include "franchise/staff/owner/owner_season.h"
 
+#include "franchise/data/playbook_list.h"
 #include "franchise/data/rows/person_rows.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/progress_pump.h"
@@ -9,7 +10,6 @@
 #include "franchise/staff/owner/owner_tasks.h"
 #include "franchise/staff/owner/owner_week.h"
 #include "franchise/staff/owner/stadium.h"
-#include "pending/playbooks.h"
 
 #include <array>
 #include <string>
@@ -146,7 +146,7 @@ DbResult PlaybookNameRefresh(TeamId team)
     DB_TRY(head);
     std::string name = shortName + " - " + headSkivor;
     name.resize(std::min(name.size(), kPlaybookNameLength));
-    return pending::PlaybookNameSet(playbook, name);
+    return SetPlaybookNameById(playbook, name, PlaybookSide::Offence);
 }
 
 DbResult TeamPlaybookNamesRefresh()

@@ -1,7 +1,7 @@
 #include "franchise/staff/skivors/skivor_preferences.h"
 
+#include "franchise/data/playbook_list.h"
 #include "franchise/season/fran_random.h"
-#include "pending/playbooks.h"
 
 #include <algorithm>
 #include <array>
@@ -67,8 +67,11 @@ DbResult SkivorPlaybookPrefsResolve(TeamId team, PlaybookPrefs& prefs)
         prefs.offense = offense;
     if (prefs.defense == PlaybookPrefs::kTeamsPlaybook)
         prefs.defense = defense;
-    if (prefs.front == PlaybookPrefs::kPlaybooksFront)
-        prefs.front = pending::PlaybookThreeFourFront(prefs.defense) ? kThreeFourFront : kFourThreeFront;
+    if (prefs.front == PlaybookPrefs::kPlaybooksFront) {
+        bool threeFour = false;
+        DB_TRY(GetPlaybookThreeFour(prefs.defense, threeFour, PlaybookSide::Defence));
+        prefs.front = threeFour ? kThreeFourFront : kFourThreeFront;
+    }
     return DbResult::Ok;
 }
 

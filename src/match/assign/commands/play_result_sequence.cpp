@@ -336,7 +336,9 @@ void PlayResultInit(PlayResult& result, PlayResult& copy)
     ClockStopRulesFromEvents();
     ClockAfterPlay(result);
     // The match flow keeps no capture of its own here: the result it keeps is the scrimmage's last play result,
-    // which the application writes.
+    // which the application writes. Each capture clears the result category's flag, which the front end sets once
+    // it has shown the category.
+    PlayResultCategoryFlagSet(false);
     if (!PracticeDrill())
         (void)PlaySummaryBuild(result);  // kept for the play's readers, the play-by-play of its close first
     PlayYards(false, result);

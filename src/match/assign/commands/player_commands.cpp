@@ -25,6 +25,7 @@
 #include "match/world/contact/interaction.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,7 +145,8 @@ uint8_t LineUpCheck(AssignEntity& entity)
     if (kind == PlayKind::KickOff || kind == PlayKind::KickBehind || kind == PlayKind::SafetyFreeKick ||
         kind == PlayKind::OnsideKick || player->team == ScrimOffenseSide())
         return 0;
-    pending::ReadUserControlInput(*player);
+    UserControlInput input;
+    ReadUserControlInput(*player, input);
     if (!UserSteered(*player))
         return 0;
     player->flags &= ~kFlagLinedUp;
@@ -153,8 +155,10 @@ uint8_t LineUpCheck(AssignEntity& entity)
 
 uint8_t FormationStanceCheck(AssignEntity& entity)
 {
-    if (FieldPlayer* player = AssignPlayer(entity))
-        pending::ReadUserControlInput(*player);
+    if (FieldPlayer* player = AssignPlayer(entity)) {
+        UserControlInput input;
+        ReadUserControlInput(*player, input);
+    }
     return 0;
 }
 

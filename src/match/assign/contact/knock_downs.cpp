@@ -28,6 +28,7 @@
 #include "match/world/match_services.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -721,7 +722,8 @@ uint8_t DiveStart(AssignEntity& entity)
                      0,
                      static_cast<uint8_t>(UserSteered(*player) ? 1 : 0),
                      0.0f};
-    pending::ReadUserControlInput(*player);
+    UserControlInput input;
+    ReadUserControlInput(*player, input);
     // A steered diver whose stick is still pushed waits for it; holding the dive button charges the dive.
     if (StickPushed(*player))
         dive.phase = kDiveWaiting;
@@ -740,7 +742,8 @@ uint8_t DiveCheck(AssignEntity& entity)
         return 0;
     DiveState& dive = player->work.dive;
     if (dive.phase == kDiveWaiting || dive.phase == kDiveCharging) {
-        pending::ReadUserControlInput(*player);
+        UserControlInput input;
+        ReadUserControlInput(*player, input);
         dive.charge = std::clamp(dive.charge + (DiveButtonHeld(*player) ? 0.05f : -0.05f), 0.0f, 1.0f);
         dive.counter = static_cast<int16_t>(dive.counter + 2);
         const bool holder = IsHolder(*player);

@@ -34,6 +34,7 @@
 #include "match/world/events/sound_hooks.h"
 #include "match/world/people/motion.h"
 #include "pending/match_assign.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -775,8 +776,9 @@ uint8_t PairedBlockCheck(AssignEntity& entity)
     if (player == nullptr)
         return 0;
     if (player->team != ScrimOffenseSide()) {
-        pending::ReadUserControlInput(*player);
-        if (player->work.pairedBlock.started != 0 && pending::UserBallAction(*player))
+        UserControlInput input;
+        ReadUserControlInput(*player, input);
+        if (player->work.pairedBlock.started != 0 && pending::UserBallAction(input, *player))
             return 0;
     }
     return PollUserControl(entity);

@@ -2,6 +2,7 @@
 
 #include "match/assign/crew/referee_moves.h"
 #include "match/flow/rules/penalties.h"
+#include "pending/match_flow.h"
 
 namespace match {
 
@@ -81,6 +82,10 @@ uint8_t RefereeSignalStart(AssignEntity& entity)
     official.flags &= ~kFlagAnimEnded;
     StartAnim(official, kAnimSignal);
     RequestSteer(official, 0, official.heading, official.heading, 0.0f);
+    // The penalty signal is heard for the player the foul is on.
+    if (opcode == static_cast<uint8_t>(RefereeOpcode::Signal))
+        if (const FieldPlayer* named = PenaltyPlayer(0))
+            pending::PenaltySignalSound(*named);
     return 0;
 }
 

@@ -107,12 +107,12 @@ struct SceneHooks {
     void (*actorSlotsReleaseAll)() = nullptr;
     /// Whether the person (an entity handle) is cast in a slot in use other than that one.
     bool (*castInOtherSlot)(uint32_t person, uint8_t slot) = nullptr;
-    /// Whether the person (an entity handle) is cast in a slot in use whose scene gives his part that prop.
+    /// Whether the person (an entity handle) is cast in a slot in use whose scene has an entry with that prop.
     bool (*castWithProp)(uint32_t person, uint32_t prop) = nullptr;
 };
 void SetSceneHooks(const SceneHooks& hooks);
-/// Whether the person plays a part that holds the prop (a four-character code, 'BALL' the ball) in a scene that runs;
-/// false while no scenes are bound.
+/// Whether the person is cast in a scene that runs and whose animation set has an entry with the prop (a
+/// four-character code, 'BALL' the ball), whichever part he plays in it; false while no scenes are bound.
 [[nodiscard]] bool PersonCastWithProp(const FieldEntity& person, uint32_t prop);
 
 /// Registers the 'scen' block, which holds what the scenes of a match change as it runs: the flags, the history and

@@ -13,7 +13,7 @@
 #include "match/people/officials.h"
 #include "match/people/staff_roster.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
+#include "pending/match_people.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,8 @@ constexpr uint8_t kOpGesture = 5;
 constexpr core::Angle kThirtyDegrees = 1398102;
 constexpr core::Angle kFiveDegrees = 233016;
 constexpr int32_t kGestureGiveUp = 360;
+/// The figure flag of a staff member who is hidden or seated; the pre-play takes it off the head skivors.
+constexpr uint16_t kFigureHiddenOrSeated = 0x2000;
 
 enum PaceState : uint16_t { kWalking = 0, kTurning = 1, kStanding = 2, kHidden = 3, kGesturing = 4 };
 
@@ -177,12 +179,23 @@ uint8_t StaffSceneUpdate(AssignEntity& entity)
     return SceneFigure(entity) ? RunSceneFigure(sceneFigures.sceneUpdate, entity) : ScriptedAnimUpdate(entity);
 }
 
+namespace {
+
+/// Whether the staff member's figure is hidden or seated.
+bool FigureHiddenOrSeated(const FieldEntity& staff)
+{
+    const pending::SceneFigure* figure = pending::FigureAt(staff.figure);
+    return figure != nullptr && (figure->flags & kFigureHiddenOrSeated) != 0;
+}
+
+}  // namespace
+
 uint8_t StaffPaceStart(AssignEntity& entity)
 {
     FieldEntity& staff = AssignPerson(entity);
     StaffCommandState& state = staff.work.staff;
     state = StaffCommandState{};
-    if (pending::StaffFigureHidden(staff)) {
+    if (FigureHiddenOrSeated(staff)) {
         state.stage = kHidden;
         return 0;
     }
@@ -256,7 +269,7 @@ uint8_t StaffPaceUpdate(AssignEntity& entity)
         break;
     }
     case kHidden:
-        if (pending::StaffFigureHidden(staff))
+        if (FigureHiddenOrSeated(staff))
             break;
         RequestSteer(staff, 2, staff.heading, staff.heading, 0.0f);
         state.stage = kWalking;

@@ -9,6 +9,7 @@
 #include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
+#include "pending/match_steps.h"
 
 namespace match {
 namespace {
@@ -34,7 +35,8 @@ bool SnapReady()
     const int32_t down = ScrimDown();
     if (!(CurrentPlayKind() == PlayKind::Scrimmage || down != 0 || DefenseStill()))
         return false;
-    const bool userOffense = pending::OffenseSteeredByUser();
+    // A user-controlled offense is one that a controller plays.
+    const bool userOffense = PctlSideController(ScrimOffenseSide()) != kNoSideController;
     const bool afterSafety = ScrimLastResultKind() == kSafetyResult;
     bool ready = false;
     if (userOffense && pending::ActivePracticeDrillId() != 0) {

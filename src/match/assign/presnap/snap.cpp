@@ -28,8 +28,10 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/game_options.h"
@@ -47,6 +49,7 @@
 #include "pending/match.h"
 #include "pending/match_assign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -84,6 +87,12 @@ constexpr uint16_t kHuddleStance = 82;
 constexpr uint32_t kEntityAfterHuddle = 0x40000;
 constexpr int32_t kBallLoose = 5;
 constexpr core::FourCc kShotgunSnapsStat{0x74737367};  // 'tssg'
+/// How far a person near a sideline looks ahead for the sideline people, and within how wide a cone (an eighth of a
+/// turn); nearer than a yard he runs into one; faster than this he is seen coming.
+constexpr float kSidelineLook = 5.0f;
+constexpr core::Angle kSidelineCone = 0x200000;
+constexpr float kSidelineBumpDistance = 1.0f;
+constexpr float kSidelineWatchSpeed = 0.01f;
 /// The defenders' reaction to a back who stays in to pick up the blitz.
 constexpr int32_t kBlitzPickupReaction = 11;
 
@@ -435,10 +444,43 @@ void SidelineBump(FieldEntity& person)
         return;
     if (std::fabs(person.position.x) <= kSidelineBumpX)
         return;
-    // Here the nearest sideline person ahead (within an eighth of a turn and 5 yards) would be bumped within a yard,
-    // or the person warned farther off while he runs; but neither the sideline people's command tables (chain gang,
-    // ball boys, staff) nor the players' hold a reaction to a bump or a warning, so nobody is looked for and the
-    // person goes on.
+    // The nearest sideline person in front of him: the chain gang, the ball boys and the sideline staff, within an
+    // eighth of a turn of where he is going and 5 yards.
+    enum class Crew : uint8_t { ChainGang, BallBoy, Staff };
+    struct Nearest {
+        Crew crew = Crew::Staff;
+        uint8_t index = 0;
+        float distance = kSidelineLook;
+        bool found = false;
+    } nearest;
+    const auto consider = [&](const FieldEntity& other, Crew crew, size_t index) {
+        const float dx = other.position.x - person.position.x;
+        const float dy = other.position.y - person.position.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (distance >= nearest.distance ||
+            core::AngleDistance(person.movementDirection, core::AngleAtan2(dy, dx)) > kSidelineCone)
+            return;
+        nearest = {crew, static_cast<uint8_t>(index), distance, true};
+    };
+    for (uint8_t i = 0; i < ChainGangCount(); ++i)
+        consider(ChainGangAt(i), Crew::ChainGang, i);
+    for (uint8_t i = 0; i < BallBoyCount(); ++i)
+        consider(BallBoyAt(i), Crew::BallBoy, i);
+    if (const StaffSidelineBlock* staff = GetStaffSidelineBlock())
+        for (size_t i = 0; i < std::min<size_t>(staff->count, staff->records.size()); ++i)
+            consider(staff->records[i].entity, Crew::Staff, i);
+    if (!nearest.found)
+        return;
+    // Within a yard he runs into him, and the chain gang and the ball boys dodge; farther off, while he runs, a
+    // chain-gang member steps aside. The staff stand their ground either way.
+    if (nearest.distance < kSidelineBumpDistance) {
+        if (nearest.crew == Crew::ChainGang)
+            ChainGangDodge(person, nearest.index);
+        else if (nearest.crew == Crew::BallBoy)
+            BallBoyDodge(person, nearest.index);
+    } else if (person.speed > kSidelineWatchSpeed && nearest.crew == Crew::ChainGang) {
+        ChainGangStepAside(person, nearest.index);
+    }
 }
 
 }  // namespace match

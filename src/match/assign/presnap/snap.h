@@ -29,7 +29,8 @@ void TeamToHuddleReset();
 [[nodiscard]] bool TeamSentToHuddle(int32_t side);
 /// Whether the play is over for the sideline people.
 [[nodiscard]] bool PlayOverForSidelines();
-/// A person near a sideline in play, where he could run into the sideline people; no command table reacts to it.
+/// A person near a sideline in play who heads at the nearest sideline person ahead of him: within a yard that one
+/// dodges him (the chain gang, the ball boys), farther off a chain-gang member steps aside while he runs.
 void SidelineBump(FieldEntity& person);
 /// The reaction delay of a standing player at the snap, in 32nds of a second (byte 1 of command 51): awareness and
 /// acceleration on the 0-255 scale, the draw 0-14.

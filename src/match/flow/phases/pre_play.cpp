@@ -775,6 +775,8 @@ public:
         PassReadStart();
         SetCameraModeFromPlayKind(true);
         KickPlaySetup();
+        if (ScrimDown() == kDownTry)
+            pending::SceneTryDisplay();
         ResetSnapPressure();
         ResetInteractionLinks();
         ScrimNewPlay();

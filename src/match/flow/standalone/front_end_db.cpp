@@ -4,7 +4,7 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/schedule.h"
-#include "pending/playbooks.h"
+#include "match/people/play_selection.h"
 
 namespace match {
 namespace {
@@ -39,14 +39,15 @@ DbResult FrontEndDbOpen(FrontEndDbMode mode)
     } else {
         DB_TRY(FranOpen(record, FranOpenMode::Restart));
     }
-    DB_TRY(pending::PlaybookFilesOpenDefault());
+    // The database is open whatever the default books do; their open's status is the answer.
+    const DbResult books = AttachUserPlaybooks(false);
     state.open = true;
-    return DbResult::Ok;
+    return books;
 }
 
 DbResult FrontEndDbClose()
 {
-    pending::PlaybookFilesClose();
+    DetachFirstTeamPlaybooks();
     const DbResult result = FranModeEnd();
     FranRoleWeightsInvalidate();
     state.open = false;

@@ -213,8 +213,9 @@ FileSlotListController::FileSlotListController(ControllerKind kind, std::string 
 {
     SaveLoadState& flow = GetSaveLoadState();
     flow.SetScreenListener(this);
-    const GameModeType mode = Shell().GetGameModeType();
-    if (mode == GameModeType::Exhibition || mode == GameModeType::Franchise || mode == GameModeType::OwnerMatch)
+    const franchise::GameModeType mode = Shell().GetGameModeType();
+    if (mode == franchise::GameModeType::Exhibition || mode == franchise::GameModeType::Franchise ||
+        mode == franchise::GameModeType::PracticeDrill)
         flow.SetSelection(FileType::Career);
 }
 
