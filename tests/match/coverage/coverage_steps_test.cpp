@@ -674,19 +674,24 @@ TEST_F(Coverage, AZoneDefenderWhoBitOnAnEventGoesToHisZoneOnceHisReactionIsOver)
 
 TEST_F(Coverage, AHookOrCurlFlatDefenderChasesAQuarterbackOutOfThePocketBrieflyAndThenKeepsToHisZone)
 {
-    // The chase starts on a decision update once the passer is marked out of the pocket, aims at where he is going,
-    // and is given up once it has run more than 20 ticks; a passer still in the pocket is never chased.
+    // The chase starts on a decision update once the quarterback is marked out of the pocket, aims at where he is
+    // going, and is given up once it has run more than 20 ticks; a passer still in the pocket, or a back who carries
+    // the ball past the line, is never chased.
     BuildPassZones();
     struct Case {
         uint8_t opcode;
         uint8_t zone;
         bool outOfPocket;
+        uint8_t holderPosition;
+        bool chased;
     };
-    constexpr std::array<Case, 3> kCases = {{{38, 0, true}, {39, 12, true}, {38, 0, false}}};
+    constexpr std::array<Case, 4> kCases = {
+        {{38, 0, true, 0, true}, {39, 12, true, 0, true}, {38, 0, false, 0, false}, {38, 0, true, 1, false}}};
     FieldPlayer& defender = *PlayerRecordAt(1, 5);
     for (const Case& c : kCases) {
         passer_->position = {10.0f, kSpotY - 5.0f, 0.0f};
         passer_->flags = c.outOfPocket ? static_cast<uint32_t>(kPlayerOutOfPocket) : 0u;
+        passer_->playingPosition = c.holderPosition;
         defender.position = {6.0f, kSpotY + 6.0f, 0.0f};
         defender.previousPosition = defender.position;
         defender.script = {};
@@ -700,8 +705,8 @@ TEST_F(Coverage, AHookOrCurlFlatDefenderChasesAQuarterbackOutOfThePocketBrieflyA
             Step(defender);
         }
         ASSERT_EQ(defender.script[0].Opcode(), c.opcode) << "he stayed on his zone";
-        EXPECT_EQ(chased, c.outOfPocket) << "command " << int{c.opcode};
-        EXPECT_EQ(defender.work.zone.chaseState, c.outOfPocket ? 2 : 0) << "command " << int{c.opcode};
+        EXPECT_EQ(chased, c.chased) << "command " << int{c.opcode} << ", holder at " << int{c.holderPosition};
+        EXPECT_EQ(defender.work.zone.chaseState, c.chased ? 2 : 0) << "command " << int{c.opcode};
     }
 }
 

@@ -275,9 +275,10 @@ void ZoneRequest(FieldPlayer& defender, int32_t& facing, int32_t& move, float sp
 }
 
 /// The hook and curl-flat defenders' chase of the quarterback. A defender still in his zone starts chasing on a
-/// decision update once the ball's holder on the other side is marked out of the pocket (past the line or wide of the
-/// spot), and counts the ticks of his chase from then, two an update as his tick counter does; the chase re-aim gives
-/// it up after 20 of them, or when no one holds the ball, and he stays in his zone from then on.
+/// decision update once the ball's holder on the other side is the quarterback and is marked out of the pocket (past
+/// the line or wide of the spot); a runner with the ball is the pursuit's, not the chase's. He counts the ticks of his
+/// chase from then, two an update as his tick counter does; the chase re-aim gives it up after 20 of them, or when no
+/// one holds the ball, and he stays in his zone from then on.
 void ChaseBookkeeping(FieldPlayer& defender, const ZoneRules& rules, bool decision)
 {
     if (rules.opcode != kHookCommand && rules.opcode != kCurlFlatCommand)
@@ -290,7 +291,9 @@ void ChaseBookkeeping(FieldPlayer& defender, const ZoneRules& rules, bool decisi
     if (zone.chaseState != 0 || !decision)
         return;
     FieldPlayer* holder = AsPlayer(CurrentBallHolder());
-    if (holder != nullptr && holder->team != defender.team && (holder->flags & kPlayerOutOfPocket) != 0) {
+    if (holder != nullptr && holder->team != defender.team &&
+        holder->playingPosition == static_cast<uint8_t>(PositionCode::QB) &&
+        (holder->flags & kPlayerOutOfPocket) != 0) {
         zone.chaseState = 1;
         zone.chaseTicks = 0;
     }
