@@ -1,8 +1,10 @@
 // The phase machine: the switch and its pending-break rule, the phase pause, the table's empty rows, and that a
 // snapshot of the match's blocks brings back the same frames.
 #include "match/assign/commands/play_result_sequence.h"
+#include "match/control/joy_messages.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/live_play.h"
+#include "match/flow/phases/pre_game.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_info.h"
@@ -149,6 +151,30 @@ TEST_F(PlayPhases, ThePreGameHandsOverToTheBreakBeforeTheFirstQuarter)
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
     EXPECT_EQ(ScrimDown(), kDownKickOff);
     EXPECT_EQ(ClockTimeoutsLeft(0), kTimeoutsPerHalf);
+}
+
+TEST_F(PlayPhases, TheIntroIsSkippedByAnInputAfterItsThirtiethFrameOnly)
+{
+    constexpr int32_t kSkipCode = 7;
+    ASSERT_NE(JoyMsgBlockRegister(kJoyMsgListeners), nullptr);
+    MatchPhasesBegin();
+    for (int32_t frame = 0; frame < kIntroSkipAfterFrame; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    JoyMsgBroadcast(0, kSkipCode, 1.0f);
+    (void)UpdatePlayPhaseFrame(2);
+    (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PreGame) << "an input on the thirtieth frame is ignored";
+    JoyMsgBroadcast(0, kSkipCode, 0.0f);
+    (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PreGame) << "a released button skips nothing";
+    JoyMsgBroadcast(0, kSkipCode, 1.0f);
+    for (int32_t frame = 0; frame < 3 && CurrentPlayPhase() == PlayPhase::PreGame; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break) << "the toss is decided and the break before the kick-off begins";
+    EXPECT_EQ(ScrimDown(), kDownKickOff);
+    // The listener went with the pre-game: an input now changes nothing.
+    JoyMsgBroadcast(0, kSkipCode, 1.0f);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
 }
 
 }  // namespace

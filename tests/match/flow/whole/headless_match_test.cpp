@@ -906,6 +906,28 @@ TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
     EXPECT_EQ(first.finalScore, second.finalScore);
 }
 
+TEST_F(HeadlessMatchTest, APassIsBrokenUpOnceHoweverOftenADefendersHandsStayOnIt)
+{
+    // A defender's hands touch a pass on several ticks as it passes them; the first touch that keeps it from him
+    // breaks it up, and the later ones post no more break-ups, or one pass would be credited as many passes defended.
+    HeadlessMatchOptions options = ShortMatch(42, 200000);
+    options.quarterOption = 14;
+    int32_t mostInAPlay = 0;
+    int32_t playsBrokenUp = 0;
+    int32_t previous = 0;
+    options.observer = [&](int64_t) {
+        const int32_t count = IGStateListExists() ? IGStateCountCode(static_cast<int16_t>(EventCode::PassBrokenUp)) : 0;
+        if (count > 0 && previous == 0)
+            ++playsBrokenUp;
+        mostInAPlay = std::max(mostInAPlay, count);
+        previous = count;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GT(outcome.plays, 20) << outcome.stopReason;
+    EXPECT_GE(playsBrokenUp, 1) << "no pass was broken up in the match";
+    EXPECT_EQ(mostInAPlay, 1);
+}
+
 TEST_F(HeadlessMatchTest, WhatTheSceneStreamDrawsForTheEyeAndEarNeverChangesTheMatch)
 {
     // A watched match draws from the scene's stream for its sound and its pictures, as often as they ask and in no
