@@ -41,6 +41,8 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
+void OnlineConnectionScreenRequest() {}
+
 void DeferredGameActionClear() {}
 
 void SceneFinishCollisionEffects() {}

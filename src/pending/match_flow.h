@@ -33,6 +33,9 @@ void PauseMenuClearCallback();
 /// Asks the screen layer for the match's statistics screen, as the half time offers it; the match's screens are not
 /// built yet, so none opens.
 void MatchStatsScreenRequest();
+/// An online match's connection screen, readied and asked for as the pre-game starts unless it is up already; the
+/// online screens are not built yet, so none opens.
+void OnlineConnectionScreenRequest();
 /// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
 /// break; those menus are not built yet, so nothing is ever deferred.
 void DeferredGameActionClear();

@@ -460,6 +460,8 @@ match::SceneHooks MatchSceneHooks()
             .arenaAllocations = ArenaAllocations,
             .poolHasRoom = [] { return ActorPoolHasRoom(std::nullopt); },
             .actorSlotsReleaseAll = ActorSlotsReleaseAll,
+            .actorResourceLoad = ActorResourceLoad,
+            .actorResourceRelease = ActorResourceRelease,
             .castInOtherSlot = CastInOtherSlot,
             .castWithProp = CastWithProp};
 }

@@ -239,6 +239,12 @@ void CelebrationBegin()
     s.mode = CelebrationMode::Run;
 }
 
+bool CelebrationStartAgrees()
+{
+    return s.block != nullptr && s.block->start[0] != CelebrationOp::None &&
+           RunOperation(s.block->start[0], s.block->work);
+}
+
 CelebrationBlock* CelebrationBlockGet()
 {
     return s.block;

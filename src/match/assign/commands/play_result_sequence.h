@@ -81,6 +81,10 @@ void SetCelebrationEnabled(bool enabled);
 void SetCelebrationMode(CelebrationMode mode);
 /// Starts the sequence at entry 0 (the match flow sets the mode to run with it).
 void CelebrationBegin();
+/// Whether entry 0, the post-play action that the play's end arms, may run for the stored result: its start operation
+/// is in place (copied in when the block is registered, cleared when it is released) and agrees. The start is the
+/// instant replay offer's test, which reads the stored result itself.
+[[nodiscard]] bool CelebrationStartAgrees();
 [[nodiscard]] CelebrationBlock* CelebrationBlockGet();
 
 /// Captures the play's result into `result` and `copy` and queues the two post-play actions.

@@ -1139,6 +1139,7 @@ void SetReviewHooks(const ReviewHooks& hooks)
 void ChallengeReviewEnter(int32_t)
 {
     MatchSetupPauseLockAdd();
+    BallStateBitClear(BallStateBit::LineUp);
     ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop);
     challenge.reviewState = 0;
     ActorSlotsReleaseAll();

@@ -2,6 +2,7 @@
 
 #include "core/crc32.h"
 #include "franchise/data/game_state.h"
+#include "match/assign/commands/play_result_sequence.h"
 #include "match/flow/phases/play_end.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
@@ -583,7 +584,8 @@ void PostPlayActionsArm(const PlayResult& result)
     // Only a play that was snapped arms the post-play actions: no rule asks for them after a play without a snap.
     if (!Has(result.flags, kResultSnapSeen))
         return;
-    if (InjuriesThisPlay() == 0 && pending::PostPlayActionAgrees(post.stored)) {
+    // Action 0 is the celebration sequence; its start, the replay offer's test, reads the result just stored.
+    if (InjuriesThisPlay() == 0 && CelebrationStartAgrees()) {
         if (!post.replayLocked)
             ReplayRecorder::Signal(CurrentReplayRecorder(), 3);
         post.actionRunning = true;
