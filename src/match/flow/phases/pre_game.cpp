@@ -11,6 +11,7 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/game_class.h"
 #include "match/flow/state/match_state.h"
+#include "match/flow/state/screen_hooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
@@ -159,7 +160,7 @@ void FinishPreGame()
     }
     // Decided at once, the toss has no choices left to wait for: who receives is taken from it here, as the waiting
     // state takes it from a toss that ran.
-    pending::MatchScreenTransitionStart(kTossTransitionType, kTossTransitionFrames);
+    MatchScreenTransitionStart(kTossTransitionType, kTossTransitionFrames, 0);
     ApplyCoinToss();
     pregame.block->state = PreGameState::Done;
 }
@@ -324,7 +325,7 @@ void PreGameSkipInput(int32_t controller, int32_t code, float value)
         franchise::IsOnlineMatchMode() || std::find(kSkipCodes.begin(), kSkipCodes.end(), code) == kSkipCodes.end())
         return;
     // Once a side has a controller only its controllers may skip; before that any controller may.
-    if ((SideHasController(0) || SideHasController(1)) && pending::ControllerPlayerSide(controller) < 0)
+    if ((SideHasController(0) || SideHasController(1)) && pending::MatchControllerSide(controller) < 0)
         return;
     (void)pending::SetPlayerDrawSwitch(true);  // the switch it replaced is not needed: the intro is over
     pending::GameCameraMarkCut();
