@@ -56,7 +56,6 @@ struct PostPlayState {
     ResultCategory category = ResultCategory::OtherGain;
     bool categoryFlag = false;
     PlayResult stored{};
-    bool actionRunning = false;
     bool actionStarted = false;
     bool promptExpired = false;
     bool replayLocked = false;
@@ -578,7 +577,6 @@ void ReplayOfferExit()
 void PostPlayActionsArm(const PlayResult& result)
 {
     post.stored = result;
-    post.actionRunning = false;
     post.actionStarted = false;
     post.promptExpired = false;
     // Only a play that was snapped arms the post-play actions: no rule asks for them after a play without a snap.
@@ -588,7 +586,7 @@ void PostPlayActionsArm(const PlayResult& result)
     if (InjuriesThisPlay() == 0 && CelebrationStartAgrees()) {
         if (!post.replayLocked)
             ReplayRecorder::Signal(CurrentReplayRecorder(), 3);
-        post.actionRunning = true;
+        CelebrationBegin();
         post.actionStarted = true;
     } else {
         PostPlayActionReset();
@@ -610,19 +608,13 @@ void PostPlayStateReset()
 
 void PostPlayActionReset()
 {
-    post.actionRunning = false;
+    CelebrationClear();
     post.actionStarted = false;
 }
 
 bool PostPlayActionRunning(int32_t action)
 {
-    return action == 0 && post.actionRunning;
-}
-
-void PostPlayActionSetRunning(int32_t action, bool running)
-{
-    if (action == 0)
-        post.actionRunning = running;
+    return action == 0 && CelebrationRunning();
 }
 
 bool PostPlayActionStarted()
