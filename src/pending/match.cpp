@@ -121,8 +121,6 @@ void MatchHudModuleWork(std::string_view, bool) {}
 
 void MatchObjectModuleWork(std::string_view, bool) {}
 
-void MatchDataSetupOnce() {}
-
 void CharacterAnimItemsLoad() {}
 
 void StaDataPreload() {}
@@ -153,11 +151,6 @@ void SetSidelineScreenOpen(bool open)
 bool SidelineScreenOpen()
 {
     return menuSwitches.sideline;
-}
-
-FrontEndSideLooks FrontEndSideLooksOf(int32_t)
-{
-    return {};
 }
 
 void MatchPauseReturn() {}

@@ -130,8 +130,6 @@ void MatchHudModuleWork(std::string_view module, bool start);
 /// without them.
 void MatchObjectModuleWork(std::string_view module, bool start);
 
-/// The match layer's one-time data set-up, run as the game's databases come up; what it sets up is not described.
-void MatchDataSetupOnce();
 /// The match's data preloads at the start of the run: the animation items that the characters of the scene use, and
 /// the resident items of the stadium file. The shell keeps the files themselves open; the scene that reads the items
 /// is not built.
@@ -144,14 +142,6 @@ void SetMatchPlaybookFlag(bool on);
 [[nodiscard]] bool MatchPlaybookFlag();
 void SetSidelineScreenOpen(bool open);
 [[nodiscard]] bool SidelineScreenOpen();
-
-/// The team of a side (0 or 1) of the front end's match set-up and the second value that it keeps for the side,
-/// by which the figures of the front-end scene are dressed; no team (-1) until the front end's set-up exists.
-struct FrontEndSideLooks {
-    int32_t team = -1;
-    int32_t second = 0;
-};
-[[nodiscard]] FrontEndSideLooks FrontEndSideLooksOf(int32_t side);
 
 /// Back from the pause menu into the match: its presentation flag, its saved input context and the pause state.
 void MatchPauseReturn();
@@ -258,10 +248,11 @@ void SidelineSetInputAllowed(bool allowed);
 void MatchHudSetFlyOut(bool shown);
 [[nodiscard]] bool MatchHudFlyOutShown();
 
-/// The quick game's kick-off, once both sides of the team select are ready: records the game between the teams of
-/// screen slots 0 and 1 (each with whether it brings a roster of its own rather than the user's franchise team),
-/// advances the season phase, closes the league and starts the match once the team select has gone. The set-up of
-/// such a game between two screen slots is not written, so no game starts.
+/// The quick game's kick-off, once both sides of the team select are ready: records the one-off game between the
+/// teams of screen slots 0 (home) and 1 (away), each with whether it brings a roster of its own rather than the user's
+/// franchise team, copies both teams into the match's set-up slots, advances the season phase, closes the league and
+/// leaves the front end for the match once the team select has gone. The week engine's set-up of such a game and the
+/// copy of its two teams into the set-up slots are not written yet, so no game starts from here.
 void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRosters);
 
 /// The match's switch of everyone's breath in the cold; setting it returns the previous value.

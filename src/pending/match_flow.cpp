@@ -51,6 +51,8 @@ void PauseMenuClearCallback() {}
 
 void MatchStatsScreenRequest() {}
 
+void OnlineConnectionScreenRequest() {}
+
 void DeferredGameActionClear() {}
 
 void SceneFinishCollisionEffects() {}
@@ -92,6 +94,8 @@ bool DrillCountsPlayer(int32_t, int32_t)
 
 void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
 void NoteCatchForPresentation(const match::FieldPlayer&) {}
+
+void PenaltySignalSound(const match::FieldEntity&) {}
 
 bool DrillReportsUserSide()
 {

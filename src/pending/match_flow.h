@@ -38,6 +38,9 @@ void PauseMenuClearCallback();
 /// Asks the screen layer for the match's statistics screen, as the half time offers it; the match's screens are not
 /// built yet, so none opens.
 void MatchStatsScreenRequest();
+/// An online match's connection screen, readied and asked for as the pre-game starts unless it is up already; the
+/// online screens are not built yet, so none opens.
+void OnlineConnectionScreenRequest();
 /// The in-game action that the match's menus defer until the flow is ready for it, cleared between plays and at a
 /// break; those menus are not built yet, so nothing is ever deferred.
 void DeferredGameActionClear();
@@ -82,6 +85,10 @@ void GameCameraMarkCut();
 /// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
 void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
 void NoteCatchForPresentation(const match::FieldPlayer& player);
+/// The sound log's record of the referee's penalty signal: sound event 27 naming the entity the play's penalty
+/// record names, with a per-side count less one that the sound keeps for its calls. The match's sound, which owns
+/// that log and the count, is not built, so nothing is recorded.
+void PenaltySignalSound(const match::FieldEntity& named);
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
 

@@ -13,7 +13,6 @@ void MatchPresentationUpdate() {}
 void SceneStepUpdates(SceneUpdateStage) {}
 void CrowdSceneUpdate(float) {}
 void SceneFrameUpdate() {}
-void BallWorldPreStep() {}
 
 void SelectTextureSet(int32_t) {}
 void TextureAnimationUpdate() {}
@@ -28,8 +27,6 @@ void MatchViewRenderCallbackInstall() {}
 
 void AudioStreamPoll() {}
 void MatchAudioSceneStop() {}
-void ResourcePollRegister(int32_t, int32_t) {}
-void ResourcePoll() {}
 
 namespace {
 bool matchSceneAvailable = false;

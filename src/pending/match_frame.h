@@ -28,8 +28,6 @@ enum class SceneUpdateStage : uint8_t { PostStep, EndOfFrame };
 void SceneStepUpdates(SceneUpdateStage stage);
 void CrowdSceneUpdate(float value);
 void SceneFrameUpdate();
-/// The ball and world's pre-step, once a pass before the simulation steps.
-void BallWorldPreStep();
 
 // The renderer.
 void SelectTextureSet(int32_t set);
@@ -41,12 +39,10 @@ bool CubeMapCaptureOnce();
 void MatchCameraStart();
 void MatchViewRenderCallbackInstall();
 
-// The audio and the resources.
+// The audio.
 void AudioStreamPoll();
 /// The audio and scene layer's match stop.
 void MatchAudioSceneStop();
-void ResourcePollRegister(int32_t period, int32_t timeout);
-void ResourcePoll();
 
 /// Whether the match has a scene to show in the window: its stadium, its people and the cameras that film them.
 /// The match's scene answers this once its modules start it; until it is written nothing is drawn during a match,

@@ -80,7 +80,7 @@ bool SceneNeedsSettle(const match::FieldEntity&)
     return false;
 }
 
-void OnFieldDrawFilterOn() {}
+void SetOnFieldDrawFilter(bool) {}
 
 bool GamePlanSlotHasPlay(int32_t, int32_t)
 {

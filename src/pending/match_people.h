@@ -69,8 +69,9 @@ void FiguresReset();
 /// Whether the person's figure is in a state in which a scripted animation must first settle his pose; the scene
 /// code keeps no such state yet, so none is.
 [[nodiscard]] bool SceneNeedsSettle(const match::FieldEntity& person);
-/// Turns on the on-field draw filter of the scene code; nothing is drawn yet, so there is nothing to filter.
-void OnFieldDrawFilterOn();
+/// The on-field draw filter switch that the scene code's player draw reads; nothing is drawn yet, so there is
+/// nothing to filter and the switch is not kept.
+void SetOnFieldDrawFilter(bool on);
 /// The text on a figure's jersey; no figure draws one yet, so it is not kept.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 

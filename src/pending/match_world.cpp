@@ -24,11 +24,6 @@ bool ReplaySelectSituation(const match::PlayResult&)
     return false;
 }
 
-bool PostPlayActionAgrees(const match::PlayResult&)
-{
-    return false;
-}
-
 void PostPlayPromptStart(int32_t, void (*)()) {}
 
 void ReplayFrameApply(int32_t, int32_t) {}

@@ -1,6 +1,6 @@
 // Stand-ins for what the on-field world asks of parts of the match that are not built yet: the game camera's note of
 // a touched kick, the hand-over of a controller and the controllers' vibration, the replay director's choice of a
-// situation, the replay offer's post-play action and its prompt, the replay's frames and the scene's side of them, a
+// situation, the prompt that waits on the replay offer's answer, the replay's frames and the scene's side of them, a
 // practice drill's tackle test and the figures' visible bit. Each answers as a computer match with nothing drawn
 // needs, and keeps nothing but the scene's side byte, which a replay snapshot stores and gives back.
 #pragma once
@@ -23,8 +23,6 @@ void PctlSwitchToPlayer(uint8_t controller, match::FieldEntity& person);
 void InputRumbleStart(int32_t port, int32_t pattern);
 /// Whether the replay director finds a situation worth a replay in the result; none while it is not built.
 [[nodiscard]] bool ReplaySelectSituation(const match::PlayResult& result);
-/// Whether post-play action 0 (the replay offer's action) agrees to run for the result; it is not built.
-[[nodiscard]] bool PostPlayActionAgrees(const match::PlayResult& result);
 /// Starts the prompt timer that waits for the user's answer to the replay offer; no screen shows the offer yet, so
 /// no timer runs and none expires.
 void PostPlayPromptStart(int32_t seconds, void (*expired)());

@@ -631,17 +631,23 @@ bool RefereeSignalling()
 
 void RefereeStartAnnouncement()
 {
-    constexpr uint16_t kAnnounceSound = 57;
-    constexpr uint16_t kAnnounceOtherSound = 58;
+    constexpr uint16_t kAnnounceOffenseSound = 57;
+    constexpr uint16_t kAnnounceDefenseSound = 58;
     const std::optional<PenaltyAnnouncement> announcement = PendingPenaltyAnnouncement();
-    if (!announcement || RefereeCount() == 0)
+    if (!announcement)
         return;
     if (announcement->cancelAsked) {
         PenaltyAnnouncementCancel();
         return;
     }
-    // The announcement waits for the ball to be dead and the next play to start from the spot before it.
-    if (CurrentPlayPhase() == PlayPhase::DuringPlay || !PostPlayUsesPreviousSpot())
+    if (RefereeCount() == 0)
+        return;
+    // The signal waits for the ball to be dead and the play's end to have been taken in. The post-play takes it in
+    // as it starts, but holds its next play back until the play's result has been applied, after the decision on
+    // the foul; that wait is not the signal's, which starts the announcement that the decision's own signal scene
+    // then takes over.
+    const PlayPhase phase = CurrentPlayPhase();
+    if (phase == PlayPhase::DuringPlay || (phase != PlayPhase::PostPlay && !PostPlayUsesPreviousSpot()))
         return;
     const RefereeRecord& referee = RefereeAt(0);
     if (HasQueued(referee, RefereeOpcode::Signal) || HasQueued(referee, RefereeOpcode::SignalScene) ||
@@ -649,7 +655,8 @@ void RefereeStartAnnouncement()
         return;
     Queue(0, Op(RefereeOpcode::Signal), 0);
     if (announcement->player != nullptr)
-        SoundEventPostPerson(announcement->kind == 0 ? kAnnounceSound : kAnnounceOtherSound, *announcement->player);
+        SoundEventPostPerson(announcement->kind == kAnnounceOffenseFoul ? kAnnounceOffenseSound : kAnnounceDefenseSound,
+                             *announcement->player);
 }
 
 void RefereeFaceEvent(const FieldPlayer& player, uint32_t maskAndFlags)

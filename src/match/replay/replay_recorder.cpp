@@ -182,6 +182,12 @@ void ReplayRecorder::Clear(ReplayRecorder* recorder)
     franchise::ReplayRingReset();
 }
 
+void ReplayRecorder::ResetMarks(ReplayRecorder* recorder)
+{
+    if (recorder != nullptr)
+        recorder->marks = {};
+}
+
 void ReplayRecorder::StartRecording(ReplayRecorder* recorder)
 {
     if (!State(recorder, ReplayState::Empty))

@@ -51,6 +51,7 @@ struct ReplayEvent {
     uint32_t data = 0;  ///< entity handle of the person concerned, 0 for none
 };
 
+/// A cue point of the replay: the tick of one of the play's events, and the cue that playing back fires there.
 struct ReplayMark {
     int32_t tick = 0;
     int32_t value = 0;
@@ -116,6 +117,8 @@ struct ReplayRecorder {
     static int32_t Signal(ReplayRecorder* recorder, int32_t code);
     static int32_t SignalValue(ReplayRecorder* recorder, int32_t code, int32_t value);
     static void Clear(ReplayRecorder* recorder);
+    /// The five marks back to zero in any state, the events kept; nothing without a recorder.
+    static void ResetMarks(ReplayRecorder* recorder);
     static void StartRecording(ReplayRecorder* recorder);
     static void StopRecording(ReplayRecorder* recorder);
     static void MarkAuto(ReplayRecorder* recorder);

@@ -281,6 +281,11 @@ int32_t SideTeamId(int32_t side)
     return SideValid(side) ? setup.chosenTeams[static_cast<size_t>(side)] : kNoTeam;
 }
 
+int32_t SideTeamListRow(int32_t side)
+{
+    return SideValid(side) ? setup.listRows[static_cast<size_t>(side)] : 0;
+}
+
 DbResult ControllersPublish()
 {
     uint32_t mask = 0;

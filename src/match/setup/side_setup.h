@@ -63,6 +63,9 @@ void TeamListCloseAll();
 /// Forgets both sides' chosen teams and list rows.
 void SideTeamChoiceReset();
 [[nodiscard]] int32_t SideTeamId(int32_t side);
+/// The side's row in the team list, the value that the set-up keeps for the side next to its team (0 until one is
+/// chosen, and for a side out of range).
+[[nodiscard]] int32_t SideTeamListRow(int32_t side);
 
 DbResult ControllersPublish();
 /// +1 the home side, -1 the away side, 0 none.

@@ -208,14 +208,13 @@ bool CastWithProp(uint32_t person, uint32_t prop)
     for (uint8_t index = 0; index < ActorSlotCount(); ++index) {
         const ActorSlotRecord* record = ActorSlotGet(index);
         const ActorSceneInfo* scene = record != nullptr ? SceneOfSlot(*record) : nullptr;
-        if (scene == nullptr)
+        if (scene == nullptr ||
+            std::ranges::none_of(scene->entries, [prop](const ActorSceneEntry& entry) { return entry.prop == prop; }))
             continue;
-        const size_t parts = std::min(record->request.members.size(), scene->entries.size());
-        for (size_t member = 0; member < parts; ++member) {
-            const ActorMember* cast = record->request.members[member];
-            if (cast != nullptr && MatchMemberHandle(cast) == person && scene->entries[member].prop == prop)
-                return true;
-        }
+        if (std::ranges::any_of(record->request.members, [person](const ActorMember* member) {
+                return member != nullptr && MatchMemberHandle(member) == person;
+            }))
+            return true;
     }
     return false;
 }
@@ -461,6 +460,8 @@ match::SceneHooks MatchSceneHooks()
             .arenaAllocations = ArenaAllocations,
             .poolHasRoom = [] { return ActorPoolHasRoom(std::nullopt); },
             .actorSlotsReleaseAll = ActorSlotsReleaseAll,
+            .actorResourceLoad = ActorResourceLoad,
+            .actorResourceRelease = ActorResourceRelease,
             .castInOtherSlot = CastInOtherSlot,
             .castWithProp = CastWithProp};
 }

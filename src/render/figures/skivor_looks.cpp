@@ -7,7 +7,7 @@
 #include "franchise/data/rows/office_rows.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "match/setup/match_teams.h"
-#include "pending/match.h"
+#include "match/setup/side_setup.h"
 #include "render/figures/dyn_clut.h"
 #include "render/figures/skivor_parts.h"
 #include "tdb/query.h"
@@ -320,10 +320,9 @@ TeamAndRotation SkivorTeamForPerson(const SkivorFigureRef* figure, int32_t perso
     switch (s.scene) {
     case FigureScene::Match:
         return {match::TeamDbToid(figure->side), static_cast<uint8_t>(figure->side != 0)};
-    case FigureScene::FrontEnd: {
-        const pending::FrontEndSideLooks side = pending::FrontEndSideLooksOf(figure->side);
-        return {side.team, static_cast<uint8_t>(side.second != 0)};
-    }
+    case FigureScene::FrontEnd:
+        // The front end's set-up keeps for each side its team and, next to it, the team's row in the list.
+        return {match::SideTeamId(figure->side), static_cast<uint8_t>(match::SideTeamListRow(figure->side) != 0)};
     case FigureScene::Elsewhere:
         return {kNoTeamOutsideOffice, 0};
     case FigureScene::Office:

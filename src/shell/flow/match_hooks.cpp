@@ -1,6 +1,7 @@
 #include "shell/flow/match_hooks.h"
 
 #include "core/random/random_streams.h"
+#include "core/resource/resource_loading.h"
 #include "core/state/tick_clock.h"
 #include "core/system.h"
 #include "franchise/data/game_state.h"
@@ -48,8 +49,6 @@ namespace {
 using namespace core::literals;
 
 constexpr int32_t kMatchMeterLine = 3;
-constexpr int32_t kResourcePollPeriod = 15;
-constexpr int32_t kResourcePollTimeout = 1500;
 constexpr int32_t kClockRate = 60;
 constexpr int32_t kStartTicks = 2;
 constexpr int32_t kMeterHoldFrames = 3;
@@ -192,7 +191,7 @@ void MatchStartHookA()
     (void)PadClearValues(kAllPads);
     for (bool& fresh : hooks.fresh)
         fresh = true;
-    pending::ResourcePollRegister(kResourcePollPeriod, kResourcePollTimeout);
+    // The resource library keeps no poll of its own to register: the match's frame polls it at each frame's end.
     pending::MatchUiStartHooks();
 }
 
@@ -270,7 +269,8 @@ bool InGameFrameStep()
     render::SetFpuControlWord(kFpuWord);
     pending::AudioStreamPoll();
     pending::SelectTextureSet(0);
-    pending::BallWorldPreStep();
+    // The ball's and the props' places at the start of a step are taken by their own passes of the frame, so the
+    // world has nothing to prepare before the steps.
 
     // The match flow has ended the match once it has left every phase, or its phases have gone with their module.
     if (hooks.continues && (!match::PlayPhasesExist() || match::CurrentPlayPhase() == match::PlayPhase::None))
@@ -308,7 +308,9 @@ bool InGameFrameStep()
     if (frame.frameSteps > 0)
         CustomMusicService(IsAppActive());
     PumpMessages(true);
-    pending::ResourcePoll();
+    // Whatever the resource library has finished loading is delivered now; a match off the network times none of
+    // its loads, so everything that has arrived is due.
+    core::ResStreamPoll(core::kResEveryClock);
     render::SetFpuControlWord(kFpuWord);
     pending::AudioStreamPoll();
     if (!IsAppActive() && !online)

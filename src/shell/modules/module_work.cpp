@@ -390,7 +390,7 @@ void StartDbGame()
         ReportFatal(Joined({"the game's data is damaged (", files, "): ", tdb::ToString(result)}));
         return;
     }
-    pending::MatchDataSetupOnce();
+    // The match keeps nothing to set up once with the databases: what it reads, it loads as each match starts.
     franchise::StoryDefsSetSource(kStoryDataFile);
 }
 

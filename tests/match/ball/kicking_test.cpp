@@ -2,7 +2,7 @@
 // and its scrimmage flag, and sends the returner under the ball; a field goal whose kicking foot is off the held ball
 // is not launched; the launch velocity follows the kind's table and a kick's stepped flight carries as far as
 // closed-form ballistics says, farther for a stronger leg; the returner's aim point stays on the field; a punt marks
-// its flight for the screens.
+// its flight for the screens; a free kick's set-up closes the drive still open.
 #include "match/engine/kicking/kick_launch.h"
 #include "match/engine/kicking/kick_meter.h"
 #include "match/steps/snap_kick/kick_fielding.h"
@@ -12,6 +12,9 @@
 #include "core/state/tick_clock.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/records/scoring_log.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -219,6 +222,36 @@ TEST_F(Kicking, APuntMarksTheStartOfItsFlightAndRaisesTheFlightAndClockFlagsForT
     EXPECT_EQ(FlightEndTick(), 0u) << "the flight has not ended";
     EXPECT_EQ(ExchangeFlightFlag(0), 1);
     EXPECT_EQ(ExchangeClockFlag(0), 1);
+}
+
+TEST_F(Kicking, AFreeKicksSetUpClosesTheScoringDriveThatStayedOpenAndAPuntsDoesNot)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    struct Case {
+        const char* name;
+        uint8_t kickCommand;
+        uint8_t operand;
+        bool closes;
+    };
+    for (const Case c : {Case{"kick-off", 45, 0, true}, Case{"onside kick", 45, 3, true}, Case{"punt", 55, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        play.players[0].commands = {};
+        play.players[0].commands[0].bytes = {c.kickCommand, c.operand, 0, 0};
+        DriveLogClearAll();
+        ScrimSetOffenseSide(1);
+        DriveCheck();
+        DriveLogAdd(static_cast<int32_t>(PlayKindCode::Run), 20, 30, EntityRef{}, EntityRef{});
+        DriveLogMarkScored();
+        ScrimSetOffenseSide(0);
+        DriveCheck();
+        ASSERT_EQ(DriveLogRecord(0).count, 1) << "a scored drive stays open past the change of sides";
+        KickPlaySetup();
+        EXPECT_EQ(DriveLogRecord(0).count, c.closes ? 0 : 1);
+        EXPECT_EQ(DriveLogRecord(2).count, c.closes ? 1 : 0) << "side 1's last drive";
+    }
+    PlaybookBlockRelease();
 }
 
 TEST_F(Kicking, AFieldGoalWhoseFootIsOffTheHeldBallByPointSixOnAnyAxisIsNotLaunched)

@@ -1,6 +1,6 @@
 // The play's result as it is applied, and the celebration that follows it: points go to the side that scored them, a
 // safety's to the other side with its play-log event, a score stops at 255, a change of possession counts a drive,
-// and a celebration whose replay never becomes idle ends after 900 frames.
+// a celebration whose replay never becomes idle ends after 900 frames, and post-play action 0 is that celebration.
 #include "match/assign/commands/play_result_sequence.h"
 
 #include "core/state/record_log.h"
@@ -207,6 +207,38 @@ TEST_F(PlayResultSequence, ACelebrationWhoseReplayNeverGoesIdleEndsAfter900Frame
         ++frames;
     }
     EXPECT_EQ(frames, kCelebrationFrameLimit);
+    EXPECT_EQ(block.entry, kNoCelebrationEntry);
+    CelebrationStop();
+}
+
+TEST_F(PlayResultSequence, PostPlayActionZeroIsTheCelebrationThatTheFlowTicksUntilItEnds)
+{
+    ASSERT_NE(CelebrationRegister(), nullptr);
+    const CelebrationBlock& block = *CelebrationBlockGet();
+    CelebrationBegin();
+    ASSERT_TRUE(PostPlayActionRunning(0));
+    EXPECT_FALSE(PostPlayActionRunning(1)) << "no other action runs";
+    EXPECT_EQ(block.entry, 0);
+    int frames = 0;
+    while (PostPlayActionRunning(0) && frames < 2000) {
+        CelebrationTick();
+        ++frames;
+    }
+    EXPECT_EQ(frames, kCelebrationFrameLimit) << "no replay is ever idle here, so the limit ends it";
+    EXPECT_EQ(block.entry, kNoCelebrationEntry);
+
+    // A mode of stop ends a running sequence at the next frame, and an arming that finds the action may not run
+    // (the replay offer refuses: no situation is chosen) resets it.
+    CelebrationBegin();
+    SetCelebrationMode(CelebrationMode::Stop);
+    CelebrationTick();
+    EXPECT_FALSE(PostPlayActionRunning(0));
+    CelebrationBegin();
+    PlayResult snapped{};
+    snapped.flags = kResultSnapSeen;
+    PostPlayActionsArm(snapped);
+    EXPECT_FALSE(PostPlayActionRunning(0));
+    EXPECT_FALSE(PostPlayActionStarted());
     EXPECT_EQ(block.entry, kNoCelebrationEntry);
     CelebrationStop();
 }

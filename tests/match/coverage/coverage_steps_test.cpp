@@ -672,6 +672,44 @@ TEST_F(Coverage, AZoneDefenderWhoBitOnAnEventGoesToHisZoneOnceHisReactionIsOver)
     EXPECT_GT(defender.position.y, kSpotY + 8.0f) << "and for its depth";
 }
 
+TEST_F(Coverage, AHookOrCurlFlatDefenderChasesAQuarterbackOutOfThePocketBrieflyAndThenKeepsToHisZone)
+{
+    // The chase starts on a decision update once the quarterback is marked out of the pocket, aims at where he is
+    // going, and is given up once it has run more than 20 ticks; a passer still in the pocket, or a back who carries
+    // the ball past the line, is never chased.
+    BuildPassZones();
+    struct Case {
+        uint8_t opcode;
+        uint8_t zone;
+        bool outOfPocket;
+        uint8_t holderPosition;
+        bool chased;
+    };
+    constexpr std::array<Case, 4> kCases = {
+        {{38, 0, true, 0, true}, {39, 12, true, 0, true}, {38, 0, false, 0, false}, {38, 0, true, 1, false}}};
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    for (const Case& c : kCases) {
+        passer_->position = {10.0f, kSpotY - 5.0f, 0.0f};
+        passer_->flags = c.outOfPocket ? static_cast<uint32_t>(kPlayerOutOfPocket) : 0u;
+        passer_->playingPosition = c.holderPosition;
+        defender.position = {6.0f, kSpotY + 6.0f, 0.0f};
+        defender.previousPosition = defender.position;
+        defender.script = {};
+        defender.script[0].bytes = {c.opcode, c.zone, 0, 0};
+        AssignEntity entity = AssignEntityOf(defender);
+        ASSERT_EQ(c.opcode == 38 ? ZoneHookStart(entity) : ZoneCurlFlatStart(entity), 0);
+        bool chased = false;
+        for (int update = 0; update < 80 && defender.script[0].Opcode() == c.opcode; ++update) {
+            (void)(c.opcode == 38 ? HookZoneUpdate(entity) : CurlFlatZoneUpdate(entity));
+            chased |= defender.work.zone.chaseState == 1;
+            Step(defender);
+        }
+        ASSERT_EQ(defender.script[0].Opcode(), c.opcode) << "he stayed on his zone";
+        EXPECT_EQ(chased, c.chased) << "command " << int{c.opcode} << ", holder at " << int{c.holderPosition};
+        EXPECT_EQ(defender.work.zone.chaseState, c.chased ? 2 : 0) << "command " << int{c.opcode};
+    }
+}
+
 TEST_F(Coverage, AZoneDefenderJumpsARouteOnlyOnceThePlayIsPastItsFirst24Ticks)
 {
     FieldPlayer& receiver = *PlayerRecordAt(0, 2);

@@ -6,6 +6,7 @@
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/steps/passing/pass_play.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/motion.h"
 
@@ -96,6 +97,32 @@ TEST_F(PocketLocomotion, AUserPasserRunningWithTheBallHasLeftThePocketOnlyWhenHi
         EXPECT_FALSE(BallHolderInPocket(*passer_)) << "a holder running with the ball is never in the pocket";
         EXPECT_EQ(BallHolderLeftPocket(*passer_), c.left) << "bytes " << int{c.head[1]} << ", " << int{c.head[2]};
     }
+}
+
+TEST_F(PocketLocomotion, AComputerPasserWhosePassPlayHasCompletedItsOwnDropHasLeftThePocket)
+{
+    // The pass play drops him back itself (mode 1: 3 yards straight back). Until the drop is complete he is in the
+    // pocket; once it is, its state byte tells the pocket tests that he has left it.
+    constexpr uint8_t kPassPlay = 18;
+    constexpr uint8_t kDropBack = 1;
+    passer_->script[0].bytes = {kPassPlay, kDropBack, 3, 0};
+    PassPlayPrepare(passer_->script[0]);
+    AssignEntity entity{passer_->script.data(), 0, 0, passer_};
+    (void)PassPlayStart(entity);
+    ASSERT_NE(passer_->work.passPlay.dropBackPending, 0);
+    EXPECT_TRUE(BallHolderInPocket(*passer_));
+    EXPECT_FALSE(BallHolderLeftPocket(*passer_));
+    int32_t frame = 0;
+    while (passer_->work.passPlay.dropBackPending != 0 && frame < 600) {
+        (void)PassPlayUpdate(entity);
+        MoveAnimPick(*passer_);
+        MotionTickPlayer(*passer_);
+        ++frame;
+    }
+    ASSERT_EQ(passer_->work.passPlay.dropBackPending, 0) << "the drop never ended";
+    ASSERT_EQ(passer_->script[0].Opcode(), kPassPlay) << "he still runs his pass play";
+    EXPECT_FALSE(BallHolderInPocket(*passer_));
+    EXPECT_TRUE(BallHolderLeftPocket(*passer_));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/state/game_messages.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
@@ -212,6 +213,22 @@ TEST_F(StaffRosterTest, AHeadSkivorsTalkMovesAPlayerByHisRatingOfThePlayersPosit
     EXPECT_EQ(PlayerRatingForStaff(0, kReceiver), 65);
     EXPECT_EQ(PlayerRatingForStaff(0, kReceiver + 1), 0) << "a player the match does not know";
     EXPECT_EQ(PlayerRatingForStaff(5, kReceiver), 0) << "no staff member of that index";
+
+    // The list names its staff member by his overall index, the side beside it being his own: side 1's
+    // coordinator, after side 0's head and side 1's, is index 2 (within his group he is 1).
+    ASSERT_TRUE(roster.AddGroup(Counts({{0, 1}, {1, 1}}, 1)));
+    StaffCharacter* coordinator = roster.GroupMember(1, 1);
+    ASSERT_NE(coordinator, nullptr);
+    ASSERT_EQ(coordinator->Role(), 1);
+    coordinator->SetPositionRating(kWideReceiver, 81);
+    coordinator->SetCmot(41);
+    std::array<std::byte, kPlayerListBytes> bytes{};
+    PlayerListPayload list(bytes);
+    list.Clear();
+    list.SetStaff(2);
+    list.SetSide(1);
+    ASSERT_TRUE(list.Append(static_cast<uint16_t>(kReceiver)));
+    EXPECT_EQ(ApplyPlayerListMessage(bytes), std::vector<int32_t>{61});
 }
 
 TEST_F(StaffRosterTest, ARebindingFollowsTheUsersNewTeam)

@@ -2,6 +2,7 @@
 // player already moving who leaves the snap step at once, and which linemen are armed to flinch late in a half.
 #include "match/steps/snap_kick/snap_steps.h"
 
+#include "match/assign/presnap/defensive_set.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -88,6 +89,33 @@ TEST_F(SnapSteps, AnyLinemanIsArmedToFlinchWithTimeLeftAndOthersAlways)
     other.work.setStance = {};
     ArmFlinch(other);
     EXPECT_EQ(other.work.setStance.flinchArmed, 0);
+}
+
+TEST_F(SnapSteps, ACountCalledAtTheLineArmsEveryManOfTheOffenseStandingSetAndNobodyElse)
+{
+    // The count's movers: a tackle and a back standing set are armed to flinch with it; a receiver on his route
+    // keeps his work bytes, which are the route's and not a set's.
+    FieldPlayer& caller = *PlayerRecordAt(0, 0);
+    caller.playingPosition = static_cast<uint8_t>(PositionCode::QB);
+    caller.script = {};
+    caller.script[0].bytes = {69, 0, 0, 0};
+    struct Case {
+        uint8_t index;
+        PositionCode position;
+        uint8_t command;
+        uint8_t armed;  ///< the armed byte after the count
+    };
+    const Case cases[] = {{1, PositionCode::LT, 68, 1}, {2, PositionCode::HB, 68, 1}, {3, PositionCode::WR, 19, 0}};
+    for (const Case& c : cases) {
+        FieldPlayer& player = *PlayerRecordAt(0, c.index);
+        player.playingPosition = static_cast<uint8_t>(c.position);
+        player.script = {};
+        player.script[0].bytes = {c.command, 0, 0, 0};
+        player.work.setStance = {};
+    }
+    CadenceCallReactions(caller);
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerRecordAt(0, c.index)->work.setStance.flinchArmed, c.armed) << +c.index;
 }
 
 TEST_F(SnapSteps, LateInTheSecondQuarterATackleIsArmedOnlyWithAFalseStartOptionOn)

@@ -370,7 +370,7 @@ uint8_t ScriptedAnimUpdate(AssignEntity& entity)
 uint8_t ScriptedAnimInterrupt(AssignEntity& entity)
 {
     FieldEntity& person = AssignPerson(entity);
-    pending::OnFieldDrawFilterOn();
+    pending::SetOnFieldDrawFilter(true);
     SetFigureFlags(person, kFigureScripted, false);
     const std::optional<ScriptedSlotView> slot = SlotGet(person.work.scriptedAnim.slot);
     if (slot && !StaffMainFrontEndRunning() && slot->resourceRow == kRowMenus)

@@ -231,12 +231,33 @@ void CelebrationBegin()
 {
     if (s.block == nullptr)
         return;
+    // The start operation is not asked again: the post-play action table asked it for the stored result as it
+    // armed the action, and a second question could choose another replay situation.
     s.block->entry = 0;
     s.block->framesRun = 0;
     s.block->work = {};
-    s.block->running = RunOperation(s.block->start[0], s.block->work) ? 1 : 0;
+    s.block->running = 1;
     s.replayStarted = false;
     s.mode = CelebrationMode::Run;
+}
+
+void CelebrationClear()
+{
+    if (s.block == nullptr)
+        return;
+    s.block->entry = kNoCelebrationEntry;
+    s.block->running = 0;
+}
+
+bool CelebrationRunning()
+{
+    return s.block != nullptr && s.block->running != 0;
+}
+
+bool CelebrationStartAgrees()
+{
+    return s.block != nullptr && s.block->start[0] != CelebrationOp::None &&
+           RunOperation(s.block->start[0], s.block->work);
 }
 
 CelebrationBlock* CelebrationBlockGet()

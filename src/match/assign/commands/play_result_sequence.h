@@ -79,8 +79,17 @@ void CelebrationAbort();
 bool CelebrationUpdate(CelebrationWork& work);
 void SetCelebrationEnabled(bool enabled);
 void SetCelebrationMode(CelebrationMode mode);
-/// Starts the sequence at entry 0 (the match flow sets the mode to run with it).
+/// Starts entry 0, the post-play action whose start has just agreed, from its first frame, and sets the mode to run:
+/// the post-play's frames tick it from then on.
 void CelebrationBegin();
+/// Post-play action 0 back to none and not running, without its end (the action table's reset).
+void CelebrationClear();
+/// Whether entry 0, post-play action 0, is running.
+[[nodiscard]] bool CelebrationRunning();
+/// Whether entry 0, the post-play action that the play's end arms, may run for the stored result: its start operation
+/// is in place (copied in when the block is registered, cleared when it is released) and agrees. The start is the
+/// instant replay offer's test, which reads the stored result itself.
+[[nodiscard]] bool CelebrationStartAgrees();
 [[nodiscard]] CelebrationBlock* CelebrationBlockGet();
 
 /// Captures the play's result into `result` and `copy` and queues the two post-play actions.

@@ -2,6 +2,7 @@
 
 #include "match/assign/crew/referee_moves.h"
 #include "match/flow/rules/penalties.h"
+#include "pending/match_flow.h"
 
 namespace match {
 
@@ -70,17 +71,22 @@ uint8_t RefereeSignalStart(AssignEntity& entity)
     FieldEntity& official = AssignPerson(entity);
     const uint8_t opcode = entity.script[0].Opcode();
     // The penalty signal is due while the foul's announcement that queued it is still waiting to be made, and the
-    // rules have not asked for it to be called off.
+    // rules have not asked for it to be called off. Once he starts it, it no longer waits: he gives it once.
     if (opcode == static_cast<uint8_t>(RefereeOpcode::Signal)) {
         const std::optional<PenaltyAnnouncement> announcement = PendingPenaltyAnnouncement();
         if (!announcement || announcement->cancelAsked)
             return 1;
+        PenaltyAnnouncementStarted();
     }
     official.work.referee = RefereeState{};
     official.links = {1, 0xFF, 0xFF, 0xFF};
     official.flags &= ~kFlagAnimEnded;
     StartAnim(official, kAnimSignal);
     RequestSteer(official, 0, official.heading, official.heading, 0.0f);
+    // The penalty signal is heard for the player the foul is on.
+    if (opcode == static_cast<uint8_t>(RefereeOpcode::Signal))
+        if (const FieldPlayer* named = PenaltyPlayer(0))
+            pending::PenaltySignalSound(*named);
     return 0;
 }
 

@@ -388,6 +388,17 @@ void ActorSlotsReleaseAll()
         s.hooks.actorSlotsReleaseAll();
 }
 
+bool ActorResourceLoad(uint8_t row)
+{
+    return s.hooks.actorResourceLoad != nullptr && s.hooks.actorResourceLoad(row);
+}
+
+void ActorResourceRelease(uint8_t row)
+{
+    if (s.hooks.actorResourceRelease != nullptr)
+        s.hooks.actorResourceRelease(row);
+}
+
 void SceneFlagsSet(uint32_t bits)
 {
     Scenes().flags |= bits;

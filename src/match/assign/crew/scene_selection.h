@@ -105,14 +105,18 @@ struct SceneHooks {
     bool (*poolHasRoom)() = nullptr;
     /// Releases every slot in use.
     void (*actorSlotsReleaseAll)() = nullptr;
+    /// Counts a use of an actor-resource row, loading its scene file on the first; false when it cannot be loaded.
+    bool (*actorResourceLoad)(uint8_t row) = nullptr;
+    /// Uncounts a use of the row; the last one releases its scene file.
+    void (*actorResourceRelease)(uint8_t row) = nullptr;
     /// Whether the person (an entity handle) is cast in a slot in use other than that one.
     bool (*castInOtherSlot)(uint32_t person, uint8_t slot) = nullptr;
-    /// Whether the person (an entity handle) is cast in a slot in use whose scene gives his part that prop.
+    /// Whether the person (an entity handle) is cast in a slot in use whose scene has an entry with that prop.
     bool (*castWithProp)(uint32_t person, uint32_t prop) = nullptr;
 };
 void SetSceneHooks(const SceneHooks& hooks);
-/// Whether the person plays a part that holds the prop (a four-character code, 'BALL' the ball) in a scene that runs;
-/// false while no scenes are bound.
+/// Whether the person is cast in a scene that runs and whose animation set has an entry with the prop (a
+/// four-character code, 'BALL' the ball), whichever part he plays in it; false while no scenes are bound.
 [[nodiscard]] bool PersonCastWithProp(const FieldEntity& person, uint32_t prop);
 
 /// Registers the 'scen' block, which holds what the scenes of a match change as it runs: the flags, the history and
@@ -136,6 +140,11 @@ void SetSceneHooks(const SceneHooks& hooks);
 [[nodiscard]] uint8_t ActorSlotStartInjury(const FieldPlayer& player, uint16_t animationList, uint16_t second);
 void ActorSlotRelease(uint8_t slot);
 void ActorSlotsReleaseAll();
+/// Holds an actor-resource row for scenes to come (one use); false, with nothing held, when the row cannot be loaded
+/// or no actor slots are bound.
+[[nodiscard]] bool ActorResourceLoad(uint8_t row);
+/// Gives back one use of the row taken with ActorResourceLoad.
+void ActorResourceRelease(uint8_t row);
 
 /// The value of condition n (0..23) for the moment of the play: during live play from the running play, otherwise
 /// from the last play's result.

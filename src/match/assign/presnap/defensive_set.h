@@ -31,8 +31,9 @@ bool ShiftGap(FieldPlayer& player, const float* sortedX, int32_t count, int32_t 
 void EnterStance(FieldPlayer& player, uint8_t kind);
 void ShuffleStep(int32_t direction, FieldPlayer& player, AlignWork& scratch, float strength);
 void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch);
-/// The players' reaction to a count called at the line: a back of the offense may move with it (the caller's cadence
-/// reactions), and every defender holding his set (command 42) is asked to roll for a jump offside at his next update.
+/// The players' reaction to a count called at the line: every man of the offense standing set (command 68) is armed
+/// to flinch as his set allows, a back may move with it (the caller's cadence reactions), and every defender holding
+/// his set (command 42) is asked to roll for a jump offside at his next update.
 void CadenceCallReactions(FieldPlayer& caller);
 void PointAtOffender(FieldPlayer& player, AlignWork& scratch);
 [[nodiscard]] bool SpyAttackQuarterback(const ZoneWork& spy, FieldEntity& holder, FieldPlayer& player);

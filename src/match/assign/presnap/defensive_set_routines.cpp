@@ -215,6 +215,11 @@ void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
 void CadenceCallReactions(FieldPlayer& caller)
 {
     constexpr uint8_t kDefensiveSetOpcode = 42;
+    // The offense's movers: every man of the caller's side standing set (command 68) is armed, or disarmed, to
+    // flinch with the count, as his position, the clock and the false-start options allow.
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+        if (FieldPlayer* mover = PlayerRecordAt(caller.team, index))
+            ArmFlinch(*mover);
     CadenceReactions(caller, false);
     const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {

@@ -9,6 +9,7 @@
 #include "match/engine/kicking/kick_meter.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/records/drive_log.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/match_state.h"
@@ -469,8 +470,9 @@ void KickPlaySetup()
     if (kind == PlayKind::KickOff || kind == PlayKind::KickBehind || kind == PlayKind::SafetyFreeKick ||
         kind == PlayKind::OnsideKick) {
         SetPerPlaySelectorByte(0);
-        // The rules open no record of their own for a play (a foul goes to the penalties block, the result to the
-        // play's events), so a free kick's set-up has no rules record to close.
+        // A free kick starts a new drive: the one still open (a scoring drive stays open until the kick that follows
+        // it) is closed into its side's last drive.
+        DriveEnd();
         PlayerStrategyClearPerPlay();
     } else if (kind == PlayKind::PlaceKick) {
         pending::PlaceKickSceneSetUp(ScrimFieldMirrored() ? 1 : 0);

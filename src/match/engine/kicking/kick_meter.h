@@ -33,9 +33,12 @@ bool KickMeterRegister();
 
 /// Clears aim, power and accuracy, and shows the side the HUD's kick notice.
 void KickMeterReset(int32_t side);
+/// Starts the kick-off's wait. Only the user's kick-off wait in the player control starts it, and that is not built
+/// yet, so nothing calls it.
 void KickMeterStartCountdown();
 /// Every frame of the match: on a kick-off whose kicker is ready, the countdown runs while it is on; at its end the
-/// kick-off's timeout is taken and the countdown goes off.
+/// kick-off's timeout is taken and the countdown goes off. Nothing ticks it yet: the match's frame is to run it with
+/// the user's kick-off wait, which starts the countdown and answers whether the kicker stands ready.
 void KickMeterTick();
 
 /// 0 to 100 percent fills the power range, above 100 the overflow; never past the meter's top.

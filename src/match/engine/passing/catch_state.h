@@ -129,14 +129,14 @@ void CatchAnimationCallback(anim::BlendSourceList& sources, uint16_t animId, ani
 void SettleAfterCatch(FieldPlayer& player);
 
 /// The receiver's catch layer: the layer of his animation layers that plays the selected bank's catch. Its state
-/// (3 while the catch is still the animation he plays, 2 once another has taken over, 0 without a catch layer) is
-/// what the officials watch while a catch at the sideline is being made.
+/// (3 while the catch is still the animation he plays, 1 once another has taken over and it fades, 0 without a catch
+/// layer) tells the officials whether a catch is still being made.
 [[nodiscard]] int32_t CatchLayerState(const FieldPlayer& player);
 /// Gives the catch layer a state; nothing without a catch layer.
 void SetCatchLayerState(FieldPlayer& player, int32_t state);
 /// How firmly the receiver holds the ball that his catch is taking in: his catch layer's weight (0 to 1). It rises
-/// from 0 as the catch animation fades in, and stays low while a transition still holds the catch back, so a ball
-/// that reaches him at the sideline before his catch has taken hold is not yet firmly his. 0 without a catch layer.
+/// from 0 as the catch animation fades in and falls back to 0 once the clip hands him over to his next animation,
+/// which is when a watched catch at the sideline is ruled on. 0 without a catch layer.
 [[nodiscard]] float CatchLayerValue(const FieldPlayer& player);
 /// Sets the catch layer's weight where it stands (its ramp goes on from there); nothing without a catch layer.
 void SetCatchLayerValue(FieldPlayer& player, float value);

@@ -46,6 +46,15 @@ std::span<MotivationRecord> Records()
     return {motivation->records.data(), std::min<size_t>(motivation->count, kMotivationRecordCount)};
 }
 
+/// How a staff member's talk reaches a player of the position: for the roles that carry ratings (0 to 13) his rating
+/// of the position's group averaged with his motivation rating, for the others that group rating halved.
+int32_t TalkRating(StaffCharacter& talker, int32_t position)
+{
+    if (talker.HasRatings())
+        return talker.CombinedRating(position);
+    return talker.PositionRating(position) / 2;
+}
+
 /// The talk change of one player: the talker's rating against the player's own motivation, by the kind.
 int32_t TalkChange(int32_t m, int32_t rating, TalkKind kind)
 {
@@ -162,9 +171,8 @@ int32_t AdjustMotivation(int32_t pgid, TalkKind kind, StaffCharacter* skivor)
     MotivationRecord* record = FindMotivation(pgid);
     if (record == nullptr)
         return 0;
-    // The skivor's rating of the player's position group averaged with his motivation rating; a character without
-    // a post rates nobody.
-    const int32_t rating = skivor != nullptr ? skivor->CombinedRating(record->position) : 0;
+    // A talk with no skivor behind it carries no rating.
+    const int32_t rating = skivor != nullptr ? TalkRating(*skivor, record->position) : 0;
     const int32_t change = TalkChange(record->motivation, rating, kind);
     record->motivation = static_cast<int8_t>(std::clamp(record->motivation + change, -50, 50));
     return change;
@@ -176,7 +184,7 @@ int32_t PlayerRatingForStaff(int32_t staff, int32_t pgid)
     StaffCharacter* member = StaffMemberAt(staff);
     if (record == nullptr || member == nullptr)
         return 0;
-    return member->CombinedRating(record->position);
+    return TalkRating(*member, record->position);
 }
 
 void MotivationEvent(int32_t team, bool majorEvent)

@@ -42,9 +42,9 @@ void ApplyMotivationToSide(int32_t side);
 void ApplyMotivation();
 /// The change made by a talk of the skivor (null: one who rates nobody) to the player.
 int32_t AdjustMotivation(int32_t pgid, TalkKind kind, StaffCharacter* skivor);
-/// How the staff member of that overall index rates the player: his rating of the player's position group averaged
-/// with his motivation rating, the rating a talk of his works with. 0 for a staff member or a player the match does
-/// not know.
+/// How the staff member of that overall index rates the player: the rating a talk of his works with, his rating of
+/// the player's position group averaged with his motivation rating (halved instead for the owner and the other
+/// unrated roles). 0 for a staff member or a player the match does not know.
 [[nodiscard]] int32_t PlayerRatingForStaff(int32_t staff, int32_t pgid);
 /// A computer side's talk after a play (or a major event): its head skivor, when it has one, talks to the calm
 /// players of one group.

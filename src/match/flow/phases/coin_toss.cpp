@@ -106,7 +106,7 @@ void DefaultChoice(TossByte which, uint8_t madeBit)
 void ApplyDirection(bool secondHalf)
 {
     const bool won = CallingSideWon();
-    toss.block->fieldSide = won == (Byte(TossByte::WinnerFirst) == 1) ? 1 : 0;
+    SetFieldSideFlag(won == (Byte(TossByte::WinnerFirst) == 1));
     // The end is the choice of the side that lost the toss; in the second half the ends change.
     const bool loserIsSide0 = won;
     const TossByte endChoice = loserIsSide0 != secondHalf ? TossByte::Side0Second : TossByte::Side1Second;
@@ -275,7 +275,7 @@ void CoinTossApplyChoices()
     const bool won = CallingSideWon();
     Byte(TossByte::WinnerFirst) = won ? Byte(TossByte::Side1First) : Byte(TossByte::Side0First);
     Byte(TossByte::OtherSecond) = won ? Byte(TossByte::Side0Second) : Byte(TossByte::Side1Second);
-    toss.block->fieldSide = won ? 1 : 0;
+    SetFieldSideFlag(won);
     toss.block->flags |= kTossChoicesApplied;
 }
 

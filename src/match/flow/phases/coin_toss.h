@@ -55,12 +55,9 @@ inline constexpr size_t kTossOfficials = 5;
 /// The block 'ctos' (64 bytes).
 struct CoinTossBlock {
     uint8_t flags;
-    /// The field side flag, which the applied choices set from who won the toss and what the winner chose. It is the
-    /// toss's record of the match; the ends themselves change through the scrimmage's mirroring.
-    uint8_t fieldSide;
-    /// Set when a toss with a person at either side was decided by the computer.
+    /// The match's toss flag: set when a toss with a person at either side was decided by the computer.
     uint8_t decidedForPerson;
-    uint8_t spare0;
+    std::array<uint8_t, 2> spare0;
     CoinTossStage stage;
     std::array<EntityHandle, kTossPlayers + kTossOfficials> people;
     std::array<uint8_t, kTossBytes> toss;

@@ -151,6 +151,10 @@ bool PostPlayReady()
         b.elapsed >= b.minimum || (CurrentPlayPhase() == PlayPhase::PostPlay && b.hurryState != HurryState::None);
     if (!timeDone)
         return false;
+    // The replay that the celebration starts is watched to its end before the next play is called.
+    const ReplayRecorder* recorder = CurrentReplayRecorder();
+    if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack))
+        return false;
     return GameCameraActiveIndex() != kReplayBusyCameraIndex;
 }
 
@@ -298,6 +302,9 @@ public:
         }
         PlayResultActionsStep(steps);
         SceneUpdate();
+        // The celebration sequence that the result's post-play action started runs its frame after the scenes',
+        // which its wait for a scene worth a replay reads.
+        CelebrationTick();
         // The next play is ready, and the hurry-up decided, once the play's result has been applied, not as the
         // live play ends: the readers of next play ready take the situation for the next play's. The quarter may
         // end only when the next play is not a try, the hurry-up is cleared before a kick-off or a try, the
@@ -326,6 +333,9 @@ public:
     void Exit(int32_t) override
     {
         PostPlayBlock& b = *live.post;
+        // A celebration still waiting for its replay when the next play is called is cut short: it belongs to the
+        // stretch between the whistle and the call.
+        CelebrationAbort();
         ClockThawTimer(ClockTimer::GameClock);
         ClockThawTimer(ClockTimer::PlayClock);
         // The injuries of the match age by a play, and the play's injuries become the previous play's: without it

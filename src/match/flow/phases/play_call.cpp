@@ -17,6 +17,7 @@
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/call_scripts.h"
+#include "match/flow/state/game_class.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
@@ -376,6 +377,11 @@ void PlayCallFinish(float)
         // The ratings are the play's afresh: each player's motivation goes on top of them.
         ApplyMotivation();
         Set(CallFlag::LinedUp);
+        // Outside a drill the mode's class places its players once both sides are lined up; practice modes have no
+        // class to ask.
+        if (!PlayPhasesInDrill())
+            if (GameClass* gameClass = GameClassForMode())
+                gameClass->PlacePlayers();
     }
     SetPlayPhase(0, PlayPhase::PrePlay);
 }

@@ -170,6 +170,7 @@ void UpdateSidelinePeople(float steps)
     if (!phases.drill)
         OfficialsIkStage();
     StaffUpdateAll(secondHalfSteps);
+    StaffIkAndFigures();
 }
 
 void UpdateFieldPeople(float steps)
@@ -214,6 +215,7 @@ void FrameServices(float steps)
         OfficialsFigureStage();
         OfficialsPlacementStage();
     }
+    StaffPlaceFigures();
     // The props follow their holders once the people stand where this frame puts them.
     PropsUpdate();
     HelmetFollowHolder();

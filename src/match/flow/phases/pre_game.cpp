@@ -1,5 +1,7 @@
 #include "match/flow/phases/pre_game.h"
 
+#include "match/assign/crew/scene_selection.h"
+#include "match/control/joy_messages.h"
 #include "match/control/side_control.h"
 #include "match/flow/phases/coin_toss.h"
 #include "match/flow/phases/phase_objects.h"
@@ -7,20 +9,30 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/game_class.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
+#include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/people/staff_roster.h"
+#include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
+#include "match/world/presnap/hot_routes.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "pending/audio.h"
 #include "pending/match.h"
+#include "pending/match_flow.h"
+#include "pending/match_people.h"
+#include "pending/render.h"
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace match {
 namespace {
@@ -38,6 +50,15 @@ constexpr float kKickOffSpotY = -20.0f;
 /// Actor memory: the classes and the free memory they need. A match without a scene has no actor memory.
 constexpr uint8_t kNoActorMemory = 0;
 constexpr int32_t kSkipFrame = kIntroSkipAfterFrame;
+/// The sideline's bench figures that the intro hides and the pre-game's end shows again.
+constexpr uint32_t kPreGameSidelineMask = 0x3FFFC0;
+/// The screen transition of a toss decided at once: type 1, 20 frames.
+constexpr int32_t kTossTransitionType = 1;
+constexpr int32_t kTossTransitionFrames = 20;
+/// The actor-resource row of the match's presentation scenes, held from the pre-game's start to its end.
+constexpr uint8_t kPresentationActorRow = 5;
+/// The figure flag bit that shows a player.
+constexpr uint32_t kFigureVisibleBit = 0;
 
 /// The two line-up sets. A normal match has no line-up steps; the special intro's captains and entrance follow.
 constexpr std::array<LineupPlayerRef, 12> kNormalRolesTeam0 = {{{0, 0, 0, {}},
@@ -79,6 +100,9 @@ constexpr std::array<LineupPlayerRef, 12> kSpecialRoles = {{{0, 0, 0, {}},
 
 struct PreGameModule {
     PreGameBlock* block = nullptr;
+    /// Whether the pre-game holds a use of the presentation scenes' row (the row's use counts are outside any block,
+    /// so this is too): only a use taken is given back.
+    bool presentationRowHeld = false;
 };
 PreGameModule pregame;
 
@@ -110,16 +134,32 @@ void ApplyCoinToss()
     CoinTossEnd();
 }
 
+/// The players, the officials outside a drill, and the sideline's bench, shown again once the intro is over.
+void ShowTheField()
+{
+    (void)pending::SidelineSetVisible(kPreGameSidelineMask, true);  // whether they showed before is not needed
+    if (!PlayPhasesInDrill()) {
+        PlayersSetFigureFlag(kFigureVisibleBit, true);
+        RefereesShow();
+    }
+}
+
 void FinishPreGame()
 {
     pregame.block->stepIndex = 0;
     CaptainsLineup();
+    ActorSlotsReleaseAll();
+    ShowTheField();
+    pregame.block->introStream = -1;
+    pregame.block->queuedIntroStream = -1;
     BallsSetRenderFlag(true);
     if (!CoinTossSetUp()) {
         pregame.block->state = PreGameState::CoinToss;
         return;
     }
-    // Decided at once, the toss has no choices left to wait for.
+    // Decided at once, the toss has no choices left to wait for: who receives is taken from it here, as the waiting
+    // state takes it from a toss that ran.
+    pending::MatchScreenTransitionStart(kTossTransitionType, kTossTransitionFrames);
     ApplyCoinToss();
     pregame.block->state = PreGameState::Done;
 }
@@ -161,6 +201,9 @@ public:
 
     void Enter(int32_t) override
     {
+        if (!pregame.presentationRowHeld)
+            pregame.presentationRowHeld = ActorResourceLoad(kPresentationActorRow);
+        ReplayRecorder::ResetMarks(CurrentReplayRecorder());
         QuarterChange();
         ClockStartTimer(ClockTimer::Elapsed, 0);
         ScrimSetFlag(ScrimBit::BreakFlag, false);
@@ -170,12 +213,26 @@ public:
             pregame.block->nextActor = kNoActor;
             pregame.block->previousActor = kNoActor;
             pregame.block->stepActorStarted = 0;
+            // Online and in the special intro the players and the bench stay hidden until the intro is over.
+            const bool hidden = franchise::IsOnlineMatchMode() || pregame.block->specialIntro != 0;
+            (void)pending::SetPlayerDrawSwitch(!hidden);                       // the switch it replaced is not needed
+            (void)pending::SidelineSetVisible(kPreGameSidelineMask, !hidden);  // nor whether they showed before
             BallsSetRenderFlag(true);
             RefereesHide(kOfficialsOffField);
         }
+        pending::SceneFinishCollisionEffects();
         RulesSetDown(kDownKickOff);
         SetCallMenusOpen();
+        JoyMsgListen(PreGameSkipInput);
+        pending::SetOnFieldDrawFilter(false);
         pregame.block->memoryClass = kNoActorMemory;
+        if (franchise::IsOnlineMatchMode())
+            pending::OnlineConnectionScreenRequest();
+        // The mode's class readies the sideline and places the players as the pre-game starts.
+        if (GameClass* gameClass = GameClassForMode()) {
+            gameClass->PrepareSideline();
+            gameClass->PlacePlayers();
+        }
     }
 
     void Update(float) override
@@ -206,18 +263,30 @@ public:
 
     void Exit(int32_t) override
     {
+        ActorSlotsReleaseAll();
         SetSideControlType(0, SideControlType::Field);
         SetSideControlType(1, SideControlType::Field);
+        // The field itself needs no reset by the in-game systems here: what they keep of a side lasts one play and
+        // the play call sets it afresh, placing both sides (their huddle marks and placed bytes cleared first).
+        (void)pending::SetPlayerDrawSwitch(true);  // the switch it replaced is not needed: the players play now
         BallsSetRenderFlag(true);
-        RefereesShow();
+        ShowTheField();
+        // No audible or hot route of the ceremony's players is carried into the opening kick-off.
+        AudiblesClear();
+        HotRoutesClear();
         float spotY = kKickOffSpotY;
         PenaltyApplyKickYards(spotY);
         ScrimSetBallSpot(0, spotY);
         RulesSetDown(kDownKickOff);
         RefereesAfterPlay(nullptr);
-        std::memset(&pregame.block->stepFrames, 0, sizeof(pregame.block->stepFrames));
+        JoyMsgUnlisten(PreGameSkipInput);
+        if (std::exchange(pregame.presentationRowHeld, false))
+            ActorResourceRelease(kPresentationActorRow);
+        pregame.block->stepFrames = 0;
+        pregame.block->lineupScript = 0;
         pregame.block->setIndex = 0;
         pregame.block->stepIndex = 0;
+        pending::SetOnFieldDrawFilter(true);
     }
 };
 
@@ -247,13 +316,20 @@ bool PreGameSpecialIntro()
     return pregame.block != nullptr && pregame.block->specialIntro != 0;
 }
 
-void PreGameSkipInput(int32_t, int32_t code, float value)
+void PreGameSkipInput(int32_t controller, int32_t code, float value)
 {
     constexpr std::array<int32_t, 7> kSkipCodes = {0, 6, 7, 8, 9, 12, 13};
     if (pregame.block == nullptr || value == 0 || pregame.block->frameCount <= kSkipFrame ||
         static_cast<int32_t>(pregame.block->state) > static_cast<int32_t>(PreGameState::WaitActor) ||
-        std::find(kSkipCodes.begin(), kSkipCodes.end(), code) == kSkipCodes.end())
+        franchise::IsOnlineMatchMode() || std::find(kSkipCodes.begin(), kSkipCodes.end(), code) == kSkipCodes.end())
         return;
+    // Once a side has a controller only its controllers may skip; before that any controller may.
+    if ((SideHasController(0) || SideHasController(1)) && pending::ControllerPlayerSide(controller) < 0)
+        return;
+    (void)pending::SetPlayerDrawSwitch(true);  // the switch it replaced is not needed: the intro is over
+    pending::GameCameraMarkCut();
+    StaffPlaceAllOnSideline();
+    pending::CrowdSoundStop();
     if (PlayPhasesInDrill()) {
         pregame.block->introFinished = 1;
         return;

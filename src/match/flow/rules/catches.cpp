@@ -508,7 +508,10 @@ bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
             return false;
         }
     } else if (!(CatchSpotInBounds(player) && draw < chance)) {
-        BrokenUp(player, contestKind);
+        // A pass is broken up once: a defender's hands still on a ball that is already resolved keep it from him,
+        // but post no second break-up, which would credit one pass defended many times over.
+        if (PassUnresolved())
+            BrokenUp(player, contestKind);
         return false;
     }
     CatchTaken(ball, player);

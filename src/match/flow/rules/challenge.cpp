@@ -723,7 +723,6 @@ void ChallengeCatchCheck(FieldPlayer& receiver)
 void ChallengeCatchWatchTick()
 {
     constexpr int32_t kWatchFrames = 60;
-    constexpr int32_t kCatchInProgress = 3;
     constexpr int32_t kCatchOver = 2;  ///< the catch layer no longer pending: the catch is not made
     constexpr float kCatchFading = 0.18f;
     constexpr int32_t kCatchRuledOut = 40;
@@ -742,7 +741,9 @@ void ChallengeCatchWatchTick()
         stop();
         return;
     }
-    if (CatchLayerState(*holder) != kCatchInProgress || !(CatchLayerValue(*holder) < kCatchFading))
+    // The catch began the watch still in progress; what is watched is its weight, which falls once the clip hands
+    // the receiver over to his next animation (and reads 0 when the layer has gone).
+    if (!(CatchLayerValue(*holder) < kCatchFading))
         return;
     SetCatchLayerState(*holder, kCatchOver);
     SetCatchLayerValue(*holder, 0.0f);
@@ -1138,6 +1139,7 @@ void SetReviewHooks(const ReviewHooks& hooks)
 void ChallengeReviewEnter(int32_t)
 {
     MatchSetupPauseLockAdd();
+    BallStateBitClear(BallStateBit::LineUp);
     ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop);
     challenge.reviewState = 0;
     ActorSlotsReleaseAll();

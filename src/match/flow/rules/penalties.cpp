@@ -104,7 +104,8 @@ uint32_t PenaltySum(const PenaltyState& b)
     AddRecord(c, b.called);
     AddRecord(c, b.candidate);
     c.Add(b.reKickYards).Add(b.decisionCountdown).Add(b.foulPressure).Add(b.switches).Add(b.count);
-    return c.Add(b.candidateCount).Add(b.flags).Add(b.defensiveFoul).Add(b.enabled).Add(b.sequence).Value();
+    c.Add(b.candidateCount).Add(b.flags).Add(b.defensiveFoul).Add(b.enabled).Add(b.sequence);
+    return c.Add(b.announcement).Value();
 }
 
 void FillRecord(PenaltyRecord& record, const FieldPlayer* fouler, int32_t code, const FieldPlayer* second)
@@ -482,6 +483,7 @@ bool PenaltyAcceptCheck(PenaltyState& block, float chance)
     if (!OfficialSees(r, flags))
         return false;
     block.flags |= static_cast<uint8_t>(PenaltyStateFlag::Pending);
+    block.announcement = 1;
     if (IGStateEvent* event = IGStateNewEvent()) {
         event->code = kPenaltyEvent;
         event->subject = r.fouler;
@@ -675,9 +677,26 @@ void OnlineOffsideReset()
 
 std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement()
 {
-    return std::nullopt;
+    if (penalties.block == nullptr || penalties.block->announcement == 0)
+        return std::nullopt;
+    const PenaltyState& b = *penalties.block;
+    PenaltyAnnouncement announcement;
+    announcement.cancelAsked = b.count == 0 || (b.flags & static_cast<uint8_t>(PenaltyStateFlag::Pending)) == 0;
+    announcement.kind = b.called.byPossession != 0 ? kAnnounceOffenseFoul : kAnnounceDefenseFoul;
+    announcement.player = EntityFromHandle(b.called.fouler);
+    return announcement;
 }
 
-void PenaltyAnnouncementCancel() {}
+void PenaltyAnnouncementCancel()
+{
+    if (penalties.block != nullptr)
+        penalties.block->announcement = 0;
+}
+
+void PenaltyAnnouncementStarted()
+{
+    if (penalties.block != nullptr)
+        penalties.block->announcement = 0;
+}
 
 }  // namespace match

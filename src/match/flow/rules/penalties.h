@@ -51,6 +51,9 @@ struct PenaltyState {
     /// The match's count of records filled, which numbers them: kept with the play, so that a play run again from a
     /// snapshot numbers its fouls as it did the first time.
     int32_t sequence;
+    /// 1 from the call of a foul until the lead official starts his signal for it, or the foul is gone before he
+    /// could: kept with the play, so that a play run again from a snapshot signals its foul as it did the first time.
+    uint8_t announcement;
 };
 
 [[nodiscard]] core::StateBlock* PenaltyInit();
@@ -136,10 +139,16 @@ struct PenaltyAnnouncement {
     int32_t kind = 0;
     const FieldEntity* player = nullptr;
 };
-/// The announcement waiting for the lead official. A called foul is announced by the enforcement's start, which gives
-/// the lead official his signal itself, and the penalties block keeps nothing for later: none is ever waiting.
+/// The kinds of an announcement: a foul by the side in possession, or by the side out of it.
+inline constexpr int32_t kAnnounceOffenseFoul = 0;
+inline constexpr int32_t kAnnounceDefenseFoul = 1;
+/// The announcement waiting for the lead official, from the call of a foul until he starts his signal for it. It
+/// asks to be cancelled once the foul it is about is no longer held: the decision on it is over (accepted or
+/// declined, the play's foul count is back at 0) or the play's flags have been cleared before he could signal.
 [[nodiscard]] std::optional<PenaltyAnnouncement> PendingPenaltyAnnouncement();
-/// Drops the waiting announcement; with none ever waiting there is nothing to drop.
+/// Drops the waiting announcement without a signal.
 void PenaltyAnnouncementCancel();
+/// The lead official has started his signal: the announcement no longer waits, so that he signals the foul once.
+void PenaltyAnnouncementStarted();
 
 }  // namespace match

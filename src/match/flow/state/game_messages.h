@@ -139,7 +139,9 @@ private:
 tdb::DbResult ApplyDepthChartMessage(std::span<const std::byte> payload);
 
 /// A staff member's list of players (kind 4), which the office's screens handle themselves: a word with the staff
-/// index (bits 0-4), the side (bits 5-6) and the count (bits 7-11), then up to 23 player ids.
+/// index (bits 0-4), the side (bits 5-6) and the count (bits 7-11), then up to 23 player ids. The staff index is the
+/// roster's overall one, which runs on over both sides (five bits hold both groups of 16); the side beside it is the
+/// staff member's own, as in his entity handle, and picks nobody else.
 inline constexpr size_t kPlayerListBytes = 48;
 inline constexpr int32_t kPlayerListMax = 23;
 class PlayerListPayload {

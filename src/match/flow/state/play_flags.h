@@ -1,9 +1,10 @@
 // The play flags that the play engine, the ball and the match flow leave for the screens: the match-clock flag (the
 // clock display's), the flight flag and the phase flag, one byte each, and the two tick marks of a ball in the air
 // (when its flight began and when it ended; 0 is no mark). A mark is the match's elapsed tick count when it was
-// taken. Beside them the per-play selector byte, which a free kick's set-up stores and marks as set. Apart from the
-// pause and the replay viewer, which save and restore them, the screens only show them; the rules never read them, so
-// they are not part of a snapshot. Main thread only.
+// taken, the count the punt's launch is asked to store: a reading of the state-block pool's entries would not move
+// while the ball flies, so the two marks could never time a flight. Beside them the per-play selector byte, which a
+// free kick's set-up stores and marks as set. Apart from the pause and the replay viewer, which save and restore them,
+// the screens only show them; the rules never read them, so they are not part of a snapshot. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -54,7 +54,7 @@ uint32_t Checksum(const ScrimmageState& state)
     AddSituation(sum, state.live);
     sum.Add(state.turnoverSpot.x).Add(state.turnoverSpot.y).Add(state.endZonePoint.x).Add(state.endZonePoint.y);
     AddSituation(sum, state.saved);
-    sum.Add(state.hurryUp[0]).Add(state.hurryUp[1]);
+    sum.Add(state.hurryUp[0]).Add(state.hurryUp[1]).Add(state.fieldSide);
     sum.Add(state.kicker).Add(state.kickOutSpot.x).Add(state.kickOutSpot.y);
     return sum.Value();
 }
@@ -390,6 +390,17 @@ uint32_t ScrimFlagWord()
 bool ScrimFieldMirrored()
 {
     return scrim.block != nullptr && Live().mirrored == 1;
+}
+
+void SetFieldSideFlag(bool flag)
+{
+    if (scrim.block != nullptr)
+        scrim.block->fieldSide = flag ? 1 : 0;
+}
+
+bool ScrimFieldSideFlag()
+{
+    return scrim.block != nullptr && scrim.block->fieldSide != 0;
 }
 
 bool ScrimEndsChangedThisPlay()

@@ -123,7 +123,10 @@ struct ScrimmageState {
     FieldPoint endZonePoint;
     ScrimSituation saved;
     std::array<uint8_t, 2> hurryUp;  ///< per side; not part of the save
-    std::array<uint8_t, 2> spare;
+    /// The field's side flag, which the coin toss sets from who won it and what the winner chose: the match's record
+    /// of the toss's choice of direction. The ends themselves change through the mirrored flag.
+    uint8_t fieldSide;
+    uint8_t spare;
     uint32_t kicker;         ///< the handle of the play's kicker; 0 before a kick and on a play without one
     FieldPoint kickOutSpot;  ///< where the play's kick left the field
 };
@@ -215,6 +218,9 @@ void ScrimSetFlag(ScrimBit bit, bool on);
 void ScrimNoteBallFlag();
 /// Safe: false.
 [[nodiscard]] bool ScrimFieldMirrored();
+void SetFieldSideFlag(bool flag);
+/// Safe: false.
+[[nodiscard]] bool ScrimFieldSideFlag();
 [[nodiscard]] bool ScrimEndsChangedThisPlay();
 [[nodiscard]] bool ScrimPossessionDiffersFromSaved();
 [[nodiscard]] uint16_t ScrimScore(int32_t side);

@@ -54,6 +54,7 @@ constexpr uint8_t kBallInAirCommand = 24;
 constexpr uint8_t kBlitzLegCommand = 30;
 constexpr uint8_t kBlockCommand = 33;
 constexpr uint8_t kHookCommand = 38;
+constexpr uint8_t kCurlFlatCommand = 39;
 constexpr uint8_t kDeepCommand = 40;
 constexpr uint8_t kPressCommand = 41;
 constexpr uint8_t kSpyCommand = 84;
@@ -273,6 +274,31 @@ void ZoneRequest(FieldPlayer& defender, int32_t& facing, int32_t& move, float sp
     }
 }
 
+/// The hook and curl-flat defenders' chase of the quarterback. A defender still in his zone starts chasing on a
+/// decision update once the ball's holder on the other side is the quarterback and is marked out of the pocket (past
+/// the line or wide of the spot); a runner with the ball is the pursuit's, not the chase's. He counts the ticks of his
+/// chase from then, two an update as his tick counter does; the chase re-aim gives it up after 20 of them, or when no
+/// one holds the ball, and he stays in his zone from then on.
+void ChaseBookkeeping(FieldPlayer& defender, const ZoneRules& rules, bool decision)
+{
+    if (rules.opcode != kHookCommand && rules.opcode != kCurlFlatCommand)
+        return;
+    ZoneWork& zone = defender.work.zone;
+    if (zone.chaseState == 1) {
+        zone.chaseTicks = static_cast<uint8_t>(std::min(255, zone.chaseTicks + 2));
+        return;
+    }
+    if (zone.chaseState != 0 || !decision)
+        return;
+    FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+    if (holder != nullptr && holder->team != defender.team &&
+        holder->playingPosition == static_cast<uint8_t>(PositionCode::QB) &&
+        (holder->flags & kPlayerOutOfPocket) != 0) {
+        zone.chaseState = 1;
+        zone.chaseTicks = 0;
+    }
+}
+
 /// The underneath zones' aiming on a decision update, by command.
 void UnderneathAim(FieldPlayer& defender, const ZoneRules& rules)
 {
@@ -285,7 +311,7 @@ void UnderneathAim(FieldPlayer& defender, const ZoneRules& rules)
         else
             HookZoneAim(defender);
         break;
-    case 39:
+    case kCurlFlatCommand:
         if (zone.chaseState == 1)
             CurlFlatZoneChase(defender);
         else
@@ -343,6 +369,7 @@ uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
     } else {
         if (zone.zoneState == 1)
             zone.settledTicks = static_cast<uint8_t>(std::min(255, zone.settledTicks + 2));
+        ChaseBookkeeping(*defender, rules, decision);
         if (decision) {
             const int32_t zoneNumber = rules.opcode == kHookCommand ? kHookZone : defender->script[0].bytes[1];
             if (SelectPassTargets(*defender, zoneNumber) > 0)

@@ -21,6 +21,8 @@ constexpr uint16_t kTurnInPlaceAnimation = 271;
 constexpr uint8_t kNonPasserStyle = 2;
 constexpr uint8_t kPumpDoneBit = 0x80;
 constexpr uint8_t kModeDropBack = 1;
+/// The state byte that the pocket tests read once the pass play's own drop-back is complete.
+constexpr uint8_t kLeftPocketDropComplete = 1;
 constexpr uint8_t kModeFollow = 2;
 constexpr int32_t kCatchLeadTicks = 18;
 
@@ -554,8 +556,12 @@ uint8_t PassPlayUpdate(AssignEntity& entity)
         state.aggressive = 1;
     }
     if (state.dropBackPending != 0) {
-        if (MoveByUpdate(entity) != 0)
+        // The pass play's own drop is complete: its state byte says so, and the pocket tests read it as the
+        // computer passer's having left the pocket.
+        if (MoveByUpdate(entity) != 0) {
             state.dropBackPending = 0;
+            state.leftPocket = kLeftPocketDropComplete;
+        }
     } else {
         DecayPatience(state, *passer);
     }

@@ -15,7 +15,8 @@ uint8_t FieldKickStart(AssignEntity& entity);
 uint8_t FieldKickUpdate(AssignEntity& entity);
 uint8_t SnapperStart(AssignEntity& entity);
 /// A player back after an injury stop: fresh ratings, at his spot, set up for the play, getting up. Reports a
-/// failed load of his ratings, which leaves the ones he had.
+/// failed load of his ratings, which leaves the ones he had. Nothing calls it yet: the injury handler that brings the
+/// stored injured player back (releasing his scene's actor slot first) is not built.
 [[nodiscard]] tdb::DbResult PlayerReset(FieldPlayer& player);
 /// True while the fielder is not yet under the current ball (he keeps running).
 [[nodiscard]] bool KickBallAim(FieldPlayer& player);

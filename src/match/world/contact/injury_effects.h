@@ -46,6 +46,8 @@ void InjuryPlayStart();
 [[nodiscard]] FieldPlayer* InjuredPlayerThisPlay();
 [[nodiscard]] bool InjuryTakeOffPending();
 void InjuryTakeOffDone();
+/// Starts the walk-off of the play's injured player while one is to be taken off. Nothing calls it yet: the handler
+/// that takes an injured player off once the trainers' scene has been played is not built.
 void InjuredPlayerTakeOff();
 bool InjuryPresentationStep();
 void InjuryPresentationDrop();

@@ -2,6 +2,7 @@
 
 #include "core/crc32.h"
 #include "franchise/data/game_state.h"
+#include "match/assign/commands/play_result_sequence.h"
 #include "match/flow/phases/play_end.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
@@ -54,7 +55,6 @@ struct PostPlayState {
     ResultCategory category = ResultCategory::OtherGain;
     bool categoryFlag = false;
     PlayResult stored{};
-    bool actionRunning = false;
     bool actionStarted = false;
     bool promptExpired = false;
     bool replayLocked = false;
@@ -576,16 +576,16 @@ void ReplayOfferExit()
 void PostPlayActionsArm(const PlayResult& result)
 {
     post.stored = result;
-    post.actionRunning = false;
     post.actionStarted = false;
     post.promptExpired = false;
     // Only a play that was snapped arms the post-play actions: no rule asks for them after a play without a snap.
     if (!Has(result.flags, kResultSnapSeen))
         return;
-    if (InjuriesThisPlay() == 0 && pending::PostPlayActionAgrees(post.stored)) {
+    // Action 0 is the celebration sequence; its start, the replay offer's test, reads the result just stored.
+    if (InjuriesThisPlay() == 0 && CelebrationStartAgrees()) {
         if (!post.replayLocked)
             ReplayRecorder::Signal(CurrentReplayRecorder(), 3);
-        post.actionRunning = true;
+        CelebrationBegin();
         post.actionStarted = true;
     } else {
         PostPlayActionReset();
@@ -607,19 +607,13 @@ void PostPlayStateReset()
 
 void PostPlayActionReset()
 {
-    post.actionRunning = false;
+    CelebrationClear();
     post.actionStarted = false;
 }
 
 bool PostPlayActionRunning(int32_t action)
 {
-    return action == 0 && post.actionRunning;
-}
-
-void PostPlayActionSetRunning(int32_t action, bool running)
-{
-    if (action == 0)
-        post.actionRunning = running;
+    return action == 0 && CelebrationRunning();
 }
 
 bool PostPlayActionStarted()

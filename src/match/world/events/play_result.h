@@ -100,14 +100,16 @@ void ReplayOfferUpdate();
 [[nodiscard]] bool ReplayOfferAllowed();
 void ReplayOfferExit();
 
-/// Holds the post-play actions while the result is shown.
+/// Holds the post-play actions while the result is shown. Action 0 is the celebration sequence: when it may run
+/// for the result, it starts here, and the post-play's frames run it.
 void PostPlayActionsArm(const PlayResult& result);
 [[nodiscard]] const PlayResult& PostPlayResult();
+/// Action 0 back to none, not running and not started.
 void PostPlayActionReset();
-/// Forgets the result category, the stored result and every post-play action of a match before.
+/// Forgets the result category, the stored result and the started mark of a match before.
 void PostPlayStateReset();
+/// Action 0's running flag, which is the celebration sequence's; no other action runs.
 [[nodiscard]] bool PostPlayActionRunning(int32_t action);
-void PostPlayActionSetRunning(int32_t action, bool running);
 [[nodiscard]] bool PostPlayActionStarted();
 void PostPlayPromptExpired();
 

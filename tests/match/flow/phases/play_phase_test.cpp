@@ -1,12 +1,16 @@
 // The phase machine: the switch and its pending-break rule, the phase pause, the table's empty rows, and that a
 // snapshot of the match's blocks brings back the same frames.
 #include "match/assign/commands/play_result_sequence.h"
+#include "match/assign/crew/scene_selection.h"
+#include "match/control/joy_messages.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/live_play.h"
+#include "match/flow/phases/pre_game.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_info.h"
 #include "match/people/presnap_setup.h"
+#include "match/replay/replay_recorder.h"
 #include "match/world/events/play_result.h"
 
 #include "../match_fixture.h"
@@ -149,6 +153,76 @@ TEST_F(PlayPhases, ThePreGameHandsOverToTheBreakBeforeTheFirstQuarter)
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
     EXPECT_EQ(ScrimDown(), kDownKickOff);
     EXPECT_EQ(ClockTimeoutsLeft(0), kTimeoutsPerHalf);
+}
+
+TEST_F(PlayPhases, TheIntroIsSkippedByAnInputAfterItsThirtiethFrameOnly)
+{
+    constexpr int32_t kSkipCode = 7;
+    ASSERT_NE(JoyMsgBlockRegister(kJoyMsgListeners), nullptr);
+    MatchPhasesBegin();
+    for (int32_t frame = 0; frame < kIntroSkipAfterFrame; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    JoyMsgBroadcast(0, kSkipCode, 1.0f);
+    (void)UpdatePlayPhaseFrame(2);
+    (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PreGame) << "an input on the thirtieth frame is ignored";
+    JoyMsgBroadcast(0, kSkipCode, 0.0f);
+    (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PreGame) << "a released button skips nothing";
+    JoyMsgBroadcast(0, kSkipCode, 1.0f);
+    for (int32_t frame = 0; frame < 3 && CurrentPlayPhase() == PlayPhase::PreGame; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break) << "the toss is decided and the break before the kick-off begins";
+    EXPECT_EQ(ScrimDown(), kDownKickOff);
+    // The listener went with the pre-game: an input now changes nothing.
+    JoyMsgBroadcast(0, kSkipCode, 1.0f);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+}
+
+/// What the pre-game asks of the actor-resource rows: the rows loaded and released, in order.
+struct RowUses {
+    bool loads = true;
+    std::vector<uint8_t> loaded;
+    std::vector<uint8_t> released;
+};
+RowUses rowUses;
+constexpr uint8_t kPresentationRow = 5;
+
+/// Plays the pre-game through to the break with rows that load or not, the replay's third mark set before it starts.
+void PlayThePreGame(bool loads, ReplayRecorder& recorder)
+{
+    rowUses = {.loads = loads};
+    SetSceneHooks({.actorResourceLoad =
+                       [](uint8_t row) {
+                           rowUses.loaded.push_back(row);
+                           return rowUses.loads;
+                       },
+                   .actorResourceRelease = [](uint8_t row) { rowUses.released.push_back(row); }});
+    recorder.marks[2] = {.tick = 400, .value = 3};
+    SetCurrentReplayRecorder(&recorder);
+    MatchPhasesBegin();
+    EXPECT_EQ(rowUses.loaded, std::vector<uint8_t>{kPresentationRow});
+    EXPECT_EQ(recorder.marks[2].tick, 0) << "the marks are reset as the pre-game starts";
+    EXPECT_EQ(recorder.marks[2].value, 0);
+    for (int32_t frame = 0; frame < 1000 && CurrentPlayPhase() == PlayPhase::PreGame; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    SetCurrentReplayRecorder(nullptr);
+    SetSceneHooks({});
+}
+
+TEST_F(PlayPhases, ThePreGameHoldsThePresentationScenesFromItsStartToItsEnd)
+{
+    ReplayRecorder recorder;
+    PlayThePreGame(true, recorder);
+    EXPECT_EQ(rowUses.released, std::vector<uint8_t>{kPresentationRow});
+}
+
+TEST_F(PlayPhases, APreGameWhosePresentationScenesCouldNotLoadGivesBackNoUseOfThem)
+{
+    ReplayRecorder recorder;
+    PlayThePreGame(false, recorder);
+    EXPECT_TRUE(rowUses.released.empty());
 }
 
 }  // namespace

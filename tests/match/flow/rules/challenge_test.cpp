@@ -531,10 +531,11 @@ TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
         const char* what;
         std::optional<LayerState> catchLayer;  ///< none: no catch layer at all
         FieldPoint at;
-        int32_t slipAfter;  ///< updates before the receiver's catch layer fades below 0.18 (0: never)
+        int32_t slipAfter;  ///< updates before the catch clip hands him over to his next animation (0: never)
         int32_t kind;
         uint32_t downByte = 0;
         float holdAtCatch = 1.0f;  ///< the catch layer's weight as the ball reaches him
+        float fadedTo = 0.1f;      ///< the catch layer's weight as it fades after the hand-over; below 0: gone
     };
     const Case kCases[] = {
         {"a catch still pending at the sideline, slipping on the 10th update",
@@ -558,6 +559,15 @@ TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
          0,
          0.1f},
         {"a catch at 0.18 holds", LayerState::Pending, {26.2f, 20}, 0, 0, 0, 0.18f},
+        {"handed over, its layer already gone", LayerState::Pending, {26.2f, 20}, 5, 40, 0, 1.0f, -1.0f},
+        {"handed over, still fading above 0.18 as the watch ends",
+         LayerState::Pending,
+         {26.2f, 20},
+         5,
+         0,
+         0,
+         1.0f,
+         0.5f},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -572,13 +582,20 @@ TEST_F(Challenges, ACatchAtTheSidelineIsWatchedUntilTheHoldSlipsOrTheWatchEnds)
         }
         ChallengeCatchCheck(receiver);
         for (int32_t update = 1; update <= 70; ++update) {
-            if (update == c.slipAfter && CatchLayerState(receiver) == 3)
-                SetCatchLayerValue(receiver, 0.1f);
+            if (update == c.slipAfter && CatchLayerState(receiver) == 3) {
+                // The clip hands him over: its layer is released and fades out, or has already gone.
+                if (c.fadedTo < 0) {
+                    receiver.layers = {};
+                } else {
+                    SetCatchLayerState(receiver, static_cast<int32_t>(LayerState::Released));
+                    anim::RampLinear(receiver.layers.layers[0].ramp, c.fadedTo, 0.0f, 10);
+                }
+            }
             ChallengeCatchWatchTick();
         }
         EXPECT_EQ(ChallengeEventKind(), c.kind);
         EXPECT_FALSE(ChallengeFlagSet(ChallengeFlag::SidelineWatch)) << "the watch has ended";
-        if (c.kind == 40) {
+        if (c.kind == 40 && c.fadedTo >= 0) {
             EXPECT_EQ(receiver.layers.layers[0].state, LayerState::Playing) << "the officials rule the catch not made";
             EXPECT_EQ(CatchLayerValue(receiver), 0.0f) << "and its weight drops";
         }

@@ -5,6 +5,7 @@
 #include "match/engine/environment.h"
 #include "match/flow/phases/coin_toss.h"
 #include "match/flow/state/game_messages.h"
+#include "match/flow/state/scrimmage.h"
 
 #include "../match_fixture.h"
 
@@ -120,12 +121,12 @@ TEST_F(CoinToss, TheChoicesAreAppliedForTheSideThatWon)
     EXPECT_EQ(Byte(TossByte::WinnerFirst), Byte(TossByte::Side0First));
     EXPECT_EQ(Byte(TossByte::OtherSecond), Byte(TossByte::Side1Second));
     EXPECT_NE(block_->flags & kTossChoicesApplied, 0);
-    EXPECT_EQ(block_->fieldSide, 0) << "the field side follows the winner";
+    EXPECT_FALSE(ScrimFieldSideFlag()) << "the field side follows the winner";
     AllMade(1);  // side 1 called it
     CoinTossApplyChoices();
     EXPECT_EQ(Byte(TossByte::WinnerFirst), Byte(TossByte::Side1First));
     EXPECT_EQ(Byte(TossByte::OtherSecond), Byte(TossByte::Side0Second));
-    EXPECT_EQ(block_->fieldSide, 1);
+    EXPECT_TRUE(ScrimFieldSideFlag());
 }
 
 TEST_F(CoinToss, TheWinnerWhoChoosesTheBallReceivesAndOneWhoDoesNotKicks)

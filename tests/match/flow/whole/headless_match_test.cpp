@@ -10,6 +10,7 @@
 #include "franchise/records/stats/game_stats.h"
 #include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/contact/field_injuries.h"
+#include "match/assign/crew/referee_commands.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
@@ -21,6 +22,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
@@ -49,6 +51,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -521,6 +524,76 @@ TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoTheP
     EXPECT_TRUE(snappedAfter) << "the post-play never went on to the next snap; " << outcome.stopReason;
 }
 
+TEST_F(HeadlessMatchTest, TheLeadOfficialSignalsEveryCalledFoulOnceAfterTheWhistleAndNoOther)
+{
+    // Two fouls are put to the officials at the first live frame of the first two plays from scrimmage: one rolled
+    // at chance 0, which is never called and stays a candidate, and one at chance 1.0, which is. Every foul called in
+    // the match, these and the detectors' own, gets the lead official's signal once, after the whistle and while
+    // the foul is still held; a foul that was not called gets none.
+    HeadlessMatchOptions options = ShortMatch(5, 20000);
+    constexpr int64_t kPostPlayFrames = 600;  // a foul called this close to the last frame may not be signalled yet
+    constexpr int32_t kNoChoiceFoul = static_cast<int32_t>(PenaltyKind::UnsportsmanlikeConduct);
+    constexpr uint8_t kSignal = static_cast<uint8_t>(RefereeOpcode::Signal);
+    constexpr uint8_t kPending = static_cast<uint8_t>(PenaltyStateFlag::Pending);
+    struct Foul {
+        int64_t calledAt = 0;
+        int32_t signals = 0;
+        bool signalledInPlay = false;
+        bool signalledAfterDecided = false;
+    };
+    std::vector<Foul> fouls;
+    int32_t strayedSignals = 0;  // given with no called foul waiting for one
+    int32_t scrimmagePlays = 0;
+    bool rolledUnseen = false;
+    bool unseenCalled = false;
+    bool forcedCalled = false;
+    bool wasLive = false;
+    bool wasPending = false;
+    bool wasSignalling = false;
+    options.observer = [&](int64_t frame) {
+        const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        if (live && !wasLive && ScrimDown() >= 1 && ScrimDown() <= 4 && PenaltyCount() == 0) {
+            ++scrimmagePlays;
+            FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(1 - ScrimOffenseSide()), 0);
+            if (defender != nullptr && scrimmagePlays <= 2) {
+                const bool certain = scrimmagePlays == 2;
+                CallPenalty(defender, kNoChoiceFoul, nullptr, certain ? 1.0f : 0.0f);
+                (certain ? forcedCalled : unseenCalled) = PenaltyCount() == 1;
+                rolledUnseen |= !certain;
+            }
+        }
+        wasLive = live;
+        const bool pending = (PenaltyFlags() & kPending) != 0;
+        if (pending && !wasPending)
+            fouls.push_back({.calledAt = frame});
+        wasPending = pending;
+        const bool signalling = RefereeCount() > 0 && RefereeAt(0).Script()[0].Opcode() == kSignal;
+        if (signalling && !wasSignalling) {
+            if (fouls.empty() || fouls.back().signals > 0) {
+                ++strayedSignals;
+            } else {
+                Foul& foul = fouls.back();
+                ++foul.signals;
+                foul.signalledInPlay = live;
+                foul.signalledAfterDecided = PenaltyCount() == 0;
+            }
+        }
+        wasSignalling = signalling;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(rolledUnseen) << "the first play from scrimmage never came; " << outcome.stopReason;
+    EXPECT_FALSE(unseenCalled) << "a foul rolled at chance 0 is not called";
+    ASSERT_TRUE(forcedCalled) << "the second play's foul was not called; " << outcome.stopReason;
+    EXPECT_EQ(strayedSignals, 0) << "a signal with no called foul waiting for it";
+    for (size_t i = 0; i < fouls.size(); ++i) {
+        if (!outcome.finished && fouls[i].calledAt > outcome.frames - kPostPlayFrames)
+            continue;
+        EXPECT_EQ(fouls[i].signals, 1) << "foul " << i << " of " << fouls.size();
+        EXPECT_FALSE(fouls[i].signalledInPlay) << "foul " << i << " is signalled once the ball is dead";
+        EXPECT_FALSE(fouls[i].signalledAfterDecided) << "foul " << i << " is signalled before its decision ends";
+    }
+}
+
 TEST_F(HeadlessMatchTest, EveryPlayIsLinedUpWithItsBlockingClockAtZeroAndTheLastPlaysBlocksCleared)
 {
     // Between the whistle and the next snap nobody blocks, and the blocking clock, which times a play's blocks from
@@ -906,6 +979,28 @@ TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
     EXPECT_EQ(first.finalScore, second.finalScore);
 }
 
+TEST_F(HeadlessMatchTest, APassIsBrokenUpOnceHoweverOftenADefendersHandsStayOnIt)
+{
+    // A defender's hands touch a pass on several ticks as it passes them; the first touch that keeps it from him
+    // breaks it up, and the later ones post no more break-ups, or one pass would be credited as many passes defended.
+    HeadlessMatchOptions options = ShortMatch(42, 200000);
+    options.quarterOption = 14;
+    int32_t mostInAPlay = 0;
+    int32_t playsBrokenUp = 0;
+    int32_t previous = 0;
+    options.observer = [&](int64_t) {
+        const int32_t count = IGStateListExists() ? IGStateCountCode(static_cast<int16_t>(EventCode::PassBrokenUp)) : 0;
+        if (count > 0 && previous == 0)
+            ++playsBrokenUp;
+        mostInAPlay = std::max(mostInAPlay, count);
+        previous = count;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GT(outcome.plays, 20) << outcome.stopReason;
+    EXPECT_GE(playsBrokenUp, 1) << "no pass was broken up in the match";
+    EXPECT_EQ(mostInAPlay, 1);
+}
+
 TEST_F(HeadlessMatchTest, WhatTheSceneStreamDrawsForTheEyeAndEarNeverChangesTheMatch)
 {
     // A watched match draws from the scene's stream for its sound and its pictures, as often as they ask and in no
@@ -1071,56 +1166,113 @@ struct SnapshotPoint {
     bool (*onlyWhere)() = nullptr;  ///< when given, a phase is snapshotted only where it holds
 };
 
-RestoredPlays SnapshotAndRestoreEachPlay(HeadlessMatchOptions options, SnapshotPoint point = {})
-{
-    constexpr size_t kMostFrames = 600;
-    enum class Stage { Waiting, Recording, Replaying };
-    Stage stage = Stage::Waiting;
-    bool inPhase = false;
-    int64_t inPhaseSince = -1;
-    RestoredPlays plays;
-    OutsideTheBlocks outside;
-    std::vector<FrameLook> first;
-    std::vector<FrameLook> again;
-    options.observer = [&](int64_t frame) {
+/// One match's walk through its snapshot points, frame by frame: it waits for the point, takes the snapshot, records
+/// the frames after it, restores the snapshot and records the same frames again. Walked without restoring, it takes no
+/// snapshot and leaves the match its course, and only counts the points as the restoring walk would meet them: its
+/// recordings skip the same frames, where the restoring walk would take the match back it goes on waiting, and it
+/// counts the frames that the restoring walk would run again, so that it stops where that walk's frame limit would.
+class SnapshotWalk {
+public:
+    enum class Restores : uint8_t { Compared, None };
+    SnapshotWalk(SnapshotPoint point, Restores restores, int64_t frameLimit)
+        : point_(point), restores_(restores), frameLimit_(frameLimit)
+    {}
+
+    void Frame(int64_t frame)
+    {
+        frame += framesRunAgain_;
+        if (frame > frameLimit_)
+            return;
         const PlayPhase phase = CurrentPlayPhase();
-        const bool nowInPhase = phase == point.phase;
-        if (stage == Stage::Waiting) {
-            inPhaseSince = nowInPhase ? (inPhase ? inPhaseSince : frame) : -1;
-            inPhase = nowInPhase;
-            if (nowInPhase && frame - inPhaseSince == point.intoThePhase &&
-                (point.onlyWhere == nullptr || point.onlyWhere()) && GetPlayHistory() != nullptr &&
-                MatchSnapshotTake()) {
-                outside.Take();
-                first.clear();
-                stage = Stage::Recording;
-            }
-        } else if (stage == Stage::Recording) {
-            const bool goesOn = point.overTheNextSnap || phase == PlayPhase::DuringPlay || phase == PlayPhase::PostPlay;
-            if (goesOn && first.size() < kMostFrames) {
-                first.push_back(LookAtFrame());
+        if (stage_ == Stage::Recording) {
+            const bool goesOn =
+                point_.overTheNextSnap || phase == PlayPhase::DuringPlay || phase == PlayPhase::PostPlay;
+            if (goesOn && recorded_ < kMostFrames) {
+                ++recorded_;
+                if (restores_ == Restores::Compared)
+                    first_.push_back(LookAtFrame());
                 return;
             }
-            MatchSnapshotRestore();
-            outside.PutBack();
-            again.clear();
-            stage = Stage::Replaying;
-        } else {
-            again.push_back(LookAtFrame());
-            if (again.size() < first.size())
+            if (restores_ == Restores::None) {
+                // The restoring walk would take the match back here and run the recorded frames again; the frame
+                // after them is this one, which it then meets as waiting, in the phase it snapshotted.
+                framesRunAgain_ += static_cast<int64_t>(recorded_) + 1;
+                frame += static_cast<int64_t>(recorded_) + 1;
+                if (frame - 1 > frameLimit_)
+                    return;  // its last frame run again lies past the limit
+                ++plays.compared;
+                inPhase_ = true;
+                stage_ = Stage::Waiting;
+                if (frame > frameLimit_)
+                    return;
+            } else {
+                MatchSnapshotRestore();
+                outside_.PutBack();
+                again_.clear();
+                stage_ = Stage::Replaying;
                 return;
-            if (again != first)
+            }
+        }
+        if (stage_ == Stage::Replaying) {
+            again_.push_back(LookAtFrame());
+            if (again_.size() < first_.size())
+                return;
+            if (again_ != first_)
                 plays.differing.push_back("play " + std::to_string(plays.compared) + " (frame " +
                                           std::to_string(frame) + ")");
             ++plays.compared;
-            inPhase = true;
-            stage = Stage::Waiting;
+            inPhase_ = true;
+            stage_ = Stage::Waiting;
+            return;
         }
-    };
+        const bool nowInPhase = phase == point_.phase;
+        inPhaseSince_ = nowInPhase ? (inPhase_ ? inPhaseSince_ : frame) : -1;
+        inPhase_ = nowInPhase;
+        if (nowInPhase && frame - inPhaseSince_ == point_.intoThePhase &&
+            (point_.onlyWhere == nullptr || point_.onlyWhere()) && GetPlayHistory() != nullptr && Take()) {
+            recorded_ = 0;
+            first_.clear();
+            stage_ = Stage::Recording;
+        }
+    }
+
+    RestoredPlays plays;
+
+private:
+    static constexpr size_t kMostFrames = 600;
+    enum class Stage : uint8_t { Waiting, Recording, Replaying };
+
+    bool Take()
+    {
+        if (restores_ == Restores::None)
+            return true;
+        if (!MatchSnapshotTake())
+            return false;
+        outside_.Take();
+        return true;
+    }
+
+    SnapshotPoint point_;
+    Restores restores_;
+    int64_t frameLimit_;
+    int64_t framesRunAgain_ = 0;
+    Stage stage_ = Stage::Waiting;
+    bool inPhase_ = false;
+    int64_t inPhaseSince_ = -1;
+    size_t recorded_ = 0;
+    OutsideTheBlocks outside_;
+    std::vector<FrameLook> first_;
+    std::vector<FrameLook> again_;
+};
+
+RestoredPlays SnapshotAndRestoreEachPlay(HeadlessMatchOptions options, SnapshotPoint point = {})
+{
+    SnapshotWalk walk(point, SnapshotWalk::Restores::Compared, options.frameLimit);
+    options.observer = [&](int64_t frame) { walk.Frame(frame); };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    plays.played = outcome.plays;
-    return plays;
+    walk.plays.played = outcome.plays;
+    return walk.plays;
 }
 
 TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPlayRunsTheSameFramesAgain)
@@ -1158,61 +1310,98 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedBetweenPlaysAndRestoredAfterTheNext
     }
 }
 
-/// The seeds from the given one on, in turn, until a match reaches the snapshot point so many times: a review or an
-/// overtime comes in some matches only, and which ones moves whenever play does. Every restore of every match played
-/// must come out the same; the count is the match's that reached the point, and none when no seed did.
-RestoredPlays SnapshotAndRestoreInTheFirstSeedReaching(HeadlessMatchOptions options, SnapshotPoint point,
-                                                       int32_t fewest)
+/// A snapshot point that a search wants, and how many times one match must reach it.
+struct WantedPoint {
+    SnapshotPoint point;
+    int32_t fewest;
+};
+
+/// For each point, the first seed from the given one on whose match, played through without snapshots, reaches it so
+/// many times; none where no seed of so many did. The matches are played once each, for every point still wanted.
+std::vector<std::optional<uint32_t>> FirstSeedsReaching(HeadlessMatchOptions options,
+                                                        const std::vector<WantedPoint>& wanted, uint32_t seedsToTry)
 {
-    constexpr uint32_t kSeedsToTry = 40;  ///< a review comes in one match of eight or so
-    RestoredPlays all;
-    for (uint32_t tried = 0; tried < kSeedsToTry; ++tried, ++options.seed) {
-        RestoredPlays plays = SnapshotAndRestoreEachPlay(options, point);
-        for (std::string& differing : plays.differing)
-            all.differing.push_back("seed " + std::to_string(options.seed) + " " + std::move(differing));
-        if (plays.compared >= fewest) {
-            all.compared = plays.compared;
-            all.played = plays.played;
-            break;
+    std::vector<std::optional<uint32_t>> seeds(wanted.size());
+    for (uint32_t tried = 0; tried < seedsToTry; ++tried, ++options.seed) {
+        std::deque<SnapshotWalk> walks;
+        std::vector<size_t> walked;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (seeds[i].has_value())
+                continue;
+            walks.emplace_back(wanted[i].point, SnapshotWalk::Restores::None, options.frameLimit);
+            walked.push_back(i);
         }
+        if (walked.empty())
+            break;
+        options.observer = [&](int64_t frame) {
+            for (SnapshotWalk& walk : walks)
+                walk.Frame(frame);
+        };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        for (size_t w = 0; w < walked.size(); ++w)
+            if (walks[w].plays.compared >= wanted[walked[w]].fewest)
+                seeds[walked[w]] = options.seed;
     }
-    return all;
+    return seeds;
 }
 
 TEST_F(HeadlessMatchTest, EachBreakReviewAndOvertimeSnapshottedAndRestoredRunsTheSameFramesAgain)
 {
     // The phases between the plays that no play's snapshot reaches: the breaks (the one before the kick-off, the
     // quarters' ends, the timeouts, the two-minute warnings, the half time), a challenge's review and the overtime's
-    // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again.
-    // Each row plays the seeds from its own on until a match reaches its point (see above): seed 45 of one-minute
-    // quarters has the officials review a ruling and is tied after the fourth quarter, and in seed 26 of five-minute
-    // quarters the home side challenges a ruling of the fourth quarter that stands and costs it a timeout. The breaks
-    // last 900 frames and the half time 3,600. The officials' review is snapshotted while the referee walks to it and
-    // again while he announces the ruling; a side's challenge, which the officials' own reviews must not stand in for,
-    // as the referee walks.
+    // set-up. Each is snapshotted, run for 600 frames over its end and the next snap, restored and run again. The
+    // breaks last 900 frames and the half time 3,600. The officials' review is snapshotted while the referee walks to
+    // it and again while he announces the ruling; a side's challenge, which the officials' own reviews must not stand
+    // in for, as the referee walks.
+    // A review or an overtime comes in some matches only, and which ones moves with every change of play: the
+    // officials review a ruling only in the last two minutes of a half, in one match of one-minute quarters in seven
+    // or so, and one in three is tied after the fourth quarter. So each search plays its seeds through first, without
+    // snapshots, each seed once for all the points still wanted, until a match reaches each point (as often as the
+    // restoring match would meet it); only the match found for a point is played again with its snapshots, and every
+    // restore of it is compared. A played-through match of one-minute quarters costs a second or so, so the officials'
+    // search may try a hundred and twenty seeds and still find its review if reviews became several times rarer. The
+    // side's challenge that stands and costs a timeout is searched among matches of five-minute quarters.
     const HeadlessMatchOptions officials = ShortMatch(45, 60000);  // frames enough for the restores and the overtime
     HeadlessMatchOptions challenged = ShortMatch(26, 200000);
     challenged.quarterOption = 4;
     const auto aSideChallenged = [] {
         return (ChallengeEventFlags() & static_cast<uint8_t>(ChallengeEventFlag::Challengeable)) != 0;
     };
-    struct Case {
+    struct Search {
         const HeadlessMatchOptions& match;
-        SnapshotPoint point;
-        int32_t fewest;  ///< of the phases of that kind that the match reaches
+        uint32_t seedsToTry;
+        std::vector<WantedPoint> points;  ///< each with the fewest of its phases that the match must reach
     };
-    for (const Case& c : {Case{officials, {PlayPhase::Break, 860, true}, 6},
-                          {officials, {PlayPhase::Break, 3560, true}, 1},
-                          {officials, {PlayPhase::ChallengeReview, 20, true}, 1},
-                          {officials, {PlayPhase::ChallengeReview, 255, true}, 1},
-                          {officials, {PlayPhase::OvertimeSetup, 0, true}, 1},
-                          {challenged, {PlayPhase::ChallengeReview, 20, true, aSideChallenged}, 1}}) {
-        SCOPED_TRACE("from seed " + std::to_string(c.match.seed) + " of " + std::to_string(c.match.quarterOption + 1) +
-                     "-minute quarters, phase " + std::to_string(static_cast<int32_t>(c.point.phase)) + ", " +
-                     std::to_string(c.point.intoThePhase) + " frames in");
-        const RestoredPlays plays = SnapshotAndRestoreInTheFirstSeedReaching(c.match, c.point, c.fewest);
-        EXPECT_GE(plays.compared, c.fewest) << "no match reached it";
-        EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
+    for (const Search& search :
+         {Search{officials,
+                 120,
+                 {{{PlayPhase::Break, 860, true}, 6},
+                  {{PlayPhase::Break, 3560, true}, 1},
+                  {{PlayPhase::ChallengeReview, 20, true}, 1},
+                  {{PlayPhase::ChallengeReview, 255, true}, 1},
+                  {{PlayPhase::OvertimeSetup, 0, true}, 1}}},
+          Search{challenged, 40, {{{PlayPhase::ChallengeReview, 20, true, aSideChallenged}, 1}}}}) {
+        const std::vector<std::optional<uint32_t>> seeds =
+            FirstSeedsReaching(search.match, search.points, search.seedsToTry);
+        for (size_t i = 0; i < search.points.size(); ++i) {
+            const WantedPoint& wanted = search.points[i];
+            SCOPED_TRACE("from seed " + std::to_string(search.match.seed) + " of " +
+                         std::to_string(search.match.quarterOption + 1) + "-minute quarters, phase " +
+                         std::to_string(static_cast<int32_t>(wanted.point.phase)) + ", " +
+                         std::to_string(wanted.point.intoThePhase) + " frames in");
+            if (!seeds[i].has_value()) {
+                ADD_FAILURE() << "no match of " << search.seedsToTry << " seeds reached it";
+                continue;
+            }
+            HeadlessMatchOptions match = search.match;
+            match.seed = *seeds[i];
+            const RestoredPlays plays = SnapshotAndRestoreEachPlay(match, wanted.point);
+            EXPECT_GE(plays.compared, wanted.fewest)
+                << "seed " << match.seed << " reached it played through, but not with its restores";
+            EXPECT_TRUE(plays.differing.empty())
+                << "seed " << match.seed << ": " << ::testing::PrintToString(plays.differing);
+        }
     }
 }
 
