@@ -3,11 +3,14 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/db.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/playbook_list.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/franchise_open.h"
 #include "franchise/season/tasks/practice.h"
+#include "franchise/staff/owner/owner_season.h"
 #include "saves/save_client.h"
 #include "saves/save_file.h"
 #include "saves/save_kinds.h"
@@ -408,6 +411,47 @@ TEST_F(GameCareerSaveTest, TheInterviewListAfterALoadIsTheSaves)
     Run();
     ASSERT_EQ(events_.outcomes.back(), "loaded");
     EXPECT_EQ(franchise::Session().InterviewList(), (std::vector<int32_t>{601}));
+    franchise::Session() = franchise::SessionCtl{};
+}
+
+// A career saved before it kept a playbook list of its own loads with the shared list, not with the names of the
+// career that was open before it, and its preseason can rename its teams' books again.
+TEST_F(GameCareerSaveTest, ACareerSavedWithoutAPlaybookListTakesTheSharedOne)
+{
+    client_->UnregisterKind(0);
+    client_->RegisterKind(0, SaveFileCareerCreate(CareerLoadHooks()));
+    franchise::FranModeHooksSet(franchise::FranchiseModeHooks());
+    constexpr tdb::DbTableId kList{franchise::kFranchiseDb, "PLAB"_cc};
+    int32_t book = 0;
+    ASSERT_EQ(tdb::DbExec("select TOPB into ? from TEAM where TGID = 1"_q, &book), tdb::DbResult::Ok);
+    std::string shared;
+    ASSERT_EQ(franchise::GetPlaybookNameById(book, shared, franchise::PlaybookSide::Offence), tdb::DbResult::Ok);
+    const int32_t books = franchise::CountPlaybooks(franchise::PlaybookSide::Offence);
+
+    // Saved as a career was before the list was its own: the image has no PLAB.
+    ASSERT_EQ(tdb::DbTableSetSaveFlag(kList, tdb::DbSaveFlag::NotSaved), tdb::DbResult::Ok);
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
+    ASSERT_EQ(tdb::DbTableSetSaveFlag(kList, tdb::DbSaveFlag::Saved), tdb::DbResult::Ok);
+
+    // The running career's list has been renamed and shortened since.
+    ASSERT_EQ(franchise::SetPlaybookNameById(book, "Old Career", franchise::PlaybookSide::Offence), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from PLAB where BOFF = 0"_q), tdb::DbResult::Ok);
+    client_->LoadKind(0, "Career2", saves::SaveStreaming::On, saves::SaveDataClient::Silence::Off);
+    Run();
+    ASSERT_EQ(events_.outcomes.back(), "loaded");
+
+    ASSERT_TRUE(tdb::DbTableExists(kList));
+    std::string name;
+    EXPECT_EQ(franchise::GetPlaybookNameById(book, name, franchise::PlaybookSide::Offence), tdb::DbResult::Ok);
+    EXPECT_EQ(name, shared);
+    EXPECT_EQ(franchise::CountPlaybooks(franchise::PlaybookSide::Offence), books);
+    EXPECT_GT(franchise::CountPlaybooks(franchise::PlaybookSide::Defence), 0);
+    EXPECT_EQ(franchise::PlaybookNameRefresh(1), tdb::DbResult::Ok);
+    EXPECT_EQ(franchise::GetPlaybookNameById(book, name, franchise::PlaybookSide::Offence), tdb::DbResult::Ok);
+    EXPECT_NE(name, shared);
+    EXPECT_NE(name.find(" - "), std::string::npos);
     franchise::Session() = franchise::SessionCtl{};
 }
 

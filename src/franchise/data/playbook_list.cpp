@@ -159,6 +159,30 @@ DbResult SetPlaybookNameById(int32_t id, std::string_view name, PlaybookSide sid
                   static_cast<uint32_t>(id), static_cast<uint32_t>(side));
 }
 
+DbResult CareerPlaybookListClear()
+{
+    const DbTableId list{kFranchiseDb, kPlaybookTable};
+    if (!DbTableExists(list))
+        return DbResult::Ok;
+    ResetCursor();
+    return tdb::DbDelete(tdb::DbTableList(kFranchiseDb, kPlaybookTable), {});
+}
+
+DbResult CareerPlaybookListFill()
+{
+    const DbTableId list{kFranchiseDb, kPlaybookTable};
+    if (!DbTableExists(list))
+        return DbResult::Ok;
+    int32_t rows = 0;
+    DB_TRY(tdb::DbCountRows(list, {}, rows));
+    if (rows > 0)
+        return DbResult::Ok;
+    const DbTableId shared{kConversationDb, kPlaybookTable};
+    const OnDemandTable loaded(shared, DataFile::Conversation);
+    DB_TRY(loaded.Result());
+    return tdb::DbCopyRows(shared, list);
+}
+
 DbResult ClosePlaybookCursor()
 {
     ResetCursor();

@@ -39,6 +39,12 @@ DbResult GetPlaybookThreeFour(int32_t id, bool& threeFour, PlaybookSide side);
 /// Renames the side's playbook of that id in the current database's list; a database without a list of its own
 /// reads the shared one, which is never written, so there NoSuchTable is answered.
 DbResult SetPlaybookNameById(int32_t id, std::string_view name, PlaybookSide side);
+/// Before a career is loaded into the franchise database: the list of the career that was open goes, so that a save
+/// without a list of its own cannot take that one's names. Ok when the database has no list.
+DbResult CareerPlaybookListClear();
+/// After a career is loaded: a career saved before it kept a playbook list of its own finds its list empty, and takes
+/// the shared list's rows. A list with rows is the career's and is kept; Ok when the database has no list.
+DbResult CareerPlaybookListFill();
 /// Closes the cursor if it is open, and forgets its row count; Ok when none was open.
 DbResult ClosePlaybookCursor();
 

@@ -2,6 +2,7 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/playbook_list.h"
 #include "franchise/data/stat_run.h"
 #include "franchise/personnel/development/dev_model.h"
 #include "franchise/personnel/injuries/match_injuries.h"
@@ -272,7 +273,10 @@ DbResult HookClose()
 DbResult HookBeforeLoad(DbResult status)
 {
     const DbResult phase = PhaseBeforeLoad(status);
-    return status != DbResult::Ok ? status : phase;
+    if (status != DbResult::Ok)
+        return status;
+    DB_TRY(phase);
+    return CareerPlaybookListClear();
 }
 
 DbResult HookLoad(DbIoOps& image, DbResult status)
@@ -479,6 +483,7 @@ DbResult FranAfterLoad()
     PhaseInstall(PhaseGetOps(phase));
     DB_TRY(InjMatchResume());
     DB_TRY(MilestonesLoad());
+    DB_TRY(CareerPlaybookListFill());
     if (DbIsOpen(kLeagueDb))
         DB_TRY(LeagDbClose());
     return DbResult::Ok;

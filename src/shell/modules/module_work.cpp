@@ -139,7 +139,7 @@ constexpr int32_t kLoadingOtherToFrontEnd = 5;
 constexpr int32_t kLoadingExhibition = 4;
 constexpr int32_t kLoadingFranchiseMatch = 8;
 constexpr int32_t kLoadingOnlineMatch = 24;
-constexpr int32_t kLoadingOwnerMatch = 10;
+constexpr int32_t kLoadingPracticeDrillMatch = 10;
 constexpr int32_t kLoadingOtherMatch = 23;
 constexpr int32_t kLoadingFrontEndToOffice = 6;
 constexpr int32_t kLoadingMatchToOffice = 9;
@@ -593,7 +593,7 @@ int32_t MatchLoadingKind()
     case franchise::GameModeType::Online:
         return kLoadingOnlineMatch;
     case franchise::GameModeType::PracticeDrill:
-        return kLoadingOwnerMatch;
+        return kLoadingPracticeDrillMatch;
     default:
         return kLoadingOtherMatch;
     }
