@@ -240,6 +240,12 @@ TEST_F(PlayResultSequence, PostPlayActionZeroIsTheCelebrationThatTheFlowTicksUnt
     EXPECT_FALSE(PostPlayActionRunning(0));
     EXPECT_FALSE(PostPlayActionStarted());
     EXPECT_EQ(block.entry, kNoCelebrationEntry);
+
+    // The arming clears the running flag before it looks at the result, so a play that arms nothing (no snap) does
+    // not leave an earlier sequence running.
+    CelebrationBegin();
+    PostPlayActionsArm(PlayResult{});
+    EXPECT_FALSE(PostPlayActionRunning(0));
     CelebrationStop();
 }
 

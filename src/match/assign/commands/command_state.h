@@ -592,6 +592,10 @@ struct RunWithBallState {
     uint16_t savedBreakTackle;
 };
 
+/// The pass play's left-pocket byte once its own drop-back is complete: the pocket tests then count its passer as out
+/// of the pocket.
+inline constexpr uint8_t kPassPlayDropComplete = 1;
+
 /// The passer's pass play (command 18). While the drop-back runs, the bearing leg's fields come first.
 struct PassPlayState {
     BearingLegFields leg;

@@ -25,8 +25,6 @@ constexpr uint8_t kOp43 = 43;
 constexpr uint8_t kOp85 = 85;
 /// The pending exchange type that holds a passer in the pocket facing across the field: his side-arm style.
 constexpr uint8_t kSideArmStyle = 2;
-/// The pass play's state byte when its passer has left the pocket.
-constexpr uint8_t kPassPlayLeftPocket = 1;
 constexpr uint32_t kFlagBit10 = 1u << 10;
 constexpr uint32_t kFlagUserSteered = 1u << 14;
 constexpr uint32_t kBlockClockShortDrop = 60;
@@ -71,7 +69,7 @@ bool PocketDecision(FieldPlayer& player, bool& leftPocket)
     const AssignmentCommand& head = player.script[0];
     leftPocket = !ScrimFlag(0) && (role <= 3 || role == 20) && (PlanCachePass() || PlayTypeOffenseIs14()) &&
                  CurrentPlayPhase() == PlayPhase::DuringPlay && head.Opcode() == kOpPassPlay &&
-                 player.work.passPlay.leftPocket == kPassPlayLeftPocket;
+                 player.work.passPlay.leftPocket == kPassPlayDropComplete;
     return true;
 }
 

@@ -21,8 +21,6 @@ constexpr uint16_t kTurnInPlaceAnimation = 271;
 constexpr uint8_t kNonPasserStyle = 2;
 constexpr uint8_t kPumpDoneBit = 0x80;
 constexpr uint8_t kModeDropBack = 1;
-/// The state byte that the pocket tests read once the pass play's own drop-back is complete.
-constexpr uint8_t kLeftPocketDropComplete = 1;
 constexpr uint8_t kModeFollow = 2;
 constexpr int32_t kCatchLeadTicks = 18;
 
@@ -560,7 +558,7 @@ uint8_t PassPlayUpdate(AssignEntity& entity)
         // computer passer's having left the pocket.
         if (MoveByUpdate(entity) != 0) {
             state.dropBackPending = 0;
-            state.leftPocket = kLeftPocketDropComplete;
+            state.leftPocket = kPassPlayDropComplete;
         }
     } else {
         DecayPatience(state, *passer);

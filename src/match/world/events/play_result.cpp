@@ -577,6 +577,10 @@ void ReplayOfferExit()
 void PostPlayActionsArm(const PlayResult& result)
 {
     post.stored = result;
+    // The three post-play flags are cleared first, even for a play that arms nothing: action 0's running flag (the
+    // celebration block's), its started mark and the prompt's expiry.
+    if (CelebrationBlock* block = CelebrationBlockGet())
+        block->running = 0;
     post.actionStarted = false;
     post.promptExpired = false;
     // Only a play that was snapped arms the post-play actions: no rule asks for them after a play without a snap.
