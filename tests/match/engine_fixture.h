@@ -2,6 +2,7 @@
 // each test registers the blocks it needs, and the random streams seeded the same each time.
 #pragma once
 
+#include "core/math/angle.h"
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
@@ -10,6 +11,9 @@
 #include "pending/match.h"
 
 #include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,40 @@ protected:
 
     core::StateBlockGroup* group_ = nullptr;
     PlayPhaseObject quiet_;
+};
+
+/// Two sides of players in live play, lined up across the field ten yards either side of the middle, with one ball
+/// and the agreeing command table: the field on which a carrier's or a fielder's step is tried.
+class LivePlayFieldTest : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ownsAngleMath_ = core::AngleMathInit() == core::ErrorCode::Ok;
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &AgreeingAssignTable());
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ScrimSetOffenseSide(0);
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                FieldPlayer& player = *PlayerRecordAt(side, index);
+                player.script = {};
+                player.position = {-20.0f + 4.0f * index, side == 0 ? -10.0f : 10.0f, 0};
+            }
+        StartLivePlay();
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        ForgetPlayers();
+        AssignTablesDestroy();
+        if (ownsAngleMath_)
+            (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+
+    bool ownsAngleMath_ = false;
 };
 
 }  // namespace match

@@ -21,39 +21,7 @@
 namespace match {
 namespace {
 
-const AssignTable& kTable = AgreeingAssignTable();
-
-class FieldBall : public EngineStateTest {
-protected:
-    void SetUp() override
-    {
-        EngineStateTest::SetUp();
-        ownsAngleMath_ = core::AngleMathInit() == core::ErrorCode::Ok;
-        AssignTablesCreate(kAssignKindCount);
-        AssignRegisterTable(AssignKind::Player, &kTable);
-        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
-        ASSERT_TRUE(BallArrayRegister(1));
-        ScrimSetOffenseSide(0);
-        for (uint8_t side = 0; side < 2; ++side)
-            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-                FieldPlayer& player = *PlayerRecordAt(side, index);
-                player.script = {};
-                player.position = {-20.0f + 4.0f * index, side == 0 ? -10.0f : 10.0f, 0};
-            }
-        StartLivePlay();
-    }
-    void TearDown() override
-    {
-        StopLivePlay();
-        ForgetPlayers();
-        AssignTablesDestroy();
-        if (ownsAngleMath_)
-            (void)core::AngleMathShutdown();
-        EngineStateTest::TearDown();
-    }
-
-    bool ownsAngleMath_ = false;
-};
+class FieldBall : public LivePlayFieldTest {};
 
 TEST_F(FieldBall, OnceTheBallIsHeldTheFielderRunsBlocksOrPursues)
 {
