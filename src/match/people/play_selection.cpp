@@ -6,6 +6,8 @@
 #include "franchise/data/game_state.h"
 #include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/environment.h"
+#include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/engine_services.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/pre_play.h"
@@ -29,6 +31,7 @@
 #include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
+#include "pending/playbooks.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
 
@@ -112,6 +115,18 @@ int32_t Clamp(int32_t index, int32_t count)
 bool Listed(std::span<const int32_t> list, int32_t code)
 {
     return std::find(list.begin(), list.end(), code) != list.end();
+}
+
+/// What the special-set rules say of a switch from a set of the current layout to one of the new: always allowed,
+/// refused outright (set 66 from 12, 38 or 73), or refused unless the caller's own exception holds.
+enum class SpecialSwitch : uint8_t { Allowed, Refused, RefusedUnlessExcepted };
+SpecialSwitch SpecialSetRule(int32_t currentLayout, int32_t newLayout)
+{
+    if (Listed(kAlwaysAllowedSets, newLayout))
+        return SpecialSwitch::Allowed;
+    if (newLayout == kSwitchedSet)
+        return Listed(kSetsThatRefuse66, currentLayout) ? SpecialSwitch::Refused : SpecialSwitch::Allowed;
+    return SpecialSwitch::RefusedUnlessExcepted;
 }
 
 /// The formation index from `formation` on whose set 0 has plays, wrapping once; the given index when none has.
@@ -351,6 +366,25 @@ void SituationSkvrValues(PlayCallSituation& situation)
         situation.defenseAggression = static_cast<int16_t>(value);
 }
 
+namespace {
+
+/// The weather fields: the wind's heading on this half's field in degrees, its strength and the precipitation in
+/// hundredths, and the temperature in degrees; zeros without the game-day weather.
+void FillSituationWeather(PlayCallSituation& situation)
+{
+    constexpr float kHeadingToDegrees = 0.000021457672f;
+    constexpr float kHundredths = 100.0f;
+    const GameWeather* weather = GameWeatherRecord();
+    if (weather == nullptr)
+        return;
+    situation.weather = static_cast<int16_t>(static_cast<float>(WindDirectionForField()) * kHeadingToDegrees);
+    situation.wind = static_cast<int16_t>(weather->windSpeed * kHundredths);
+    situation.temperature = static_cast<int16_t>(weather->temperature);
+    situation.weather3 = static_cast<int16_t>(weather->precipitation * kHundredths);
+}
+
+}  // namespace
+
 void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
 {
     situation = PlayCallSituation{};
@@ -381,6 +415,7 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
         r = online ? 0 : static_cast<int16_t>(core::RandomInRange(core::RandomStream::Game, kPercent));
     situation.playClock = static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock));
     situation.ballX = static_cast<int16_t>(spot.x);
+    FillSituationWeather(situation);
     situation.clockRunning =
         ClockTimerIsRunning(ClockTimer::GameClock) && ClockTimerCount(ClockTimer::GameClock) > 0 ? 1 : 0;
     constexpr int8_t kAfterSafetyMarker = -2;
@@ -395,6 +430,9 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
     const PlaybookSelection* defensePlay = CurrentOf(defense);
     situation.offensePlay = static_cast<int16_t>(offensePlay != nullptr ? offensePlay->play.playId : 0);
     situation.defensePlay = static_cast<int16_t>(defensePlay != nullptr ? defensePlay->play.playId : 0);
+    const PlayKind kind = CurrentPlayKind();
+    situation.kind2 = kind == PlayKind::PlaceKick ? 1 : 0;
+    situation.kind3 = kind == PlayKind::Punt ? 1 : 0;
     if (offensePlay != nullptr) {
         situation.spike = PlayTypeIs38(offensePlay->play) ? 1 : 0;
         situation.kneel = PlayTypeIs37(offensePlay->play) ? 1 : 0;
@@ -737,11 +775,7 @@ void LoadSelectedPlay(int32_t side)
 
 bool SpecialSetSwitchAllowed(int32_t currentLayout, int32_t newLayout)
 {
-    if (Listed(kAlwaysAllowedSets, newLayout))
-        return true;
-    if (newLayout == kSwitchedSet)
-        return !Listed(kSetsThatRefuse66, currentLayout);
-    return false;
+    return SpecialSetRule(currentLayout, newLayout) == SpecialSwitch::Allowed;
 }
 
 void SaveCurrentSet(int32_t side)
@@ -763,9 +797,12 @@ bool ApplySetRecord(int32_t side, const FormationRecord& set)
     SideSelection* selection = SideSelectionOf(side);
     if (current == nullptr || selection == nullptr)
         return false;
-    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side) &&
-        !SpecialSetSwitchAllowed(current->formation.setId, set.setId) && !pending::PracticeDrillActive())
-        return false;
+    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side)) {
+        const SpecialSwitch rule = SpecialSetRule(current->formation.setId, set.setId);
+        if (rule == SpecialSwitch::Refused ||
+            (rule == SpecialSwitch::RefusedUnlessExcepted && !pending::PracticeDrillActive()))
+            return false;
+    }
     current->formation = set;
     const std::optional<FourCc> db = MenuDatabase(side);
     selection->playCount = db ? CountPlays(*db, set.formationId) : 0;
@@ -781,11 +818,12 @@ bool SwitchToAudibleSet(int32_t side, int32_t slot)
     if (current == nullptr || selection == nullptr || slot < 0 || slot >= static_cast<int32_t>(kAudibleSets))
         return false;
     const FormationRecord& set = selection->audibleSets[static_cast<size_t>(slot)];
-    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side) &&
-        !SpecialSetSwitchAllowed(current->formation.setId, set.setId)) {
+    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side)) {
+        const SpecialSwitch rule = SpecialSetRule(current->formation.setId, set.setId);
         const PlaybookSelection* saved = PlaybookSelectionOf(side, 1);
         const bool savedListed = saved != nullptr && Listed(kAlwaysAllowedSets, saved->formation.setId);
-        if (!savedListed && current->formation.setId != kSwitchedSet)
+        if (rule == SpecialSwitch::Refused ||
+            (rule == SpecialSwitch::RefusedUnlessExcepted && !savedListed && current->formation.setId != kSwitchedSet))
             return false;
     }
     current->formation = set;
@@ -796,7 +834,7 @@ bool SwitchToAudibleSet(int32_t side, int32_t slot)
     return true;
 }
 
-void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t count, bool)
+void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t count, bool draw)
 {
     SideSelection* selection = SideSelectionOf(side);
     if (selection == nullptr)
@@ -818,6 +856,8 @@ void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t co
         PlayRecord play;
         if (LoadPlay(database, set.formationId, location.play, play) == tdb::DbResult::Ok)
             selection->audiblePlayIds[static_cast<size_t>(slot)] = play.playId;
+        if (draw)
+            pending::AudiblePlayDiagramLoad(side, slot);
     }
 }
 

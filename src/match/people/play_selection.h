@@ -85,7 +85,7 @@ struct PlayCallSituation {
     std::array<int16_t, 2> randoms{};  ///< 0..99, 0 online
     int16_t playClock = 0;
     int16_t ballX = 0;
-    int16_t weather = 0;
+    int16_t weather = 0;  ///< the wind's heading on this half's field, in degrees
     int16_t clockRunning = 0;
     int16_t kickoffFlag = 0;  ///< 2 after the -2 marker, else 1, on a kick-off
     int16_t tryFlag = 0;
@@ -97,13 +97,13 @@ struct PlayCallSituation {
     int16_t defensePlay = 0;
     int16_t offenseAggression = 50;  ///< the offense's head skivor's COTA
     int16_t defenseAggression = 50;  ///< the defence's head skivor's CDTA
-    int16_t kind2 = 0;
-    int16_t kind3 = 0;
-    int16_t spike = 0;  ///< offense play type 38
-    int16_t kneel = 0;  ///< offense play type 37
-    int16_t wind = 0;   ///< x 100
+    int16_t kind2 = 0;               ///< the play is a place kick from a holder
+    int16_t kind3 = 0;               ///< the play is a punt
+    int16_t spike = 0;               ///< offense play type 38
+    int16_t kneel = 0;               ///< offense play type 37
+    int16_t wind = 0;                ///< the wind's strength 0..1, x 100
     int16_t temperature = 0;
-    int16_t weather3 = 0;  ///< x 100
+    int16_t weather3 = 0;  ///< the precipitation 0..1, x 100
     int16_t kickerRating = 0;
     int16_t offenseController = 0;
     int16_t defenseController = 0;
