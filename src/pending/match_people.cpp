@@ -113,4 +113,13 @@ uint32_t SidelineShownSlots()
     return sidelineShown;
 }
 
+void FigureExpressionUpdate(match::FieldPlayer&) {}
+
+bool PlayerCanTakePendingAction(const match::FieldPlayer&)
+{
+    return true;
+}
+
+void PlayerPrepareForPendingAction(match::FieldPlayer&) {}
+
 }  // namespace pending

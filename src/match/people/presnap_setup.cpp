@@ -19,6 +19,7 @@
 #include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
+#include "pending/match_world.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -348,7 +349,9 @@ void AddSnapCommand(FieldPlayer& player)
         Append(player, Command(LineupOp::QuarterbackSnapper, 1, 18, 0));
         return;
     }
-    if (role != PlayKind::Scrimmage || player.playingPosition != static_cast<uint8_t>(PositionCode::QB))
+    // The quarterback takes the snap from the centre only on a play whose ball-handling kind is the ordinary one; on
+    // a kick the kicking player's role decides who takes it.
+    if (CurrentPlayKind() != PlayKind::Scrimmage || player.playingPosition != static_cast<uint8_t>(PositionCode::QB))
         return;
     uint8_t snapper = 255;
     for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
@@ -539,6 +542,9 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
             return;
         if (side == ScrimDefenseSide())
             MarkAudibleZoneDrop(*player);
+        // Only a player who takes part in the play (his figure's visible bit) is handed its commands.
+        if (!pending::EntityFigureVisible(*player))
+            continue;
         const PlayerPlayEntry& entry = HandedOutEntry(set, play, i, mirrored);
         const std::span<const AssignmentCommand> commands = StoredCommands(entry.commands);
         if (commands.empty())
