@@ -66,6 +66,8 @@ struct SelectionState {
     uint32_t loading = 0;
     std::vector<uint8_t> scriptFile;
     PlayScriptRegisters registers{};
+    /// The first fault of the last attach of the match's books and call scripts; empty when all were sound.
+    std::string attachFault;
 };
 SelectionState state;
 
@@ -481,18 +483,50 @@ bool SidePlayFlipped(int32_t side)
     return selection != nullptr && selection->mirror != 0;
 }
 
+namespace {
+
+/// Keeps the first fault of an attach, for the caller to report.
+void NoteAttachFault(const std::string& fault)
+{
+    if (state.attachFault.empty())
+        state.attachFault = fault;
+}
+
+/// Attaches a book and holds every play of it to the load check (opcodes, and the operands that name players,
+/// receivers and spots); a book that fails is detached again, so that no match plays a damaged script.
+tdb::DbResult OpenCheckedBook(FourCc code, int32_t item)
+{
+    const tdb::DbResult opened = OpenGameDataFile(code, item);
+    if (opened != tdb::DbResult::Ok) {
+        NoteAttachFault(std::string(kGameDataFile) + " item " + std::to_string(item) + ": the book cannot be opened (" +
+                        std::string(tdb::ToString(opened)) + ")");
+        return opened;
+    }
+    const PlaybookCheck check = CheckPlaybook(code, kGameDataFile, item);
+    if (check.result == tdb::DbResult::Ok)
+        return tdb::DbResult::Ok;
+    NoteAttachFault(check.error);
+    (void)CloseGameDataFile(code);  // the check's fault is the one reported
+    return check.result;
+}
+
+}  // namespace
+
 void AttachMatchPlaybooks(int32_t, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense, int32_t firstDefense,
                           int32_t secondOffense, int32_t secondDefense)
 {
     DetachMatchPlaybooks();
+    state.attachFault.clear();
     if (firstTeam != kNoTeamKey) {
-        if (OpenGameDataFile(kOffenseBookSide0, firstOffense) == tdb::DbResult::Ok)
+        if (OpenCheckedBook(kOffenseBookSide0, firstOffense) == tdb::DbResult::Ok)
             state.offenseCodes[0] = kOffenseBookSide0;
-        if (OpenGameDataFile(kDefenseBookSide0, firstDefense) == tdb::DbResult::Ok)
+        if (OpenCheckedBook(kDefenseBookSide0, firstDefense) == tdb::DbResult::Ok)
             state.defenseCodes[0] = kDefenseBookSide0;
     }
     AttachSecondTeamPlaybooks(secondTeam, secondOffense, secondDefense);
-    (void)InstallPlayCallHandlers(kGameDataFile);  // a refused file binds no scripts, which the attach checks
+    // A refused file binds no scripts, which the attach's caller checks; its fault is kept for the report.
+    if (const PlayScriptCheck scripts = InstallPlayCallHandlers(kGameDataFile); !scripts.ok)
+        NoteAttachFault(scripts.error);
 }
 
 void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense)
@@ -500,10 +534,15 @@ void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_
     DetachSecondTeamPlaybooks();
     if (secondTeam == kNoTeamKey)
         return;
-    if (OpenGameDataFile(kOffenseBookSide1, secondOffense) == tdb::DbResult::Ok)
+    if (OpenCheckedBook(kOffenseBookSide1, secondOffense) == tdb::DbResult::Ok)
         state.offenseCodes[1] = kOffenseBookSide1;
-    if (OpenGameDataFile(kDefenseBookSide1, secondDefense) == tdb::DbResult::Ok)
+    if (OpenCheckedBook(kDefenseBookSide1, secondDefense) == tdb::DbResult::Ok)
         state.defenseCodes[1] = kDefenseBookSide1;
+}
+
+const std::string& PlaybookAttachFault()
+{
+    return state.attachFault;
 }
 
 bool AttachPlaybooksOfGameInfo()
@@ -543,10 +582,11 @@ tdb::DbResult AttachUserPlaybooks(bool fromUser)
     const int32_t offenseItem = PlaybookItemNumber(offense, PlaybookSideKind::Offense, club, resolved);
     const int32_t defenseItem = PlaybookItemNumber(defense, PlaybookSideKind::Defense, club, resolved);
     // Each book that opens is recorded even when the other does not; the first failure is the one reported.
-    const tdb::DbResult offenseOpened = OpenGameDataFile(kOffenseBookSide0, offenseItem);
+    state.attachFault.clear();
+    const tdb::DbResult offenseOpened = OpenCheckedBook(kOffenseBookSide0, offenseItem);
     if (offenseOpened == tdb::DbResult::Ok)
         state.offenseCodes[0] = kOffenseBookSide0;
-    const tdb::DbResult defenseOpened = OpenGameDataFile(kDefenseBookSide0, defenseItem);
+    const tdb::DbResult defenseOpened = OpenCheckedBook(kDefenseBookSide0, defenseItem);
     if (defenseOpened == tdb::DbResult::Ok)
         state.defenseCodes[0] = kDefenseBookSide0;
     return offenseOpened != tdb::DbResult::Ok ? offenseOpened : defenseOpened;

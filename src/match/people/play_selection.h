@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -138,6 +139,10 @@ void SituationSkvrValues(PlayCallSituation& situation);
 void AttachMatchPlaybooks(int32_t context, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense,
                           int32_t firstDefense, int32_t secondOffense, int32_t secondDefense);
 void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense);
+/// The first fault of the last AttachMatchPlaybooks or AttachUserPlaybooks, naming the file: a book that could not be
+/// opened or failed its load check (it is left detached), or a call-script file that was refused. Empty when all were
+/// sound.
+[[nodiscard]] const std::string& PlaybookAttachFault();
 /// The match's two teams' own books, from the game's information, attached with the call scripts; false when a
 /// book or the scripts cannot be had.
 [[nodiscard]] bool AttachPlaybooksOfGameInfo();

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -62,6 +63,22 @@ TEST_F(StarterBooks, BothBooksLoadAndEveryPlayPassesTheLoadCheck)
     }
     EXPECT_EQ(OpenGameDataFile(kOffenseBookSide0, kOffenseItem), DbResult::DatabaseCodeInUse)
         << "an attached code is refused and nothing is loaded";
+}
+
+TEST_F(StarterBooks, EveryScrimmageSituationOfTheComputerHasAtLeastSixPlays)
+{
+    // The groups that the starter scripts draw from by weight between snaps; the kicks, the kneel and the spike are
+    // called by name or hold their one play.
+    constexpr std::array<int32_t, 10> kOffenseGroups = {1, 2, 3, 5, 7, 9, 10, 26, 27, 28};
+    constexpr std::array<int32_t, 6> kDefenseGroups = {31, 33, 34, 35, 36, 37};
+    const auto count = [](FourCc book, int32_t group) {
+        tdb::DbUseScope use(book);
+        return tdb::DbCount("select * from PBAI where AIGR = ?"_q, group);
+    };
+    for (const int32_t group : kOffenseGroups)
+        EXPECT_GE(count(kOffenseBookSide0, group), 6) << "offense group " << group;
+    for (const int32_t group : kDefenseGroups)
+        EXPECT_GE(count(kDefenseBookSide0, group), 6) << "defense group " << group;
 }
 
 TEST_F(StarterBooks, KicksAndTheClockPlaysAreFoundByNameAndDesign)
