@@ -62,7 +62,6 @@ struct SelectionState {
     PlaySelectionBlock kept{};
     std::array<std::optional<FourCc>, 2> offenseCodes{};
     std::array<std::optional<FourCc>, 2> defenseCodes{};
-    std::optional<FourCc> override;
     uint32_t loading = 0;
     std::vector<uint8_t> scriptFile;
     PlayScriptRegisters registers{};
@@ -618,8 +617,8 @@ void DetachMatchPlaybooks()
 
 std::optional<FourCc> SidePlaybookCode(int32_t side, bool offense)
 {
-    if (state.override)
-        return state.override;
+    if (const std::optional<FourCc> forced = PlaybookOverrideCode())
+        return forced;
     if (!ValidSide(side))
         return std::nullopt;
     const int32_t kind = PlaybookForSide(side);
@@ -654,11 +653,6 @@ bool SidePlaybookIsOpen(int32_t side, bool offense)
 {
     const std::optional<FourCc> code = SidePlaybookCode(side, offense);
     return code && tdb::DbIsOpen(*code);
-}
-
-void SetPlaybookOverride(std::optional<FourCc> code)
-{
-    state.override = code;
 }
 
 void SetPlayMenuType(int32_t side, int32_t type)

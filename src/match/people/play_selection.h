@@ -159,7 +159,6 @@ void DetachMatchPlaybooks();
 void SetKindOffenseCode(int32_t kind, std::optional<FourCc> code);
 void SetKindDefenseCode(int32_t kind, std::optional<FourCc> code);
 [[nodiscard]] bool SidePlaybookIsOpen(int32_t side, bool offense);
-void SetPlaybookOverride(std::optional<FourCc> code);
 
 void SetPlayMenuType(int32_t side, int32_t type);
 [[nodiscard]] int32_t SetHasPlays(int32_t side, int32_t formation, int32_t set);

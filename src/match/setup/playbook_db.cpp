@@ -285,9 +285,13 @@ DbResult UpdateFieldWhere(FourCc database, FourCc table, FourCc setField, int32_
 
 DbResult RenumberPlaybookOrders()
 {
-    DB_TRY(RenumberFamilies());
-    DB_TRY(RenumberChildren("select PBFM into ?, PBST into ? from PBST order by PBFM, PBST"_q, "PBST"_cc, "PBST"_cc));
-    return RenumberChildren("select PBST into ?, PBPL into ? from PBPL order by PBST, ord_"_q, "PBPL"_cc, "PBPL"_cc);
+    // A failing update ends only its own step; the next steps still run, and the first failure is the one told.
+    DbResult result = RenumberFamilies();
+    result =
+        tdb::FirstFailure(result, RenumberChildren("select PBFM into ?, PBST into ? from PBST order by PBFM, PBST"_q,
+                                                   "PBST"_cc, "PBST"_cc));
+    return tdb::FirstFailure(result, RenumberChildren("select PBST into ?, PBPL into ? from PBPL order by PBST, ord_"_q,
+                                                      "PBPL"_cc, "PBPL"_cc));
 }
 
 int32_t OrdinalOfPlay(FourCc database, int32_t formation, int32_t play)
