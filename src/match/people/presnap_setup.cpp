@@ -782,7 +782,7 @@ std::array<uint16_t, kCaptains> LeadingPlayers(int32_t club)
 
 /// The captains at the coin toss. In a franchise they are the club's stored captains: in the preseason the unset
 /// places take the club's leading players, in the all-star week the leading players take all three, and in any other
-/// week each injured captain is dropped and his place taken too. Each place so filled, in order, takes the first
+/// week each injured captain is dropped and only his place is taken. Each place so filled, in order, takes the first
 /// leading player who is not one of the other captains. In other game modes the leading players are the captains.
 /// Nothing is written back.
 std::array<uint16_t, kCaptains> CaptainsOf(int32_t club)
@@ -796,13 +796,17 @@ std::array<uint16_t, kCaptains> CaptainsOf(int32_t club)
     // A club without a captains row has none, and the field captains are chosen instead.
     (void)tdb::DbExec("select CPT1 into ?, CPT2 into ?, CPT3 into ? from TCPT where TGID = ?"_q, &stored[0], &stored[1],
                       &stored[2], club);
-    const bool dropInjured = week != franchise::WeekType::Preseason;
+    // In the preseason the unset places are filled; in any other week only the places of the injured, dropped.
+    const bool preseason = week == franchise::WeekType::Preseason;
+    std::array<bool, kCaptains> fill{};
     for (size_t i = 0; i < kCaptains; ++i) {
-        const bool injured = dropInjured && tdb::DbExists("select * from INJY where PGID = ?"_q, stored[i]);
+        const bool injured = !preseason && tdb::DbExists("select * from INJY where PGID = ?"_q, stored[i]);
         captains[i] = injured ? kNoCaptain : static_cast<uint16_t>(stored[i]);
+        fill[i] = preseason ? captains[i] == kNoCaptain : injured;
     }
-    for (uint16_t& captain : captains) {
-        if (captain != kNoCaptain)
+    for (size_t i = 0; i < kCaptains; ++i) {
+        uint16_t& captain = captains[i];
+        if (!fill[i])
             continue;
         for (const uint16_t leader : leaders) {
             if (leader != kNoCaptain && std::find(captains.begin(), captains.end(), leader) == captains.end()) {

@@ -371,6 +371,19 @@ TEST_F(PlaySelectionTest, TheCaptainsAtTheTossComeByGameModeAndWeek)
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(set->grid[0][i].depth2, c.depths[i]) << "captain " << i;
     }
+    // With the third place unset: the preseason fills it, a regular week fills only the injured captain's place.
+    ASSERT_EQ(tdb::DbExec("update TCPT set CPT3 = ? where TGID = ?"_q, 0x7FFF, kHome), DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update MOIN set MTYP = 1"_q), DbResult::Ok);
+    ReloadSidePlaybook(static_cast<int32_t>(PlayMenuType::Offense), 0);
+    const uint8_t formationOwn = TeamPlaybook(0)->grid[0][2].depth2;
+    ASSERT_NE(formationOwn, 4) << "the formation's own entry must tell itself from the first leader's";
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = 0"_q), DbResult::Ok);
+    CaptainsLineup();
+    EXPECT_EQ(TeamPlaybook(0)->grid[0][2].depth2, 4) << "the preseason's unset place takes the first leader";
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = 25"_q), DbResult::Ok);
+    CaptainsLineup();
+    EXPECT_EQ(TeamPlaybook(0)->grid[0][1].depth2, 4) << "the injured captain's place takes the first leader";
+    EXPECT_EQ(TeamPlaybook(0)->grid[0][2].depth2, formationOwn) << "an unset place stays the formation's own";
     TeamDbClear();
 }
 
