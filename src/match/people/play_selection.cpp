@@ -914,6 +914,9 @@ void LoadAudibleFormations(int32_t side, FourCc database)
     const PlaybookSelection* current = CurrentOf(side);
     if (selection == nullptr || current == nullptr)
         return;
+    // A side that nobody plays calls no formation audible on the play-call screen; its records stay as they are.
+    if (!SideHasController(side) && IsPlayCallPhase())
+        return;
     selection->audibleFormations = {};
     selection->audibleFormationValid = {};
     std::array<AudibleFormation, kAudibleFormations> entries{};
