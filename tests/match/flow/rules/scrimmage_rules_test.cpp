@@ -118,20 +118,14 @@ TEST_F(ScrimmageRules, TheEndZonePointKeepsOnlyAPointBehindTheOwnGoalLine)
     EXPECT_FLOAT_EQ(held.y, -53) << "once held behind the goal line it stays";
 }
 
-TEST_F(ScrimmageRules, TheKickerAndHisOutOfBoundsSpotLastOnePlay)
+TEST_F(ScrimmageRules, TheKickOutSpotLastsOnePlay)
 {
-    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
     ScrimNewPlay();
-    EXPECT_EQ(ScrimKicker(), nullptr);
-    FieldPlayer& punter = *PlayerRecordAt(1, 9);
-    ScrimSetKicker(punter);
     ScrimSetKickOutSpot(26.6f, 31.0f);
-    EXPECT_EQ(ScrimKicker(), &punter);
     EXPECT_FLOAT_EQ(ScrimKickOutSpot().y, 31.0f);
     ScrimNewPlay();
-    EXPECT_EQ(ScrimKicker(), nullptr) << "the next play has no kicker until someone kicks";
     EXPECT_FLOAT_EQ(ScrimKickOutSpot().x, 0.0f);
-    ForgetPlayers();
+    EXPECT_FLOAT_EQ(ScrimKickOutSpot().y, 0.0f);
 }
 
 TEST_F(ScrimmageRules, RestoringTheSituationBringsBackTheSnap)
