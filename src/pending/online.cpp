@@ -83,6 +83,8 @@ bool OnlineGameRunning()
 
 void OnlineEndCheck() {}
 
+void PenaltyStreakReset() {}
+
 int32_t OnlineGameType()
 {
     return 0;

@@ -47,6 +47,9 @@ void RecordOnlineEnd(int32_t code, int32_t pendingSide);
 /// Whether an online game is under way, and the check that ends it once an end code is pending; there are none yet.
 [[nodiscard]] bool OnlineGameRunning();
 void OnlineEndCheck();
+/// Ends the online rules' run of penalised plays, which a linked match counts toward its limits; there is no
+/// online match to count them yet.
+void PenaltyStreakReset();
 /// The type of the online game from its set-up (1 keeps count of delays); 0 while there are no online games.
 [[nodiscard]] int32_t OnlineGameType();
 /// Whether a controller of the side reported a failure of its device to the online game; none can yet.
