@@ -31,6 +31,7 @@
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_play.h"
 #include "match/flow/records/drive_log.h"
 #include "match/flow/records/game_info_copy.h"
 #include "match/flow/records/match_records.h"
@@ -481,6 +482,11 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         outcome.recordResult = lost;
         outcome.recordFailure =
             "the defence's preset matchups could not be read from MLAS: " + std::string(tdb::ToString(lost));
+    }
+    if (const tdb::DbResult lost = KickerRatingFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure =
+            "the offense's kicker could not be read from DCHT and PLAY: " + std::string(tdb::ToString(lost));
     }
     if (const tdb::DbResult lost = StatWriteFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;

@@ -20,6 +20,7 @@
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
@@ -35,6 +36,7 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/contact/big_hit.h"
@@ -766,6 +768,37 @@ TEST_F(HeadlessMatchTest, EachSnapStartsAReplayRecordingWhoseEventsTheRulesRead)
     EXPECT_GT(liveFrames, 0);
     EXPECT_EQ(recordedFrames, liveFrames) << "some live frames had no recording of their snap";
     EXPECT_EQ(CurrentReplayRecorder(), nullptr) << "the recorder goes with the match";
+}
+
+TEST_F(HeadlessMatchTest, ThePlayCallingReadsTheKickerFromTheDepthChart)
+{
+    // The play calling weighs a kick by the team's kicker, who is seldom on the field when it is called.
+    using namespace tdb::literals;
+    HeadlessMatchOptions options = ShortMatch(4, 6000);
+    int32_t framesWithoutKicker = 0;
+    std::string faults;
+    options.observer = [&](int64_t frame) {
+        if (CurrentPlayPhase() != PlayPhase::PrePlay)
+            return;
+        const auto offense = static_cast<uint8_t>(ScrimOffenseSide());
+        if (PlayerFindByRole(offense, static_cast<uint8_t>(PositionCode::K), 0) != nullptr)
+            return;
+        ++framesWithoutKicker;
+        int32_t kicker = 0;
+        int32_t power = -1;
+        if (tdb::DbExec("select PGID into ? from DCHT where TGID = ? and PPOS = 19 and ddep = 0"_q, &kicker,
+                        TeamDbTeamId(offense)) != tdb::DbResult::Ok ||
+            tdb::DbExec("select PKPR into ? from PLAY where PGID = ?"_q, &power, kicker) != tdb::DbResult::Ok)
+            faults += "no starting kicker listed for side " + std::to_string(offense) + "\n";
+        else if (KickerRating() != power || power <= 0)
+            faults += "kicker rating " + std::to_string(KickerRating()) + " for a starter of " + std::to_string(power) +
+                      " at frame " + std::to_string(frame) + "\n";
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GE(outcome.plays, 3) << outcome.stopReason;
+    EXPECT_GT(framesWithoutKicker, 0);
+    EXPECT_EQ(faults.substr(0, 600), "");
+    EXPECT_EQ(outcome.recordFailure, "");
 }
 
 TEST_F(HeadlessMatchTest, TheBallsOfAWetGameDayGripLessAndBounceByTheCold)
