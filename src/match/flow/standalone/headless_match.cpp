@@ -191,7 +191,14 @@ const StartStep kStartSteps[] = {
          CldKindsRegister();
          return true;
      }},
-    {"the balls", [] { return BallArrayRegister(kBalls); }},
+    // As the ball module starts in a watched match: the block, then ball 0 made the current ball.
+    {"the balls",
+     [] {
+         if (!BallArrayRegister(kBalls))
+             return false;
+         BallModuleStart();
+         return true;
+     }},
     // The goal posts and their nets stand in the stadium's static set, which a kicked ball meets.
     {"the static collision set",
      [] {
@@ -347,6 +354,7 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 void TearDown()
 {
     ReleaseMatchStaff();
+    BallModuleStop();
     CelebrationStop();
     ReplayModuleStop();
     SetOffenseCallChoice(nullptr);

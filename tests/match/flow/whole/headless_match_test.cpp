@@ -1186,6 +1186,7 @@ FrameLook LookAtFrame()
 /// the match ran.
 struct RestoredPlays {
     int32_t compared = 0;
+    int32_t due = 0;  ///< plays whose phase lasted to the snapshot point
     int32_t played = 0;
     std::vector<std::string> differing;
 };
@@ -1262,10 +1263,13 @@ public:
         inPhaseSince_ = nowInPhase ? (inPhase_ ? inPhaseSince_ : frame) : -1;
         inPhase_ = nowInPhase;
         if (nowInPhase && frame - inPhaseSince_ == point_.intoThePhase &&
-            (point_.onlyWhere == nullptr || point_.onlyWhere()) && GetPlayHistory() != nullptr && Take()) {
-            recorded_ = 0;
-            first_.clear();
-            stage_ = Stage::Recording;
+            (point_.onlyWhere == nullptr || point_.onlyWhere()) && GetPlayHistory() != nullptr) {
+            ++plays.due;
+            if (Take()) {
+                recorded_ = 0;
+                first_.clear();
+                stage_ = Stage::Recording;
+            }
         }
     }
 
@@ -1315,15 +1319,15 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     // changes lives outside the match's blocks. What stays outside them by design (the replay recorder, the challenge
     // record, the play history) is put back with the snapshot. What lies outside shows only on the plays that read
     // it, so several matches are played.
-    // A play whose live frames end before the snapshot is due (a kneel, a spike) is not compared, so the floor is
-    // three in four of the plays: a match of one-minute quarters may end after two dozen, some of them kneels.
+    // A play whose live frames end before the snapshot is due (a kneel, a spike) is not compared; every play that
+    // reaches it is, but for the last one, which the frame limit may cut short.
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u, 10u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const RestoredPlays plays = SnapshotAndRestoreEachPlay(ShortMatch(seed, 30000));
         EXPECT_GE(plays.played, kFewestPlays) << "the match ran too few plays";
-        EXPECT_GE(plays.compared * 4, plays.played * 3)
-            << plays.compared << " of " << plays.played << " plays were snapshotted";
+        EXPECT_GE(plays.compared + 1, plays.due)
+            << plays.compared << " of the " << plays.due << " plays that reached the snapshot were snapshotted";
         EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
     }
 }
