@@ -120,6 +120,13 @@ void OnlineReportCollect() {}
 
 void OnlineReportSubmit() {}
 
+bool OnlineReportPending()
+{
+    return false;
+}
+
+void OnlineReportSend() {}
+
 void OnlineStartWaits() {}
 
 void OnlineGameEndForMachine() {}

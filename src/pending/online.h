@@ -70,6 +70,10 @@ void OnlineSideOrderReset();
 /// match, then handed over once per game. There is no online service yet, so nothing is gathered or sent.
 void OnlineReportCollect();
 void OnlineReportSubmit();
+/// Whether the online game's report is still to go out, and its sending, which happens once a game: a play whose
+/// result brings a kick sends it before the ball is spotted. There are no online games yet, so none is pending.
+[[nodiscard]] bool OnlineReportPending();
+void OnlineReportSend();
 
 /// An online game's end on this machine: its eight in-game sync slots cleared (8 to 15 with the peer link's flag
 /// up, else 0 to 7), the controllers' sides reloaded, both sides' controllers handed to the screens and, when the
