@@ -339,6 +339,23 @@ void ReplaceChangedPlayers(FormationRecord& set, int32_t side)
     ReplaceChangedSide(set, side, ActiveVariantNames());
 }
 
+namespace {
+
+/// The ball-handling kind of the side's play: the role of its first player with one, the ordinary kind without.
+PlayKind SidePlayKind(uint8_t side)
+{
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* player = PlayerRecordAt(side, i);
+        if (player == nullptr)
+            break;
+        if (const PlayKind role = PlayerBallRole(*player); role != PlayKind::Scrimmage)
+            return role;
+    }
+    return PlayKind::Scrimmage;
+}
+
+}  // namespace
+
 void AddSnapCommand(FieldPlayer& player)
 {
     const PlayKind role = PlayerBallRole(player);
@@ -347,8 +364,11 @@ void AddSnapCommand(FieldPlayer& player)
         return;
     }
     // The quarterback takes the snap from the centre only on a play whose ball-handling kind is the ordinary one; on
-    // a kick the kicking player's role decides who takes it.
-    if (CurrentPlayKind() != PlayKind::Scrimmage || player.playingPosition != static_cast<uint8_t>(PositionCode::QB))
+    // a kick the kicking player's role decides who takes it. The kind is that of his own side's play: before the
+    // snap the match's play kind still reads the side that had the ball at the last snap, which after a change of
+    // possession is the other side.
+    if (SidePlayKind(player.team) != PlayKind::Scrimmage ||
+        player.playingPosition != static_cast<uint8_t>(PositionCode::QB))
         return;
     uint8_t snapper = 255;
     for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
