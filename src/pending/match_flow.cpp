@@ -96,6 +96,12 @@ void GameCameraPreSnapReset() {}
 
 void AssignAllControllers() {}
 
+void ReleaseAllControllers() {}
+
+void LoadControllerSides() {}
+
+void DeferredGameActionRun() {}
+
 void OnlineScreenPlayFieldClear() {}
 
 }  // namespace pending

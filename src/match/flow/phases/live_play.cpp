@@ -37,12 +37,17 @@
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
+#include "match/world/presnap/strategies.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "match/flow/state/match_playbooks.h"
+#include "pending/audio.h"
 #include "pending/match.h"
+#include "pending/match_flow.h"
+#include "pending/match_replay.h"
 
 #include <cstring>
 
@@ -67,6 +72,15 @@ constexpr int32_t kSoundPostPlay = 14;
 constexpr int32_t kSoundPostPlayEnd = 15;
 constexpr int32_t kSoundTurnover = 50;
 constexpr int32_t kOffenseScript0 = 0;
+constexpr int32_t kSoundOffenseHurries = 48;
+constexpr int32_t kCrowdMoodHurry = 32;
+constexpr int32_t kHurrySoundGroup = 24;
+constexpr int32_t kHurrySoundEvent = 106;
+/// The replay event that marks the whistle in a recording that runs on after the play.
+constexpr int32_t kReplayEventPostPlay = 40;
+constexpr int32_t kReplaySignalStop = 3;
+/// The line-up starts this many seconds of the play clock after a hurry-up's call.
+constexpr int16_t kHurryCadenceLead = 4;
 /// The input code with which the user asks for no huddle.
 constexpr int32_t kHurryCode = 53;
 
@@ -158,6 +172,11 @@ bool PostPlayReady()
     return GameCameraActiveIndex() != kReplayBusyCameraIndex;
 }
 
+void SetHurryTempo()
+{
+    SetPrePlayTempo(ScrimOffenseSideFlag() ? PrePlayTempo::Late : PrePlayTempo::Hurry);
+}
+
 /// The computer's hurry-up: its script decides whether the next play is run without a huddle.
 bool ComputerHurryUp()
 {
@@ -167,8 +186,20 @@ bool ComputerHurryUp()
     PlayCallSetCpuResult(0);
     PlayScriptRegisters registers;
     RunOffenseScript(registers, kOffenseScript0);
-    SetPrePlayTempo(ScrimOffenseSideFlag() ? PrePlayTempo::Late : PrePlayTempo::Hurry);
+    SetHurryTempo();
     return PlayCallCpuResult() != 0;
+}
+
+/// The user's hurry-up: once announced, the offense keeps the formation it is in for the play without a huddle.
+bool UserHurryUp(int32_t announced)
+{
+    if (!PlayCallHurryAllowed())
+        return false;
+    if (ScrimOffenseSideFlag() || (InPostPlayWithHurry() && PostPlayHurryAnnounced() == 1))
+        PlaybookSaveCurrent(ScrimOffenseSide());
+    LoadDefaultPlayLists();
+    SetHurryTempo();
+    return announced != 0;
 }
 
 class DuringPlayObject final : public PlayPhaseObject {
@@ -188,8 +219,10 @@ public:
 
     void Enter(int32_t) override
     {
-        if (ScrimDown() == kDownKickOff)
+        if (ScrimDown() == kDownKickOff) {
             DriveEnd();
+            PlayerStrategyClearPerPlay();
+        }
         ChallengeNoteDriveLog();
         ScrimSetFlag(ScrimBit::BreakFlag, false);
         // A new play: nobody has been tried for a scene of it yet.
@@ -228,6 +261,7 @@ public:
 
     void Exit(int32_t) override
     {
+        BallStateBitsClearForPlay();
         PlayTicksStop();
         // The defenders remember the routes they saw run, thrown to and caught in the play now over.
         RouteMemoryCommit();
@@ -256,8 +290,11 @@ public:
     {
         PostPlayBlock& b = *live.post;
         live.presentation = 0;
+        pending::DeferredGameActionClear();
         ClockFreezeTimer(ClockTimer::PlayClock);
         ClockFreezeTimer(ClockTimer::GameClock);
+        if (BallRecord* ball = CurrentBall())
+            ball->flags &= ~(kBallBigBounce | kBallBounceDamped);
         ForgetKickerRating();
         StepQueueClear(b.steps);
         GameCameraUnflipAll();
@@ -271,8 +308,13 @@ public:
             CarrierScenePlayEnd();
         }
         (void)StepQueueBegin(b.steps);
-        b.continuePressed = 0;
+        ReplayRecorder* recorder = CurrentReplayRecorder();
+        if (!ReplayRecorder::IsBusy(recorder))
+            b.continuePressed = 0;
         SoundEventPost(kSoundPostPlay);
+        BallStateBitsClearForPlay();
+        if (ReplayRecorder::IsRecording(recorder))
+            (void)RecordReplayEvent(recorder, kReplayEventPostPlay, nullptr, nullptr);
         b.hurryState = HurryState::None;
         b.hurryAnnounced = 0;
         b.reviewDeclined = 0;
@@ -300,6 +342,9 @@ public:
             if (b.hurryDelay > 0)
                 --b.hurryDelay;
         }
+        ReplayRecorder* recorder = CurrentReplayRecorder();
+        if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack))
+            ReplayRecorder::Advance(recorder, pending::ReplayPlaybackSixtieths(steps));
         PlayResultActionsStep(steps);
         SceneUpdate();
         // The celebration sequence that the result's post-play action started runs its frame after the scenes',
@@ -316,8 +361,10 @@ public:
             RefereesAfterPlay(nullptr);
             PostPlayHurryCheck();
         }
-        if (b.elapsed > kControllersReleasedAt && b.controllersReleased == 0)
+        if (b.elapsed > kControllersReleasedAt && b.controllersReleased == 0) {
+            pending::ReleaseAllControllers();
             b.controllersReleased = 1;
+        }
         b.elapsed += 2;
         ClockAiTimeoutQuery();
         ClockAiHumanQuery();
@@ -341,13 +388,21 @@ public:
         // The injuries of the match age by a play, and the play's injuries become the previous play's: without it
         // the first injury of a match barred every injury after it.
         InjuriesAge(franchise::InjuryStage::Play);
+        pending::LoadControllerSides();
+        if (ScrimOffenseSideFlag() || ClockRunoffHas(RunoffBit::TimeoutCalled))
+            pending::DeferredGameActionRun();
         PlayCallClearPlaced();
-        b.continuePressed = 0;
+        ReplayRecorder* recorder = CurrentReplayRecorder();
+        if (GetSetupOption92() == 0)
+            (void)ReplayRecorder::Signal(recorder, kReplaySignalStop);  // refused only while a replay plays back
+        if (!ReplayRecorder::IsBusy(recorder))
+            b.continuePressed = 0;
         b.resultNotFinal = 0;
         if (b.steps.count != 0)
             StepQueueEnd(b.steps);
         else
             b.steps.count = 0;
+        pending::ReleaseAllControllers();
         ClearPlayerFlags();
         // The next play starts from the players' per-play reset, whichever way it is reached: without it a
         // quarterback who knelt stayed down in his flags through the plays after, where no defender could tackle him.
@@ -355,6 +410,7 @@ public:
         // A foul called between plays (a false start, a delay) has been told and enforced by now; left flagged, it
         // would hold the next play's result from being applied for ever.
         PenaltyClearFlags();
+        pending::SceneFinishCollisionEffects();
         SoundEventPost(kSoundPostPlayEnd);
         if ((ScrimState() & 1) != 0)
             SoundEventPost(kSoundTurnover);
@@ -412,17 +468,20 @@ void PostPlayDecideNextPhase()
     if (!ClockTimerIsRunning(ClockTimer::GameClock)) {
         ScrimSetHurryUp(0, 0);
         ScrimSetHurryUp(1, 0);
+    } else if (SideHasController(ScrimOffenseSide()) && UserHurryUp(b.hurryAnnounced)) {
+        b.hurryState = HurryState::User;
     }
     if (b.hurryState == HurryState::Computer || b.hurryState == HurryState::User || ScrimOffenseSideFlag()) {
         ScrimSetHurryUp(ScrimOffenseSide(), 1);
-        SoundEventPost(48);
+        pending::CrowdMoodSet(kCrowdMoodHurry);
+        SoundEventPost(kSoundOffenseHurries);
         SetPlayPhase(0, PlayPhase::PrePlay);
-        SetPrePlayCadenceStart(static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock) - 4));
+        SetPrePlayCadenceStart(static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock) - kHurryCadenceLead));
         PlayCallClearFlags();
         return;
     }
     const bool timeoutCalled = ClockTimeoutCalled(0) || ClockTimeoutCalled(1);
-    const bool toPlayCall = !timeoutCalled || b.clockForcesCall != 0;
+    const bool toPlayCall = franchise::IsOnlineMatchMode() || !timeoutCalled || b.clockForcesCall != 0;
     b.clockForcesCall = 0;
     SetPlayPhase(0, toPlayCall ? PlayPhase::PlayCall : PlayPhase::Break);
 }
@@ -482,6 +541,9 @@ void PostPlayUserHurry()
     }
     if (live.post->hurryDelay > 0)
         return;
+    const bool heard = !franchise::IsOnlineMatchMode() || pending::GetUserSide() == pending::MatchLocalSide();
+    if (live.post->hurryAnnounced == 0 && heard)
+        pending::SoundGroupEvent(kHurrySoundGroup, kHurrySoundEvent);
     live.post->hurryAnnounced = 1;
     live.post->continuePressed = 0;
     live.post->hurryState = HurryState::User;
