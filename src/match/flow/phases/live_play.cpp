@@ -8,6 +8,7 @@
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/pursuit.h"
+#include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/catch_state.h"
 #include "match/engine/players/fatigue.h"
@@ -296,6 +297,11 @@ public:
         if (BallRecord* ball = CurrentBall())
             ball->flags &= ~(kBallBigBounce | kBallBounceDamped);
         ForgetKickerRating();
+        // The wind held still for the kick, and a gust that blew in it, end with the play.
+        SetWindHeld(false);
+        if (const GameWeather* weather = GameWeatherRecord();
+            weather != nullptr && (weather->flags & kWeatherGust) != 0)
+            EndWindGust();
         StepQueueClear(b.steps);
         GameCameraUnflipAll();
         GameCameraSetMode(kPostPlayCameraMode);

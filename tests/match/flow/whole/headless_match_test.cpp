@@ -1154,6 +1154,7 @@ FrameLook LookAtFrame()
 struct RestoredPlays {
     int32_t compared = 0;
     int32_t played = 0;
+    int32_t endedBeforeThePoint = 0;  ///< phases over before the snapshot was due (a kneel, a spike)
     std::vector<std::string> differing;
 };
 
@@ -1226,6 +1227,8 @@ public:
             return;
         }
         const bool nowInPhase = phase == point_.phase;
+        if (!nowInPhase && inPhase_ && inPhaseSince_ >= 0 && frame - inPhaseSince_ <= point_.intoThePhase)
+            ++plays.endedBeforeThePoint;
         inPhaseSince_ = nowInPhase ? (inPhase_ ? inPhaseSince_ : frame) : -1;
         inPhase_ = nowInPhase;
         if (nowInPhase && frame - inPhaseSince_ == point_.intoThePhase &&
@@ -1282,15 +1285,17 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     // changes lives outside the match's blocks. What stays outside them by design (the replay recorder, the challenge
     // record, the play history) is put back with the snapshot. What lies outside shows only on the plays that read
     // it, so several matches are played.
-    // A play whose live frames end before the snapshot is due (a kneel, a spike) is not compared, so the floor is
-    // three in four of the plays: a match of one-minute quarters may end after two dozen, some of them kneels.
+    // A play whose live frames end before the snapshot is due (a kneel, a spike) cannot be compared; of the others,
+    // three in four must be: a match of one-minute quarters may end after two dozen plays, a handful of them kneels,
+    // and the frame limit may cut the last one short.
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u, 10u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const RestoredPlays plays = SnapshotAndRestoreEachPlay(ShortMatch(seed, 30000));
         EXPECT_GE(plays.played, kFewestPlays) << "the match ran too few plays";
-        EXPECT_GE(plays.compared * 4, plays.played * 3)
-            << plays.compared << " of " << plays.played << " plays were snapshotted";
+        EXPECT_GE(plays.compared * 4, (plays.played - plays.endedBeforeThePoint) * 3)
+            << plays.compared << " of " << plays.played << " plays were snapshotted, " << plays.endedBeforeThePoint
+            << " of them over before the snapshot was due";
         EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
     }
 }
