@@ -661,6 +661,7 @@ void PostPlayReviewDeclined()
         return;
     live.post->reviewDeclined = 1;
     live.post->minimum = kPostPlayMinimum;
+    ChallengeStateClear();
 }
 
 void PostPlayInput(int32_t controller, int32_t code, float value)
@@ -681,13 +682,17 @@ void PostPlayInput(int32_t controller, int32_t code, float value)
     const bool online = franchise::IsOnlineMatchMode();
     const PlayResult result = ScrimLastPlayResult();
     const int32_t acting = result.toLineToGain <= 0 && ScrimState() == 0 ? ScrimDefenseSide() : offense;
-    const bool allowed = !SideHasController(acting) || side == acting || code == 0;
+    const bool allowed = !SideHasController(0) || !SideHasController(1) || side == acting || code == 0;
     const bool continueCode = code == 7 || code == 14 || code == 15;
     if (allowed && !online) {
         if (continueCode && b.nextPlayReady != 0 && b.continuePressed == 0)
             b.continuePressed = 1;
-        if (continueCode || code == 0)
+        if (continueCode || code == 0) {
+            ReplayRecorder* recorder = CurrentReplayRecorder();
+            if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack))
+                ReplayRecorder::RequestExit(recorder);
             b.hurryState = HurryState::Continue;
+        }
     }
     const bool skipCode = code == 0 || (code >= 6 && code <= 9) || code == 14 || code == 15;
     if (skipCode && !online)
