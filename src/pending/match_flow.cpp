@@ -98,6 +98,11 @@ void AssignAllControllers() {}
 
 void ReleaseAllControllers() {}
 
+match::FieldPlayer* ControllerPlayer(int32_t)
+{
+    return nullptr;
+}
+
 void LoadControllerSides() {}
 
 void DeferredGameActionRun() {}

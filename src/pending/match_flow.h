@@ -59,6 +59,8 @@ void GameCameraPreSnapReset();
 void AssignAllControllers();
 /// Every player is let go by the controller that steers him, after the whistle; no controller steers a player yet.
 void ReleaseAllControllers();
+/// The player a controller steers, or none; no controller steers a player yet.
+[[nodiscard]] match::FieldPlayer* ControllerPlayer(int32_t controller);
 /// Reads which side each of the user's controllers plays from the controller table, before each play call; the table
 /// and the controllers are not built yet, so no controller has a side.
 void LoadControllerSides();

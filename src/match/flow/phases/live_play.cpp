@@ -11,6 +11,7 @@
 #include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/catch_state.h"
+#include "match/engine/players/engine_services.h"
 #include "match/engine/players/fatigue.h"
 #include "match/engine/players/motivation.h"
 #include "match/flow/phases/phase_objects.h"
@@ -331,6 +332,7 @@ public:
         b.penaltyFlags = 0;
         b.minimum = kPostPlayMinimum;
         b.inputDelay = kInputDelayAtEnter;
+        (void)HeartbeatTakeActive(MatchHeartbeat());  // the whistle ends the beat whether or not one ran
         // The computer's sidelines react to the play now and then: a talk that moves the bench's motivation.
         if (!PlayPhasesInDrill())
             for (int32_t side = 0; side < 2; ++side)
