@@ -20,6 +20,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/records/drive_log.h"
+#include "match/flow/records/stat_log.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
@@ -75,6 +76,8 @@ constexpr int32_t kSoundPostPlayEnd = 15;
 constexpr int32_t kSoundTurnover = 50;
 constexpr int32_t kOffenseScript0 = 0;
 constexpr int32_t kSoundOffenseHurries = 48;
+/// The team game statistic of the plays run without a huddle.
+constexpr core::FourCc kNoHuddleStat = "hnst"_cc;
 constexpr int32_t kCrowdMoodHurry = 32;
 constexpr int32_t kHurrySoundGroup = 24;
 constexpr int32_t kHurrySoundEvent = 106;
@@ -483,6 +486,7 @@ void PostPlayDecideNextPhase()
         ScrimSetHurryUp(ScrimOffenseSide(), 1);
         pending::CrowdMoodSet(kCrowdMoodHurry);
         SoundEventPost(kSoundOffenseHurries);
+        TeamStatAddLogged(ScrimOffenseSide(), kNoHuddleStat, 1);
         SetPlayPhase(0, PlayPhase::PrePlay);
         SetPrePlayCadenceStart(static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock) - kHurryCadenceLead));
         PlayCallClearFlags();
