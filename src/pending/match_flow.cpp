@@ -109,4 +109,6 @@ void DeferredGameActionRun() {}
 
 void OnlineScreenPlayFieldClear() {}
 
+void OnlineScreenPreSnapFrame() {}
+
 }  // namespace pending
