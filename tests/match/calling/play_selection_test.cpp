@@ -67,6 +67,17 @@ protected:
     core::StateBlockGroup* group_ = nullptr;
 };
 
+TEST_F(PlaySelectionTest, ABookThatCannotBeHadIsLeftOutAndItsFaultNamesTheFile)
+{
+    EXPECT_EQ(PlaybookAttachFault(), "") << "the starter books and scripts attach soundly";
+    constexpr int32_t kNoSuchItem = 9999;
+    AttachMatchPlaybooks(0, 1, 2, kOffenseItem, kDefenseItem, kNoSuchItem, kDefenseItem);
+    EXPECT_TRUE(SidePlaybookIsOpen(0, true));
+    EXPECT_FALSE(tdb::DbIsOpen(kOffenseBookSide1));
+    EXPECT_TRUE(tdb::DbIsOpen(kDefenseBookSide1));
+    EXPECT_NE(PlaybookAttachFault().find("gamedata.dat item 9999"), std::string::npos) << PlaybookAttachFault();
+}
+
 TEST_F(PlaySelectionTest, TheFirstSidesPairIsTheDefaultOneOrTheUsersOwn)
 {
     const auto pairOpen = [] { return tdb::DbIsOpen(kOffenseBookSide0) && tdb::DbIsOpen(kDefenseBookSide0); };
