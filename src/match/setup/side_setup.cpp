@@ -251,7 +251,7 @@ DbResult SetAwayTeamFromList(int32_t row)
 DbResult SideTeamsWriteSetup()
 {
     const GameModeType mode = GetGameModeType();
-    if (mode == GameModeType::Exhibition || static_cast<int32_t>(mode) == 5)
+    if (mode == GameModeType::Exhibition || mode == GameModeType::PracticeDrill)
         return DbResult::Ok;
     for (int32_t side = 0; side < kSides; ++side) {
         const int32_t team = setup.chosenTeams[static_cast<size_t>(side)];

@@ -254,7 +254,7 @@ private:
         DatabaseBuilder settings(schema_, Place::Settings);
         Prepare(settings);
         AddSettingRows(settings, {franchise::kGameOptions, franchise::kSystemOptions, franchise::kUserOptions,
-                                  franchise::kDetailOptions});
+                                  franchise::kDetailOptions, franchise::kMouseOptions});
         add(TemplateItem::Settings, settings);
 
         DatabaseBuilder user(schema_, Place::User);
