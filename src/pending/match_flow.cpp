@@ -98,4 +98,6 @@ void AssignAllControllers() {}
 
 void OnlineScreenPlayFieldClear() {}
 
+void OnlineScreenPreSnapFrame() {}
+
 }  // namespace pending

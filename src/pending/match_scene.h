@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/math/angle.h"
+#include "core/math/quaternion.h"
 #include "core/math/vector.h"
 
 #include <cstdint>
@@ -80,5 +81,9 @@ struct StadiumSpotPlace {
     core::Angle heading = 0;
 };
 [[nodiscard]] std::optional<StadiumSpotPlace> StadiumSpot(int32_t place);
+
+/// The scene's service that fixes a carried object's drawn pose to its carrier's figure, so that the ball sits in the
+/// drawn hand whatever the frame's timing. No figure is drawn yet, so the pose is left as the match placed it.
+void SceneFixCarriedObject(uint16_t carrierFigure, core::Vec3T& position, core::QuatT& orientation);
 
 }  // namespace pending
