@@ -140,5 +140,43 @@ TEST_F(SideSetupDb, APeersControllersStandInItsSlotsNetworkRow)
     EXPECT_EQ(second, 0x8001) << "a slot without a row gets one";
 }
 
+TEST_F(SideSetupDb, TheAwaySideWearsItsFirstUniformOfAnotherShadeOrItsLastWhenNoneDiffers)
+{
+    constexpr int32_t kAwayTeam = 2;
+    std::vector<int32_t> uniforms;
+    int32_t uniform = 0;
+    DbScan rows("select UFID into ? from TUNI where TGID = ? order by TUCO"_q, &uniform, kAwayTeam);
+    while (rows.Next())
+        uniforms.push_back(uniform);
+    ASSERT_EQ(rows.Result(), DbResult::Ok);
+    ASSERT_GE(uniforms.size(), 3u);
+    const auto shade = [&](size_t at, int32_t light, int32_t preferred) {
+        ASSERT_EQ(DbExec("update UNIF set ULTF = ?, UFAD = ? where UFID = ?"_q, light, preferred, uniforms[at]),
+                  DbResult::Ok);
+    };
+    for (size_t at = 0; at < uniforms.size(); ++at)
+        shade(at, 0, 0);
+    SideSetupOf(0).uniformShade = 0;
+    SideSetupOf(1).teamId = kAwayTeam;
+    ASSERT_EQ(UniformCursorOpen(1), DbResult::Ok);
+
+    int32_t count = 0;
+    EXPECT_EQ(PickAwayUniform(count), -1) << "every away uniform has the home shade";
+    EXPECT_EQ(count, static_cast<int32_t>(uniforms.size()));
+    EXPECT_EQ(SideSetupOf(1).uniformIndex, count - 1) << "the last one is worn";
+
+    shade(1, 1, 0);
+    EXPECT_EQ(PickAwayUniform(count), 1);
+    EXPECT_EQ(SideSetupOf(1).uniformIndex, 1);
+    EXPECT_EQ(SideSetupOf(1).uniformShade, 1);
+
+    // A flagged alternate of another shade is only reported, counted from 1; the uniform worn stays.
+    shade(2, 1, 1);
+    SideSetupOf(1).uniformIndex = 0;
+    EXPECT_EQ(PickAwayUniform(count), 3);
+    EXPECT_EQ(SideSetupOf(1).uniformIndex, 0);
+    UniformCursorsClose();
+}
+
 }  // namespace
 }  // namespace match
