@@ -3,6 +3,7 @@
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/records/setup/setup_slots.h"
 #include "franchise/records/setup/special_game.h"
+#include "franchise/season/phases.h"
 #include "support/franchise/franchise_fixture.h"
 
 namespace franchise {
@@ -110,6 +111,38 @@ TEST_F(SpecialGames, AnExhibitionIsAddedToTheWeekAndPlayedByTheTwoSlotTeams)
     EXPECT_EQ(State(), before);
     EXPECT_FALSE(DbExists("select * from SCHD where SEWT = ?"_q, game.weekType));
     EXPECT_FALSE(DbExists("select * from PLIA where TGID = ? or TGID = ?"_q, kHomeSlotTeam, kAwaySlotTeam));
+}
+
+// From the team select's ready to the match: the stand-ins are built from the chosen teams, so the match is set up
+// and plays with those teams' players; once the game is over the stand-ins leave the franchise again.
+TEST_F(SpecialGames, AQuickGamePlaysWithTheChosenTeamsPlayers)
+{
+    const auto count = [](TeamId team, FourCc table) {
+        return DbValueOr(-1, "select count(*) from ? where TGID = ?"_q, table, team);
+    };
+    const int32_t homePlayers = count(kHome, "PLAY"_cc);
+    const int32_t awayPlayers = count(kAway, "PLAY"_cc);
+    ASSERT_GT(homePlayers, 0);
+    ASSERT_GT(awayPlayers, 0);
+    const SpecialGame game{.gameType = 1, .modeType = 0, .weekType = WeekType::LastSpecial, .seasonStage = 5};
+    ASSERT_EQ(SpecialGameBegin(game), DbResult::Ok);
+    ASSERT_EQ(PhaseEnter(Phase::MatchSetup), DbResult::Ok);
+    ASSERT_EQ(ExhibitionGameSetup({.team = kAway}, {.team = kHome}), DbResult::Ok);
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+
+    EXPECT_EQ(count(kHomeSlotTeam, "TEAM"_cc), 1);
+    EXPECT_EQ(count(kAwaySlotTeam, "TEAM"_cc), 1);
+    EXPECT_EQ(count(kHomeSlotTeam, "PLGA"_cc), homePlayers);
+    EXPECT_EQ(count(kAwaySlotTeam, "PLGA"_cc), awayPlayers);
+    EXPECT_GT(count(kHomeSlotTeam, "DCGA"_cc), 0);
+    // The originals stay with their teams.
+    EXPECT_EQ(count(kHome, "PLAY"_cc), homePlayers);
+
+    ASSERT_EQ(SpecialGameFinish(), DbResult::Ok);
+    for (const FourCc table : {"TEAM"_cc, "PLAY"_cc, "DCHT"_cc, "SKVR"_cc}) {
+        EXPECT_EQ(count(kHomeSlotTeam, table), 0) << core::ToString(table);
+        EXPECT_EQ(count(kAwaySlotTeam, table), 0) << core::ToString(table);
+    }
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ ConferencePair ConferenceOrderOf(int32_t season)
 
 namespace {
 
+/// What a one-off game's stand-in takes from its team: everything a match reads of a team but its stadium and city,
+/// which it shares with the team it stands for. The rows take the stand-in's id, and its players and staff get ids of
+/// their own beside the originals.
+constexpr TeamCopyMasks kOneOffTeamCopy{
+    .tables = kTeamDepthChart | kTeamInjuries | kTeamCustomUniforms | kTeamCustomLook | kTeamUniforms | kTeamStaff |
+              kTeamPlayers | kTeamRow,
+    .ids = kNewTeamIds | kNewPlayerIds | kNewSkivorIds,
+};
+
 /// A one-off game's side: set-up slot, the team that stands in it, the team it comes from and where its data is read.
 DbResult OneOffSlotSet(int32_t slot, TeamId slotTeam, TeamId source, bool fromLeague)
 {
@@ -85,6 +94,10 @@ DbResult AllStarTeamsSet(TeamId home, TeamId away, bool homeFlag, bool awayFlag)
 {
     DB_TRY(OneOffSlotSet(0, kHomeSlotTeam, home, homeFlag));
     DB_TRY(OneOffSlotSet(1, kAwaySlotTeam, away, awayFlag));
+    // The stand-ins are then built from the teams they stand for: without rows, players and depth charts of their
+    // own the match would find nobody to play.
+    constexpr int32_t kOneOffSlots[] = {0, 1};
+    DB_TRY(SetupSlotCopyWithContext(kOneOffSlots, kOneOffTeamCopy));
     // Played on one machine, the players of the two teams are listed under the teams that stand in for them, so that
     // what counts a team's available players counts theirs.
     if (IsOnlineMatchMode())
