@@ -75,11 +75,14 @@ constexpr TeamCopyMasks kOneOffTeamCopy{
 /// A one-off game's side: set-up slot, the team that stands in it, the team it comes from and where its data is read.
 DbResult OneOffSlotSet(int32_t slot, TeamId slotTeam, TeamId source, bool fromLeague)
 {
-    // A team brought from the league file may have no row in the franchise: its row is read from the league then.
+    // A team brought from the league file is described by its row there, which is also where its data is copied
+    // from: the franchise's team of the same id, when there is one, is another team, since the franchise gave its
+    // teams ids of its own. Only a league team without a row in the league is looked for in the franchise.
     DbValueList row{"TTYP"_cc, "TDRI"_cc, "CGID"_cc, "DGID"_cc, "DISN"_cc};
-    DbResult read = DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == source, row);
-    if (read == DbResult::NoRow && fromLeague)
-        read = DbSelectFirst(DbTableList(kLeagueDb, "TEAM"_cc), DbCol("TGID"_cc) == source, row);
+    const DbCond ofSource = DbCol("TGID"_cc) == source;
+    DbResult read = fromLeague ? DbSelectFirst(DbTableList(kLeagueDb, "TEAM"_cc), ofSource, row) : DbResult::NoRow;
+    if (read == DbResult::NoRow)
+        read = DbSelectFirst("TEAM"_cc, ofSource, row);
     DB_TRY(read);
     const SetupTeam team{.team = slotTeam, .source = source, .type = row.Int("TTYP"_cc), .image = row.Int("TDRI"_cc)};
     const SetupPlace place{row.Int("CGID"_cc), row.Int("DGID"_cc), row.Int("DISN"_cc)};
