@@ -136,7 +136,7 @@ TEST_F(SpecialGames, AQuickGamePlaysWithTheChosenTeamsPlayers)
     EXPECT_EQ(count(kHomeSlotTeam, "PLGA"_cc), homePlayers);
     EXPECT_EQ(count(kAwaySlotTeam, "PLGA"_cc), awayPlayers);
     EXPECT_GT(count(kHomeSlotTeam, "DCGA"_cc), 0);
-    // The originals stay with their teams.
+    // The chosen teams keep their own players.
     EXPECT_EQ(count(kHome, "PLAY"_cc), homePlayers);
 
     ASSERT_EQ(SpecialGameFinish(), DbResult::Ok);

@@ -65,7 +65,7 @@ namespace {
 
 /// What a one-off game's stand-in takes from its team: everything a match reads of a team but its stadium and city,
 /// which it shares with the team it stands for. The rows take the stand-in's id, and its players and staff get ids of
-/// their own beside the originals.
+/// their own beside those of the team they copy.
 constexpr TeamCopyMasks kOneOffTeamCopy{
     .tables = kTeamDepthChart | kTeamInjuries | kTeamCustomUniforms | kTeamCustomLook | kTeamUniforms | kTeamStaff |
               kTeamPlayers | kTeamRow,
