@@ -19,6 +19,10 @@ using ReplayChannelReader = void (*)(core::BitStreamT& stream, int32_t frame);
 /// frame.
 void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
                            uint32_t bitsPerFrame);
+/// The frame recording over the registered channels, started once they are all registered and stopped with the
+/// match; there is no recording to run yet.
+void ReplayFramesStart();
+void ReplayFramesStop();
 
 /// The review's showing of the play: the two head skivors' replay marks, the play's result handed to the replay and
 /// its playback started under a side's controller. The replay's playback is not built, so nothing plays.
