@@ -98,4 +98,16 @@ void AssignAllControllers() {}
 
 void OnlineScreenPlayFieldClear() {}
 
+bool DrillScreenReady()
+{
+    return false;
+}
+
+bool ScreenLevelsIdle()
+{
+    return true;
+}
+
+void DrillScreensStartDrill() {}
+
 }  // namespace pending

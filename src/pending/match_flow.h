@@ -114,4 +114,11 @@ void DefensePlayCallOverlayClose();
 /// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
 void DepthDisplaysRefresh();
 
+/// The practice field's screens as the pre-game of a practice mode waits on them: whether the drill's screen
+/// reports it ready, whether the screen levels are idle, and the request that starts the drill's screens. Practice
+/// is not built: no drill screen is ever ready, no screen is up, and a request opens none.
+[[nodiscard]] bool DrillScreenReady();
+[[nodiscard]] bool ScreenLevelsIdle();
+void DrillScreensStartDrill();
+
 }  // namespace pending

@@ -106,4 +106,13 @@ std::optional<StadiumSpotPlace> StadiumSpot(int32_t)
     return std::nullopt;
 }
 
+int32_t CameraPreferredIntro()
+{
+    return -1;
+}
+
+void IntroCameraProjectionReset(float, float, float) {}
+
+void PreGameDisplaysShow(bool) {}
+
 }  // namespace pending

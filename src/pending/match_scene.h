@@ -81,4 +81,11 @@ struct StadiumSpotPlace {
 };
 [[nodiscard]] std::optional<StadiumSpotPlace> StadiumSpot(int32_t place);
 
+/// The camera layer's preferred intro stream, -1 when it has none; no stadium scene is built, so it has none.
+[[nodiscard]] int32_t CameraPreferredIntro();
+/// The intro camera's projection set back (field of view in degrees, near and far planes); nothing is drawn yet.
+void IntroCameraProjectionReset(float fieldOfView, float nearPlane, float farPlane);
+/// The scene's two displays and the ball boys' display, shown through the pre-game; nothing is drawn yet.
+void PreGameDisplaysShow(bool on);
+
 }  // namespace pending
