@@ -110,4 +110,17 @@ bool ScreenLevelsIdle()
 
 void DrillScreensStartDrill() {}
 
+void DrillPlaceBall(const core::Vec3T&) {}
+
+void DrillBallPlacementEnd(int32_t) {}
+
+bool GenericPopupUp()
+{
+    return false;
+}
+
+void RefreshPhaseCamera(int32_t) {}
+
+void ClearControllerActions() {}
+
 }  // namespace pending

@@ -121,4 +121,16 @@ void DepthDisplaysRefresh();
 [[nodiscard]] bool ScreenLevelsIdle();
 void DrillScreensStartDrill();
 
+/// The practice drill's ball placement (the drill of game-mode type 5): the place the user put the ball at, and the
+/// drill's operation as the placement phase ends. Practice is not built: the place is not kept and nothing follows.
+void DrillPlaceBall(const core::Vec3T& position);
+void DrillBallPlacementEnd(int32_t value);
+/// Whether a generic popup of the screen layer is up; no match screen is built, so none is.
+[[nodiscard]] bool GenericPopupUp();
+/// The side-control layer's choice of the user's camera for a new phase; there is no user's camera yet.
+void RefreshPhaseCamera(int32_t value);
+/// The controllers' per-frame action records, cleared and their timed locks expired at the frame's start; the
+/// user's control of players is not built, so there are no records.
+void ClearControllerActions();
+
 }  // namespace pending
