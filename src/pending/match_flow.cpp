@@ -25,8 +25,6 @@ void PlayerListMarkersRequest(std::span<const core::Vec2T>) {}
 
 void PlayerListScreenRequest() {}
 
-void OffensePlayCallRefresh() {}
-
 void DefensePlayCallOverlayClose() {}
 
 void HudInterruptShow(int32_t, int32_t) {}
@@ -122,5 +120,24 @@ bool GenericPopupUp()
 void RefreshPhaseCamera(int32_t) {}
 
 void ClearControllerActions() {}
+
+bool DrillPlayCallReady()
+{
+    return true;
+}
+
+void DrillPlayCallScreenRequest() {}
+
+void InstantReplayViewerClose() {}
+
+void HudCallClockWarning() {}
+
+void SuggestPlaysFromGamePlan() {}
+
+void LoadControllerSides() {}
+
+void DeferredGameActionRun() {}
+
+void FieldMarkersAndOverlaysShow(bool) {}
 
 }  // namespace pending

@@ -105,9 +105,6 @@ void PlayerListMarkersRequest(std::span<const core::Vec2T> points);
 void PlayerListScreenRequest();
 /// The screen flow's handler of a screen message's value; there is no screen flow in a match yet.
 void ScreenFlowMessage(int32_t value);
-/// The offense's play-call state afresh once its call has come: in a linked match the clocks wait for the
-/// defence's call and the defending user's call timer starts. The linked call timer is not built, so nothing waits.
-void OffensePlayCallRefresh();
 /// Closes the play-call overlay of the defending user as the snap comes in a linked match; the overlay is not built.
 void DefensePlayCallOverlayClose();
 
@@ -132,5 +129,29 @@ void RefreshPhaseCamera(int32_t value);
 /// The controllers' per-frame action records, cleared and their timed locks expired at the frame's start; the
 /// user's control of players is not built, so there are no records.
 void ClearControllerActions();
+
+/// What the play call asks of a practice drill: whether the drill's play-call object is ready (drills with a call
+/// screen wait until it is), and the request for the drill's play-call screen. Practice is not built: the object is
+/// always ready and no screen opens.
+[[nodiscard]] bool DrillPlayCallReady();
+void DrillPlayCallScreenRequest();
+/// The instant-replay viewer, closed when the call clock ends; it is not built, so it is never open.
+void InstantReplayViewerClose();
+/// The HUD's play-clock warning to the defending user of a linked match; there is no HUD yet.
+void HudCallClockWarning();
+/// The sides with a controller take a suggestion from their game plans; the game plans' suggestions for a person's
+/// call screen are not built, so nothing is suggested.
+void SuggestPlaysFromGamePlan();
+
+/// The controller table reads which side each controller plays, as a drill's play call begins; the table is not
+/// built, so no controller plays a side.
+void LoadControllerSides();
+
+/// Carries out the deferred in-game action, if one is pending; the menus that defer one are not built, so none is.
+void DeferredGameActionRun();
+
+/// The field's markers and overlays, shown and hidden with the ball around the play call; the drawn field is not
+/// built, so there is nothing to show.
+void FieldMarkersAndOverlaysShow(bool on);
 
 }  // namespace pending

@@ -69,6 +69,9 @@ constexpr int32_t kTransitionFrames = 20;
 constexpr uint8_t kPresentationActorRow = 5;
 /// The figure flag bit that shows a player.
 constexpr uint32_t kFigureVisibleBit = 0;
+/// The on-field objects that the skip and the exit show: 11 to 21.
+constexpr uint16_t kFirstShownObject = 11;
+constexpr uint16_t kLastShownObject = 21;
 
 /// The intro's camera streams: the first of kind 1 (the camera layer's preferred intro) or 0 (the stadium's own
 /// intro, variant 0, or one of 16), the second of kind 2 at frame 2; flags 2, or 4 online, with 0x30 and 0x10.
@@ -332,6 +335,13 @@ void ShowFigure(FieldEntity& entity, bool visible)
         else
             figure->flags &= static_cast<uint16_t>(~pending::kFigureVisible);
     }
+}
+
+void ShowOnFieldObjects()
+{
+    for (uint16_t object = kFirstShownObject; object <= kLastShownObject; ++object)
+        if (pending::SceneFigure* figure = pending::FigureAt(object))
+            figure->flags |= pending::kFigureVisible;
 }
 
 /// The first staff character of each team, hidden through the intro.
@@ -733,6 +743,8 @@ public:
         RefereesAfterPlay(nullptr);
         JoyMsgUnlisten(PreGameSkipInput);
         GiveBackPresentation();
+        if (!PlayPhasesInDrill())
+            ShowOnFieldObjects();
         pregame.block->stepFrames = 0;
         pregame.block->setChosen = 0;
         pregame.block->stepActorStarted = 0;
@@ -837,6 +849,7 @@ void PreGameSkipInput(int32_t controller, int32_t code, float value)
     (void)pending::SidelineSetVisible(kPreGameSidelineMask, true);
     pending::GameCameraMarkCut();
     StaffPlaceAllOnSideline();
+    ShowOnFieldObjects();
     pending::CrowdSoundStop();
     if (PlayPhasesInDrill()) {
         pregame.block->introFinished = 1;
