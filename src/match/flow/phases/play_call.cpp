@@ -37,6 +37,7 @@
 #include "match/setup/props.h"
 #include "match/setup/side_setup.h"
 #include "match/world/ball/ball.h"
+#include "match/world/contact/injury_effects.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/presnap/critical_moments.h"
 
@@ -267,6 +268,8 @@ void LineUpSide(int32_t side)
             if (pending::SceneFigure* figure = pending::FigureAt(player->figure))
                 figure->flags |= pending::kFigureAuxiliary;
     }
+    // The fresh ratings of a player hurt earlier in the match are lowered again, and his injured mark is kept.
+    InjuredPlayersMark(side);
     RebuildTeamFigures(side);
 }
 
