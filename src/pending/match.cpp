@@ -263,8 +263,6 @@ int32_t MatchControllerSide(int32_t)
 
 void MatchHudSetFlyOut(bool) {}
 
-void QuickGameKickOff(std::array<int32_t, 2>, std::array<bool, 2>) {}
-
 }  // namespace pending
 
 namespace pending {

@@ -240,13 +240,6 @@ void SidelineSetInputAllowed(bool allowed);
 /// Opens or closes the match HUD's quick-access fly-out; the match HUD is not built, so nothing is shown.
 void MatchHudSetFlyOut(bool shown);
 
-/// The quick game's kick-off, once both sides of the team select are ready: records the one-off game between the
-/// teams of screen slots 0 (home) and 1 (away), each with whether it brings a roster of its own rather than the user's
-/// franchise team, copies both teams into the match's set-up slots, advances the season phase, closes the league and
-/// leaves the front end for the match once the team select has gone. The week engine's set-up of such a game and the
-/// copy of its two teams into the set-up slots are not written yet, so no game starts from here.
-void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRosters);
-
 /// The match's switch of everyone's breath in the cold; setting it returns the previous value.
 [[nodiscard]] bool MatchBreathingSwitch();
 bool MatchBreathingSwitchSet(bool on);

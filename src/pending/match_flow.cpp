@@ -140,4 +140,6 @@ void DeferredGameActionRun() {}
 
 void FieldMarkersAndOverlaysShow(bool) {}
 
+void OnlineScreenPreSnapFrame() {}
+
 }  // namespace pending

@@ -59,6 +59,8 @@ void GameCameraPreSnapReset();
 void AssignAllControllers();
 /// The online screen layer's per-play field, cleared at every line-up; there are no online matches yet.
 void OnlineScreenPlayFieldClear();
+/// The online screen layer's work in each frame before the snap; there are no online matches yet.
+void OnlineScreenPreSnapFrame();
 /// The play-call glue's snap request for a play that is not from scrimmage, sent for the offense's controller; the
 /// match's play-call screens are not built yet.
 void PlayCallGlueSendSnap();

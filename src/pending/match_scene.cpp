@@ -19,6 +19,8 @@ void SceneParticlesUpdate(float) {}
 
 void PrecipitationAddCollider(int32_t, const void*) {}
 
+void SceneFixCarriedObject(uint16_t, core::Vec3T&, core::QuatT&) {}
+
 void StadiumPiecesRelease() {}
 
 bool StadiumFlyersEnabled()

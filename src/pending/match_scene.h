@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/math/angle.h"
+#include "core/math/quaternion.h"
 #include "core/math/vector.h"
 
 #include <cstdint>
@@ -87,5 +88,8 @@ struct StadiumSpotPlace {
 void IntroCameraProjectionReset(float fieldOfView, float nearPlane, float farPlane);
 /// The scene's two displays and the ball boys' display, shown through the pre-game; nothing is drawn yet.
 void PreGameDisplaysShow(bool on);
+/// The scene's service that fixes a carried object's drawn pose to its carrier's figure, so that the ball sits in the
+/// drawn hand whatever the frame's timing. No figure is drawn yet, so the pose is left as the match placed it.
+void SceneFixCarriedObject(uint16_t carrierFigure, core::Vec3T& position, core::QuatT& orientation);
 
 }  // namespace pending

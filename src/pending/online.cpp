@@ -83,6 +83,8 @@ bool OnlineGameRunning()
 
 void OnlineEndCheck() {}
 
+void PenaltyStreakReset() {}
+
 int32_t OnlineGameType()
 {
     return 0;
@@ -117,6 +119,13 @@ void OnlineSideOrderReset() {}
 void OnlineReportCollect() {}
 
 void OnlineReportSubmit() {}
+
+bool OnlineReportPending()
+{
+    return false;
+}
+
+void OnlineReportSend() {}
 
 void OnlineStartWaits() {}
 

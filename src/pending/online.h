@@ -47,6 +47,9 @@ void RecordOnlineEnd(int32_t code, int32_t pendingSide);
 /// Whether an online game is under way, and the check that ends it once an end code is pending; there are none yet.
 [[nodiscard]] bool OnlineGameRunning();
 void OnlineEndCheck();
+/// Ends the online rules' run of penalised plays, which a linked match counts toward its limits; there is no
+/// online match to count them yet.
+void PenaltyStreakReset();
 /// The type of the online game from its set-up (1 keeps count of delays); 0 while there are no online games.
 [[nodiscard]] int32_t OnlineGameType();
 /// Whether a controller of the side reported a failure of its device to the online game; none can yet.
@@ -67,6 +70,10 @@ void OnlineSideOrderReset();
 /// match, then handed over once per game. There is no online service yet, so nothing is gathered or sent.
 void OnlineReportCollect();
 void OnlineReportSubmit();
+/// Whether the online game's report is still to go out, and its sending, which happens once a game: a play whose
+/// result brings a kick sends it before the ball is spotted. There are no online games yet, so none is pending.
+[[nodiscard]] bool OnlineReportPending();
+void OnlineReportSend();
 
 /// An online game's end on this machine: its eight in-game sync slots cleared (8 to 15 with the peer link's flag
 /// up, else 0 to 7), the controllers' sides reloaded, both sides' controllers handed to the screens and, when the

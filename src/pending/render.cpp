@@ -83,6 +83,18 @@ int32_t ScenePresentationLevel()
     return presentationLevel;
 }
 
+std::optional<std::array<float, 3>> SceneObjectPosition(uint32_t object)
+{
+    static_cast<void>(object);
+    return std::nullopt;
+}
+
+std::optional<int32_t> SceneObjectFacing(uint32_t object)
+{
+    static_cast<void>(object);
+    return std::nullopt;
+}
+
 void MatchViewSelectCamera(int32_t view, int32_t slot)
 {
     static_cast<void>(view);

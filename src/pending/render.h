@@ -53,6 +53,10 @@ void SetScenePresentationLevel(int32_t level);
 /// The match's 3D view, a focus context of the scene: the game camera of a slot is attached to it, the view is
 /// handed from one slot's camera to another's, and released. The match's views are not drawn yet, so nothing is
 /// attached; the camera block keeps which slot is active, which is all the rules read.
+/// The position of an object of the match's scene that a game camera follows, by its index, and the facing that
+/// follows it; the scene's objects are not built yet, so none is known and the camera keeps its last point.
+[[nodiscard]] std::optional<std::array<float, 3>> SceneObjectPosition(uint32_t object);
+[[nodiscard]] std::optional<int32_t> SceneObjectFacing(uint32_t object);
 void MatchViewSelectCamera(int32_t view, int32_t slot);
 void MatchViewReplaceCamera(int32_t view, int32_t oldSlot, int32_t newSlot);
 void MatchViewReleaseCamera(int32_t view, int32_t slot);

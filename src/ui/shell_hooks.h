@@ -74,6 +74,8 @@ public:
     /// The room the office shows.
     [[nodiscard]] virtual int OfficeEnvCurrent() { return 0; }
     virtual void LeaveOfficeToFrontEnd() {}
+    /// The front end's way into a match that it has set up: the menus' music fades and the match loads.
+    virtual void LeaveFrontEndToMatch() {}
     /// A screen level has finished closing; the front end's first such close starts its music.
     virtual void LevelClosed() {}
     /// Sends the running group to the state that loads the picked career: the front end loads it at once, the

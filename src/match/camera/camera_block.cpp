@@ -1,4 +1,5 @@
 #include "match/camera/camera_block.h"
+#include "match/people/entity.h"
 #include "match/people/staff_roster.h"
 
 #include "match/engine/kicking/play_kind.h"
@@ -39,13 +40,19 @@ CameraModule cameras;
 uint32_t CameraSum(const CameraBlock& b)
 {
     FieldChecksum c;
-    c.Add(b.activeSlot).Add(b.present).Add(b.flipPending);
+    c.Add(b.view).Add(b.activeSlot).Add(b.present).Add(b.flipPending);
+    c.Add(b.ballPoint.point).Add(b.ballPoint.ballIndex);
     for (const GameCamera& camera : b.cameras) {
         const CameraMotion& m = camera.motion;
         c.Add(m.position).Add(m.angles).Add(m.targetPosition).Add(m.targetAngles).Add(m.velocity);
-        c.Add(m.angleVelocity).Add(camera.flags).Add(camera.viewKind).Add(camera.role).Add(camera.mode);
-        c.Add(camera.previousMode).Add(camera.followKind).Add(camera.followTarget).Add(camera.followPoint);
-        c.Add(camera.offset).Add(camera.offsetAngles);
+        c.Add(m.angleVelocity).Add(m.rate).Add(m.acceleration).Add(m.angleRate).Add(m.angleAcceleration);
+        c.Add(m.orbitDistance).Add(m.fieldOfView).Add(m.aspect).Add(m.lookAt).Add(m.lookAtVelocity);
+        c.Add(m.distance).Add(m.distanceVelocity).Add(m.pointRate).Add(m.pointAcceleration).Add(m.distanceRate);
+        c.Add(m.distanceAcceleration);
+        c.Add(camera.flags).Add(camera.viewKind).Add(camera.role).Add(camera.mode).Add(camera.previousMode);
+        c.Add(camera.followKind).Add(camera.followTarget).Add(camera.followTargetCopy).Add(camera.followValue);
+        c.Add(camera.followPoint).Add(camera.offset).Add(camera.offsetAngles);
+        c.AddBytes(camera.roleWorkspace.data(), camera.roleWorkspace.size());
     }
     return c.Value();
 }
@@ -53,8 +60,8 @@ uint32_t CameraSum(const CameraBlock& b)
 void Create(int32_t slot, int32_t role)
 {
     GameCamera& camera = cameras.block->cameras[static_cast<size_t>(slot)];
-    const CameraCreateRecord record{CameraRoleViewKind(role), role, 0, 0};
-    GameCameraInit(camera, record);
+    const CameraCreateRecord record{CameraRoleViewKind(role), role, kNoEntity, 0};
+    CameraCreate(camera, record);
     cameras.block->present[static_cast<size_t>(slot)] = 1;
 }
 
@@ -94,11 +101,11 @@ core::StateBlock* CameraBlockRegister(int32_t view)
     core::CommitStateBlock(*block);
     std::memset(cameras.block, 0, sizeof(*cameras.block));
     cameras.block->view = view;
+    ResetCameraBallPoint();
     for (int32_t slot = 0; slot < kGameCameraSlots; ++slot)
         Create(slot, kSlotRoles[static_cast<size_t>(slot)]);
     cameras.block->activeSlot = 0;
     pending::MatchViewSelectCamera(cameras.block->view, 0);
-    ResetCameraBallPoint();
     return block;
 }
 
@@ -264,6 +271,11 @@ int32_t MainCameraHeading()
 {
     const GameCamera* camera = GameCameraAt(0);
     return camera != nullptr ? camera->motion.angles[2] : 0;
+}
+
+CameraBallPointState* CameraBlockBallPoint()
+{
+    return cameras.block != nullptr ? &cameras.block->ballPoint : nullptr;
 }
 
 int32_t ActiveCameraMode()

@@ -27,6 +27,7 @@ struct CameraBlock {
     std::array<uint8_t, kGameCameraSlots> present;
     uint8_t flipPending;
     std::array<uint8_t, 3> spare;
+    CameraBallPointState ballPoint;
 };
 
 [[nodiscard]] core::StateBlock* CameraBlockRegister(int32_t view);
@@ -50,6 +51,8 @@ void SelectActiveCameraOn(int32_t view);
 void ApplyCameraAngleOption();
 void CycleCameraAngle(int32_t direction);
 [[nodiscard]] int32_t MainCameraHeading();
+/// The camera ball point that the block keeps; null without the block.
+[[nodiscard]] CameraBallPointState* CameraBlockBallPoint();
 /// The active camera's mode, -1 without one.
 [[nodiscard]] int32_t ActiveCameraMode();
 

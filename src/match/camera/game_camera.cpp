@@ -1,4 +1,5 @@
 #include "match/camera/game_camera.h"
+#include "match/camera/camera_block.h"
 
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
@@ -8,10 +9,12 @@
 
 #include "core/math/angle.h"
 #include "core/math/matrix_stack.h"
+#include "pending/render.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace match {
 namespace {
@@ -23,19 +26,32 @@ constexpr uint8_t kNoHeldBall = 99;
 constexpr float kBoundedLimitX = 35.0f;
 constexpr float kBoundedLimitY = 68.0f;
 constexpr float kEndZoneEaseStart = 68.0f;
+// The base cameras' own rates, which the game cameras' free and direct views then set to their own.
+constexpr float kFreeDefaultRate = 0.2f;
+constexpr float kFreeDefaultAcceleration = 0.1f;
+constexpr int32_t kDefaultAngleRate = 1677721;  // a tenth of the angle left
+constexpr int32_t kDefaultAngleAcceleration = 838860;
+constexpr float kOrbitDefaultDistance = 4.0f;
+constexpr float kOrbitDefaultRate = 0.2f;
+constexpr float kOrbitDefaultAcceleration = 0.1f;
 constexpr float kBaseRate = 0.1f;
 constexpr float kBaseAcceleration = 0.05f;
 constexpr int32_t kBaseAngleRate = 0x400000;
 constexpr int32_t kBaseAngleAcceleration = 0x200000;
+constexpr float kDefaultFieldOfView = 45.0f;
+constexpr float kDefaultAspect = 4.0f / 3.0f;
 constexpr int32_t kFixedPitchLow = 0x805B05;
 constexpr int32_t kFixedPitchHigh = 0xFFA4FA;
 constexpr float kAngleUnitsPerTurn = 16777216.0f;
 
-struct BallPointModule {
-    CameraVec point{};
-    uint8_t ballIndex = kNoHeldBall;
-};
-BallPointModule ballPoint;
+/// The held point of a camera used with no match camera block (the office scenes, the tests).
+CameraBallPointState programBallPoint{{}, kNoHeldBall, {}};
+
+CameraBallPointState& HeldBallPoint()
+{
+    CameraBallPointState* inBlock = CameraBlockBallPoint();
+    return inBlock != nullptr ? *inBlock : programBallPoint;
+}
 
 std::array<CameraRoleRow, kCameraRoles>& CameraRoleTable()
 {
@@ -93,59 +109,117 @@ double AngleRadians(int32_t angle)
     return static_cast<double>(angle) / kAngleUnitsPerTurn * 2.0 * 3.14159265358979323846;
 }
 
-/// One tick of the base approach on one value: the speed limit is the rate times what is left, the speed grows by
-/// the acceleration times that limit, and a step that would pass the target lands on it and stops.
-float ApproachStep(float& value, float target, float& velocity, float rate, float acceleration)
+/// One tick of the base approach of a value: the speed toward the target may reach the rate times what is left and
+/// grows by the acceleration times that limit; a step that reaches or passes the target lands on it and stops.
+bool CameraApproachScalar(float& current, float& velocity, float target, float rate, float acceleration)
 {
-    const float left = target - value;
-    const float limit = std::fabs(rate * left);
-    velocity += (left >= 0 ? 1.0f : -1.0f) * acceleration * limit;
-    velocity = std::clamp(velocity, -limit, limit);
-    if (std::fabs(velocity) >= std::fabs(left)) {
-        value = target;
+    const float left = target - current;
+    const float sign = left >= 0 ? 1.0f : -1.0f;
+    const float limit = std::fabs(left) * rate;
+    const float toward = std::min(velocity * sign + limit * acceleration, limit);
+    velocity = toward * sign;
+    current += velocity;
+    if ((sign > 0 && current >= target) || (sign < 0 && current <= target)) {
+        current = target;
         velocity = 0;
-    } else {
-        value += velocity;
+        return true;
     }
-    return value;
+    return false;
 }
 
-void ApproachAngle(int32_t& angle, int32_t target, int32_t& velocity, int32_t rate, int32_t acceleration)
+/// The same for a 24-bit angle, the shorter way round, with the rate and the acceleration as fractions of 2^24.
+bool CameraApproachAngle(int32_t& angle, int32_t& velocity, int32_t target, int32_t rate, int32_t acceleration)
 {
-    const float left = static_cast<float>(AngleDelta(angle, target));
-    const float limit = std::fabs(left * static_cast<float>(rate) / kAngleUnitsPerTurn);
-    float speed = static_cast<float>(velocity) +
-                  (left >= 0 ? 1.0f : -1.0f) * limit * static_cast<float>(acceleration) / kAngleUnitsPerTurn;
-    speed = std::clamp(speed, -limit, limit);
-    if (std::fabs(speed) >= std::fabs(left)) {
+    const auto left = static_cast<float>(AngleDelta(angle, target));
+    const float sign = left >= 0 ? 1.0f : -1.0f;
+    const float limit = std::fabs(left) * static_cast<float>(rate) / kAngleUnitsPerTurn;
+    const float toward = std::min(
+        static_cast<float>(velocity) * sign + limit * static_cast<float>(acceleration) / kAngleUnitsPerTurn, limit);
+    if (toward >= std::fabs(left)) {
         angle = Wrap(target);
         velocity = 0;
-    } else {
-        angle = Wrap(angle + static_cast<int32_t>(speed));
-        velocity = static_cast<int32_t>(speed);
+        return true;
     }
+    velocity = static_cast<int32_t>(toward * sign);
+    angle = Wrap(angle + velocity);
+    return false;
 }
 
-void BaseStep(GameCamera& camera)
+void FreeCameraStep(GameCamera& camera)
 {
     CameraMotion& m = camera.motion;
     for (size_t axis = 0; axis < 3; ++axis) {
-        ApproachStep(m.position[axis], m.targetPosition[axis], m.velocity[axis], m.rate[axis], m.acceleration[axis]);
-        ApproachAngle(m.angles[axis], m.targetAngles[axis], m.angleVelocity[axis], m.angleRate[axis],
-                      m.angleAcceleration[axis]);
+        (void)CameraApproachScalar(m.position[axis], m.velocity[axis], m.targetPosition[axis], m.rate[axis],
+                                   m.acceleration[axis]);
+        (void)CameraApproachAngle(m.angles[axis], m.angleVelocity[axis], m.targetAngles[axis], m.angleRate[axis],
+                                  m.angleAcceleration[axis]);
     }
+}
+
+/// The orbit camera stands at its distance from the look-at point, back along the way that its pitch and heading
+/// look (heading 0 looks up the field, a quarter turn across it; a pitch below zero looks down).
+void OrbitCameraPlace(CameraMotion& m)
+{
+    const double pitch = AngleRadians(m.angles[0]);
+    const double heading = AngleRadians(m.angles[2]);
+    const double across = std::cos(pitch) * std::sin(heading);
+    const double along = std::cos(pitch) * std::cos(heading);
+    const double up = std::sin(pitch);
+    m.position = {m.lookAt[0] - static_cast<float>(across * m.distance),
+                  m.lookAt[1] - static_cast<float>(along * m.distance),
+                  m.lookAt[2] - static_cast<float>(up * m.distance)};
+}
+
+void OrbitCameraStep(GameCamera& camera)
+{
+    CameraMotion& m = camera.motion;
+    for (size_t axis = 0; axis < 3; ++axis)
+        (void)CameraApproachScalar(m.lookAt[axis], m.lookAtVelocity[axis], camera.followPoint[axis], m.pointRate,
+                                   m.pointAcceleration);
+    (void)CameraApproachScalar(m.distance, m.distanceVelocity, m.orbitDistance, m.distanceRate, m.distanceAcceleration);
+    for (const size_t axis : {size_t{0}, size_t{2}})
+        (void)CameraApproachAngle(m.angles[axis], m.angleVelocity[axis], m.targetAngles[axis], m.angleRate[axis],
+                                  m.angleAcceleration[axis]);
+    OrbitCameraPlace(m);
+}
+
+/// The orbit camera is put on its targets at once.
+void OrbitCameraSnap(GameCamera& camera)
+{
+    CameraMotion& m = camera.motion;
+    m.lookAt = camera.followPoint;
+    m.distance = m.orbitDistance;
+    m.angles[0] = m.targetAngles[0];
+    m.angles[2] = m.targetAngles[2];
+    m.lookAtVelocity = {};
+    m.distanceVelocity = 0;
+    m.angleVelocity = {};
+    OrbitCameraPlace(m);
 }
 
 void GameCameraSetBaseRates(GameCamera& camera)
 {
     CameraMotion& m = camera.motion;
-    if (camera.viewKind != CameraViewKind::Free && camera.viewKind != CameraViewKind::Direct &&
-        camera.viewKind != CameraViewKind::Orbit)
+    switch (camera.viewKind) {
+    case CameraViewKind::Free:
+    case CameraViewKind::Direct:
+        m.rate = {kFreeDefaultRate, kFreeDefaultRate, kFreeDefaultRate};
+        m.acceleration = {kFreeDefaultAcceleration, kFreeDefaultAcceleration, kFreeDefaultAcceleration};
+        m.rate = {kBaseRate, kBaseRate, kBaseRate};
+        m.acceleration = {kBaseAcceleration, kBaseAcceleration, kBaseAcceleration};
+        m.angleRate = {kBaseAngleRate, kBaseAngleRate, kBaseAngleRate};
+        m.angleAcceleration = {kBaseAngleAcceleration, kBaseAngleAcceleration, kBaseAngleAcceleration};
         return;
-    m.rate = {kBaseRate, kBaseRate, kBaseRate};
-    m.acceleration = {kBaseAcceleration, kBaseAcceleration, kBaseAcceleration};
-    m.angleRate = {kBaseAngleRate, kBaseAngleRate, kBaseAngleRate};
-    m.angleAcceleration = {kBaseAngleAcceleration, kBaseAngleAcceleration, kBaseAngleAcceleration};
+    case CameraViewKind::Orbit:
+        m.orbitDistance = kOrbitDefaultDistance;
+        m.pointRate = kOrbitDefaultRate;
+        m.pointAcceleration = kOrbitDefaultAcceleration;
+        m.distanceRate = kOrbitDefaultRate;
+        m.distanceAcceleration = kOrbitDefaultAcceleration;
+        m.angleRate = {kDefaultAngleRate, kDefaultAngleRate, kDefaultAngleRate};
+        m.angleAcceleration = {kDefaultAngleAcceleration, kDefaultAngleAcceleration, kDefaultAngleAcceleration};
+        return;
+    }
 }
 
 bool FieldMirrored()
@@ -174,11 +248,11 @@ CameraVec BallFollowPoint(uint32_t index)
     const PlayPhase phase = CurrentPlayPhase();
     const BallRecord* ball = &BallAt(static_cast<uint8_t>(index));
     if (phase == PlayPhase::PostPlay && !ReplayRecorder::IsBusy(CurrentReplayRecorder()) &&
-        ballPoint.ballIndex < kBallCount) {
-        ball = &BallAt(ballPoint.ballIndex);
+        HeldBallPoint().ballIndex < kBallCount) {
+        ball = &BallAt(HeldBallPoint().ballIndex);
         const CameraVec clamped = ClampCameraBallPoint(BallPosition(*ball));
-        if (DistanceSquared2(clamped, ballPoint.point) > kHeldPointReachSquared)
-            return ballPoint.point;
+        if (DistanceSquared2(clamped, HeldBallPoint().point) > kHeldPointReachSquared)
+            return HeldBallPoint().point;
     }
     if (phase == PlayPhase::PrePlay && ball->state != static_cast<int32_t>(BallState::Spotted))
         for (uint8_t i = 0; i < kBallCount; ++i)
@@ -245,6 +319,13 @@ void GameCameraInit(GameCamera& camera, const CameraCreateRecord& record)
     SetFlag(camera, CameraFlag::PlaceAtOnce, true);
 }
 
+void CameraCreate(GameCamera& camera, const CameraCreateRecord& record)
+{
+    GameCameraInit(camera, record);
+    camera.motion.fieldOfView = kDefaultFieldOfView;
+    camera.motion.aspect = kDefaultAspect;
+}
+
 void GameCameraDestroy(GameCamera& camera)
 {
     if (const CameraRoleRow& row = CameraRoleRowOf(camera.role); row.exit != nullptr)
@@ -281,8 +362,8 @@ CameraVec GameCameraFollowPoint(GameCamera& camera)
         point = {};
         if (CurrentPlayPhase() == PlayPhase::PrePlay && BallsExist() && CurrentBall() != nullptr) {
             const CameraVec clamped = ClampCameraBallPoint(BallPosition(*CurrentBall()));
-            point = DistanceSquared2(clamped, ballPoint.point) > kHeldPointReachSquared ? ballPoint.point
-                                                                                        : Mirrored(clamped);
+            point = DistanceSquared2(clamped, HeldBallPoint().point) > kHeldPointReachSquared ? HeldBallPoint().point
+                                                                                              : Mirrored(clamped);
         }
         break;
     case CameraFollowKind::Ball:
@@ -292,8 +373,14 @@ CameraVec GameCameraFollowPoint(GameCamera& camera)
         if (const FieldEntity* entity = EntityFromHandle(camera.followTarget))
             point = Mirrored({entity->position.x, entity->position.y, entity->position.z});
         break;
+    case CameraFollowKind::Object3:
+    case CameraFollowKind::Object4:
+    case CameraFollowKind::Object5:
+        // An object of the scene, whose position is not mirrored; one the scene does not know keeps the last point.
+        if (const std::optional<CameraVec> at = pending::SceneObjectPosition(camera.followTarget))
+            point = *at;
+        break;
     default:
-        // Object follows name a presentation object of the scene, which a match without one does not have.
         break;
     }
     camera.followPoint = point;
@@ -343,9 +430,14 @@ CameraAngles GameCameraLookAngles(GameCamera& camera)
         }
         return {Wrap(angles[0]), Wrap(angles[1]), Wrap(angles[2])};
     }
+    // An orbit view's angles are its pitch and heading, in that order, as its record keeps them.
     if (camera.viewKind == CameraViewKind::Orbit) {
-        const int32_t heading = GameCameraIsFlipped(camera) ? -offsets[1] : offsets[1];
-        return {Wrap(offsets[0]), 0, Wrap(heading)};
+        int32_t base = 0;
+        if (camera.followKind == CameraFollowKind::Object3)
+            if (const std::optional<int32_t> facing = pending::SceneObjectFacing(camera.followTarget))
+                base = *facing;
+        const int32_t heading = GameCameraIsFlipped(camera) ? base - offsets[1] : base + offsets[1];
+        return {Wrap(offsets[0]), Wrap(heading), 0};
     }
     const CameraVec& t = camera.motion.targetPosition;
     const CameraVec f = GameCameraFollowPoint(camera);
@@ -358,36 +450,43 @@ CameraAngles GameCameraLookAngles(GameCamera& camera)
 
 void GameCameraPlaceNow(GameCamera& camera)
 {
-    if (camera.viewKind == CameraViewKind::Direct)
-        return;
     CameraMotion& m = camera.motion;
     if (camera.viewKind == CameraViewKind::Free) {
         const CameraVec place = GameCameraPlace(camera, GameCameraFollowPoint(camera));
         m.position = place;
         m.targetPosition = place;
-    }
-    const CameraAngles angles = GameCameraLookAngles(camera);
-    m.angles = angles;
-    m.targetAngles = angles;
-    m.velocity = {};
-    m.angleVelocity = {};
-    if (camera.viewKind == CameraViewKind::Free)
+        const CameraAngles angles = GameCameraLookAngles(camera);
+        m.angles = angles;
+        m.targetAngles = angles;
+        m.velocity = {};
+        m.angleVelocity = {};
         GameCameraSend(camera, CameraMessage::Placed, nullptr);
+    } else if (camera.viewKind == CameraViewKind::Orbit) {
+        const CameraAngles angles = GameCameraLookAngles(camera);
+        m.targetAngles[0] = angles[0];
+        m.targetAngles[2] = angles[1];
+        OrbitCameraSnap(camera);
+    }
 }
 
 /// A free camera heads for the place it keeps from its follow point, an orbit camera looks at that point; either
 /// is put there at once when asked.
 void GameCameraFollow(GameCamera& camera)
 {
-    // An orbit camera looks at its follow point, so the point is brought up to date before it is placed at once; a
-    // free camera's placing takes the point itself.
-    if (camera.viewKind == CameraViewKind::Orbit)
-        (void)GameCameraFollowPoint(camera);  // the point is kept in the record, which is what the orbit reads
-    if (Has(camera, CameraFlag::PlaceAtOnce)) {
-        GameCameraPlaceNow(camera);
-        SetFlag(camera, CameraFlag::PlaceAtOnce, false);
-    } else if (camera.viewKind == CameraViewKind::Free) {
-        camera.motion.targetPosition = GameCameraPlace(camera, GameCameraFollowPoint(camera));
+    if (camera.viewKind == CameraViewKind::Free) {
+        if (!Has(camera, CameraFlag::PlaceAtOnce)) {
+            camera.motion.targetPosition = GameCameraPlace(camera, GameCameraFollowPoint(camera));
+        } else {
+            GameCameraPlaceNow(camera);
+            SetFlag(camera, CameraFlag::PlaceAtOnce, false);
+        }
+    } else if (camera.viewKind == CameraViewKind::Orbit) {
+        // The orbit's look-at target is the follow point that the record keeps.
+        (void)GameCameraFollowPoint(camera);
+        if (Has(camera, CameraFlag::PlaceAtOnce)) {
+            GameCameraPlaceNow(camera);
+            SetFlag(camera, CameraFlag::PlaceAtOnce, false);
+        }
     }
 }
 
@@ -397,14 +496,17 @@ void GameCameraUpdate(GameCamera& camera)
     if (camera.viewKind == CameraViewKind::Free || camera.viewKind == CameraViewKind::Orbit)
         GameCameraFollow(camera);
     GameCameraSend(camera, CameraMessage::Update, nullptr);
-    if (camera.viewKind == CameraViewKind::Free || camera.viewKind == CameraViewKind::Orbit) {
+    CameraMotion& m = camera.motion;
+    if (camera.viewKind == CameraViewKind::Free) {
+        m.targetAngles = GameCameraLookAngles(camera);
+        FreeCameraStep(camera);
+    } else if (camera.viewKind == CameraViewKind::Orbit) {
         const CameraAngles angles = GameCameraLookAngles(camera);
-        camera.motion.targetAngles[0] = angles[0];
-        camera.motion.targetAngles[2] = angles[2];
-        if (camera.viewKind == CameraViewKind::Free)
-            camera.motion.targetAngles[1] = angles[1];
-        BaseStep(camera);
+        m.targetAngles[0] = angles[0];
+        m.targetAngles[2] = angles[1];
+        OrbitCameraStep(camera);
     }
+    // The attached view's screen scale of 4 is the drawn scene's, set where the view is drawn.
 }
 
 void GameCameraSetFollow(GameCamera& camera, CameraFollowKind kind, uint32_t target, int32_t value)
@@ -416,7 +518,8 @@ void GameCameraSetFollow(GameCamera& camera, CameraFollowKind kind, uint32_t tar
         SetFlag(camera, CameraFlag::Following, false);
         return;
     }
-    if (static_cast<int32_t>(kind) > static_cast<int32_t>(CameraFollowKind::Object5))
+    if (static_cast<int32_t>(kind) < static_cast<int32_t>(CameraFollowKind::Ball) ||
+        static_cast<int32_t>(kind) > static_cast<int32_t>(CameraFollowKind::Object5))
         return;
     camera.followValue = value;
     camera.followTarget = target;
@@ -481,8 +584,15 @@ int32_t GameCameraMode(const GameCamera& camera)
 
 void GameCameraStop(GameCamera& camera)
 {
-    camera.motion.velocity = {};
-    camera.motion.angleVelocity = {};
+    CameraMotion& m = camera.motion;
+    if (camera.viewKind == CameraViewKind::Free) {
+        m.velocity = {};
+        m.angleVelocity = {};
+    } else if (camera.viewKind == CameraViewKind::Orbit) {
+        m.lookAtVelocity = {};
+        m.distanceVelocity = 0;
+        m.angleVelocity = {};
+    }
 }
 
 void GameCameraApplyAngles(GameCamera& camera, const CameraAngles& angles, bool smooth)
@@ -494,8 +604,8 @@ void GameCameraApplyAngles(GameCamera& camera, const CameraAngles& angles, bool 
         return;
     }
     for (size_t axis = 0; axis < 3; ++axis)
-        ApproachAngle(m.angles[axis], Wrap(angles[axis]), m.angleVelocity[axis], m.angleRate[axis],
-                      m.angleAcceleration[axis]);
+        (void)CameraApproachAngle(m.angles[axis], m.angleVelocity[axis], Wrap(angles[axis]), m.angleRate[axis],
+                                  m.angleAcceleration[axis]);
 }
 
 bool GameCameraIsFlipped(const GameCamera& camera)
@@ -508,22 +618,24 @@ void CameraBallPointRefresh()
     if (!BallsExist() || CurrentBall() == nullptr)
         return;
     const CameraVec clamped = ClampCameraBallPoint(BallPosition(*CurrentBall()));
-    if (CurrentPlayPhase() == PlayPhase::PostPlay && ballPoint.ballIndex != kNoHeldBall &&
-        DistanceSquared2(clamped, ballPoint.point) >= kHeldPointReachSquared)
+    CameraBallPointState& held = HeldBallPoint();
+    // A point never taken is not where a ball came to rest: the first refresh takes the ball, whatever the phase.
+    if (CurrentPlayPhase() == PlayPhase::PostPlay && held.ballIndex != kNoHeldBall &&
+        DistanceSquared2(clamped, held.point) >= kHeldPointReachSquared)
         return;
-    ballPoint.ballIndex = CurrentBallIndex();
-    ballPoint.point = clamped;
+    held.ballIndex = CurrentBallIndex();
+    held.point = clamped;
 }
 
 CameraVec CameraBallPoint()
 {
     CameraBallPointRefresh();
-    if (ballPoint.ballIndex >= kBallCount || !BallsExist())
-        return ballPoint.point;
-    const CameraVec clamped = ClampCameraBallPoint(BallPosition(BallAt(ballPoint.ballIndex)));
-    if (DistanceSquared2(clamped, ballPoint.point) > kHeldPointReachSquared &&
+    if (HeldBallPoint().ballIndex >= kBallCount || !BallsExist())
+        return HeldBallPoint().point;
+    const CameraVec clamped = ClampCameraBallPoint(BallPosition(BallAt(HeldBallPoint().ballIndex)));
+    if (DistanceSquared2(clamped, HeldBallPoint().point) > kHeldPointReachSquared &&
         CurrentPlayPhase() == PlayPhase::PostPlay && !ReplayRecorder::IsBusy(CurrentReplayRecorder()))
-        return ballPoint.point;
+        return HeldBallPoint().point;
     return clamped;
 }
 
@@ -535,13 +647,13 @@ CameraVec ClampCameraBallPoint(const CameraVec& point)
 
 void MirrorCameraBallPoint()
 {
-    ballPoint.point[0] = -ballPoint.point[0];
-    ballPoint.point[1] = -ballPoint.point[1];
+    HeldBallPoint().point[0] = -HeldBallPoint().point[0];
+    HeldBallPoint().point[1] = -HeldBallPoint().point[1];
 }
 
 void ResetCameraBallPoint()
 {
-    ballPoint = BallPointModule{};
+    HeldBallPoint() = {{}, kNoHeldBall, {}};
 }
 
 }  // namespace match

@@ -46,7 +46,10 @@ inline constexpr int32_t kAngleMask = 0xFFFFFF;
 using CameraVec = std::array<float, 3>;
 using CameraAngles = std::array<int32_t, 3>;  ///< pitch about x, roll about y, heading about z
 
-/// The base camera's motion: where it is, where it goes, how fast, and how quickly it may change speed.
+/// The base camera's motion: where it is, where it goes, how fast, and how quickly it may change speed. A free camera
+/// moves its position and its three angles toward their targets. An orbit camera moves its look-at point toward the
+/// follow point, its distance toward the distance setting, and its pitch (angle 0) and heading (angle 2) toward their
+/// targets, and stands at that distance from the look-at point, looking at it.
 struct CameraMotion {
     CameraVec position;
     CameraAngles angles;
@@ -54,13 +57,21 @@ struct CameraMotion {
     CameraAngles targetAngles;
     CameraVec velocity;
     CameraAngles angleVelocity;
-    CameraVec rate;
+    CameraVec rate;  ///< fractions of what is left that the speed may reach in one tick
     CameraVec acceleration;
-    CameraAngles angleRate;
+    CameraAngles angleRate;  ///< fractions of 2^24
     CameraAngles angleAcceleration;
-    float orbitDistance;
-    float fieldOfView;
+    float orbitDistance;  ///< the orbit's distance setting
+    float fieldOfView;    ///< degrees
     float aspect;
+    CameraVec lookAt;  ///< the orbit's current look-at point
+    CameraVec lookAtVelocity;
+    float distance;  ///< the orbit's current distance
+    float distanceVelocity;
+    float pointRate;
+    float pointAcceleration;
+    float distanceRate;
+    float distanceAcceleration;
 };
 
 struct GameCamera {
@@ -103,6 +114,8 @@ void SetCameraRoleRow(int32_t role, const CameraRoleRow& row);
 void InitCameraCreateRecord(CameraCreateRecord& record);
 [[nodiscard]] CameraViewKind CameraRoleViewKind(int32_t role);
 void GameCameraInit(GameCamera& camera, const CameraCreateRecord& record);
+/// Makes a game camera: its creation, then the pool's field of view of 45 degrees and the default 4:3 aspect.
+void CameraCreate(GameCamera& camera, const CameraCreateRecord& record);
 void GameCameraDestroy(GameCamera& camera);
 /// Loads the view's matrix stack with the camera's transform (turned by its pitch, roll and heading, then moved by
 /// minus its position); false, with the stack untouched, for a view kind that has no view or a stack not made.
@@ -128,6 +141,12 @@ void GameCameraApplyAngles(GameCamera& camera, const CameraAngles& angles, bool 
 [[nodiscard]] CameraAngles GameCameraLookAngles(GameCamera& camera);
 
 /// The one point that every camera treats as the ball, which stays where the ball died while it is carried back.
+/// The match keeps it in its camera block, so that a replay or a snapshot restores it with the cameras.
+struct CameraBallPointState {
+    CameraVec point;
+    uint8_t ballIndex;  ///< 99 until the first refresh
+    std::array<uint8_t, 3> spare;
+};
 void CameraBallPointRefresh();
 [[nodiscard]] CameraVec CameraBallPoint();
 [[nodiscard]] CameraVec ClampCameraBallPoint(const CameraVec& point);

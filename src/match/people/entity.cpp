@@ -452,11 +452,6 @@ void EntityHeldItemPose(const FieldEntity& entity, core::Vec3T& position, core::
         *orientation = core::QuatNormalize(core::QuatFromMatrix(world));
 }
 
-void EntityBallBonePose(const FieldEntity& entity, core::Vec3T& position, core::QuatT* orientation)
-{
-    EntityHeldItemPose(entity, position, orientation);
-}
-
 core::Angle EntityAngleTo(const FieldEntity& a, const FieldEntity& b)
 {
     return core::AngleAtan2(b.position.y - a.position.y, b.position.x - a.position.x);

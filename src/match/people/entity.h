@@ -300,8 +300,6 @@ void FigureBonePosition(uint16_t figure, int32_t bone, core::Vec3T& position, co
 /// World position and orientation of the item the figure holds; the origin and the identity when the figure has no
 /// attachment bone.
 void EntityHeldItemPose(const FieldEntity& entity, core::Vec3T& position, core::QuatT* orientation);
-/// The bone of the entity's figure that carries the ball, as EntityHeldItemPose gives it.
-void EntityBallBonePose(const FieldEntity& entity, core::Vec3T& position, core::QuatT* orientation);
 /// The 24-bit direction from a's position to b's.
 [[nodiscard]] core::Angle EntityAngleTo(const FieldEntity& a, const FieldEntity& b);
 /// Position plus velocity times the frames.

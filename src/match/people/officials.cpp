@@ -334,6 +334,10 @@ void MirrorOne(Record& record, AssignKind kind)
 
 void RefereesMirror()
 {
+    // Their collision shapes turn with them, as the players' do: a previous frame left unmirrored would sweep each
+    // official across the field on the next contact test.
+    if (RefereesBlock* block = Referees())
+        CldWorldMirror(block->collision.View());
     for (uint16_t i = 0; i < RefereeCount(); ++i)
         MirrorOne(RefereeAt(i), AssignKind::Referee);
 }

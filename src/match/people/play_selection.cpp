@@ -292,6 +292,7 @@ int16_t Rounded(float v)
 /// The fields that both sides' decisions share: the yards between the two results and the down the play leaves.
 bool PenaltyFieldsCommon(PlayCallSituation& situation, const PlayResult*& a, const PlayResult*& b)
 {
+    situation.penaltyCode = static_cast<int16_t>(PenaltyCode(0));
     a = PenaltyDecisionValue();
     b = PenaltyDecisionValue2();
     if (a == nullptr || b == nullptr)

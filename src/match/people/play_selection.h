@@ -90,7 +90,7 @@ struct PlayCallSituation {
     int16_t kickoffFlag = 0;  ///< 2 after the -2 marker, else 1, on a kick-off
     int16_t tryFlag = 0;
     int16_t offenseSide = 0;
-    int16_t constant18 = 18;
+    int16_t penaltyCode = 18;  ///< the foul that a decision is asked about; 18, none, otherwise
     int16_t offenseRating = 0;
     int16_t side = 0;
     int16_t offensePlay = 0;

@@ -120,13 +120,10 @@ bool OpcodeIn(const AssignmentCommand& command, uint8_t opcode)
 /// The commands of a stored assignment: up to the first with the end mark, never past an empty one.
 std::span<const AssignmentCommand> StoredCommands(std::span<const AssignmentCommand> commands)
 {
-    size_t n = 0;
-    while (n < commands.size() && !commands[n].Empty()) {
-        ++n;
-        if ((commands[n - 1].Opcode() & kEnd) != 0)
-            break;
-    }
-    return commands.first(n);
+    // The count walks as many slots as a player's script has; every stored assignment has room for them all.
+    if (commands.size() < kPlayerScriptSlots)
+        return {};
+    return commands.first(AssignCountToMarked(AssignKind::Player, commands.data()));
 }
 
 /// The play's special player, when his mirror flag is set, mirrors the offense's line-up, and any side's in the

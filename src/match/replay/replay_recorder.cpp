@@ -41,9 +41,12 @@ int32_t Now()
     return static_cast<int32_t>(core::TickClockElapsed());
 }
 
+/// A code past the flag word names no bit, and sets none.
 void SetBit(ReplayRecorder& recorder, int32_t bit)
 {
-    recorder.flags |= 1u << (bit & 31);
+    if (bit < 0 || bit > 31)
+        return;
+    recorder.flags |= 1u << static_cast<uint32_t>(bit);
     if ((recorder.flags & kLiveBits) == kLiveBits)
         recorder.flags &= ~kReplayLiveBit24;
 }
@@ -98,6 +101,8 @@ static_assert(std::tuple_size_v<Ratings> == kReplayRatingCount);
 ReplayRecorder* ReplayRecorder::Create()
 {
     auto* recorder = new ReplayRecorder{};
+    // Made zero-filled: no controller port is 0 until a recording starts, which sets it to none (-1).
+    recorder->controllerPort = 0;
     recorder->state = static_cast<int32_t>(ReplayState::Recorded);
     Clear(recorder);
     recorder->reserved = -1;

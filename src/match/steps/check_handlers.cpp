@@ -15,6 +15,7 @@
 #include "match/steps/carrier/carrier_move_triggers.h"
 #include "match/steps/carrier/carrier_run.h"
 #include "match/steps/carrier/evasive_moves.h"
+#include "match/steps/line/pass_rush.h"
 #include "match/steps/passing/passing_input.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/anim_services.h"
@@ -42,18 +43,24 @@ constexpr uint8_t kActionSwipeLeft = 44;
 constexpr int16_t kActionTimerArmed = 60;
 
 constexpr uint8_t kTackleVariant = 3;
-constexpr uint8_t kBraceCommand = 60;
-constexpr uint8_t kBraceVariant = 4;
+/// The shed command's side operand that the user's shed button gives.
+constexpr uint8_t kShedVariant = 4;
 constexpr uint8_t kReactionCodeNone = 0;
 
 constexpr int32_t kBallStatePass = 4;
 constexpr int32_t kBallStatePunt = 6;
 constexpr uint16_t kMaskBits123 = 0x0E;
 
-/// The side of an arm move made from the pass play: the carrying side.
+/// The side of an arm move made from the pass play: the carrying side. A holder whose carrying side is not yet set
+/// (0) moves to the side that each button names as its other one: the first two arm buttons to side 2, the third to
+/// side 1.
 uint8_t SideByCarry(const FieldPlayer& player)
 {
     return player.sideMarker == 1 ? 1 : 2;
+}
+uint8_t SideByCarryRight(const FieldPlayer& player)
+{
+    return player.sideMarker == 2 ? 2 : 1;
 }
 
 FieldPlayer& PlayerOf(AssignEntity& entity)
@@ -81,14 +88,6 @@ void AskAction(FieldPlayer& player, uint8_t action)
 void SetAction(FieldPlayer& player, uint8_t action)
 {
     PlayStateOf(player).pendingAction = action;
-}
-
-/// Pushes the command in front of the head; whether it became the head.
-bool PushCommand(FieldPlayer& player, uint8_t opcode, uint8_t byte1)
-{
-    AssignEntity entity{player.script.data(), player.team, player.index, &player};
-    AssignPush(AssignKind::Player, player.script.data(), AssignmentCommand{{opcode, byte1, 0, 0}}, entity);
-    return player.script[0].Opcode() == opcode;
 }
 
 /// The ball holder as a player; null when nobody holds the ball or the holder is no player.
@@ -170,7 +169,7 @@ bool HolderArmMoves(FieldPlayer& player, const UserControlInput& input)
     }
     if (!started && input.Bit(98, 0)) {
         if (passPlayHead)
-            started = AssignPushOpcode43(player, SideByCarry(player));
+            started = AssignPushOpcode43(player, SideByCarryRight(player));
         else if (carry == 2)
             started = AssignPushOpcode85(player);
         else
@@ -267,7 +266,7 @@ uint8_t DefenderInput(FieldPlayer& player, const UserControlInput& input)
         return 0;
     if (BlockShedInputTest(input, CurrentBall(), player))
         return 0;
-    if (input.Bit(100, 4) && PushCommand(player, kBraceCommand, kBraceVariant)) {
+    if (input.Bit(100, 4) && ShedCommandPush(player, kShedVariant)) {
         SetUserSteered(player);
         return 0;
     }
@@ -280,9 +279,14 @@ uint8_t DefenderInput(FieldPlayer& player, const UserControlInput& input)
         play.actionTimer = kActionTimerArmed;
     const FieldPlayer* holder = HolderPlayer();
     if (swipeBits != 0 && !engaged && play.actionTimer != kActionTimerOff && holder != nullptr) {
-        if (input.Bit(101, 1))
-            play.pendingAction = holder->sideMarker == 1 ? kActionSwipeLeft : kActionSwipeRight;
-        else if (input.Bit(101, 2))
+        // The first swipe button swipes at the arm that carries the ball; a holder with no carrying side yet
+        // offers neither.
+        if (input.Bit(101, 1)) {
+            if (holder->sideMarker == 1)
+                play.pendingAction = kActionSwipeLeft;
+            else if (holder->sideMarker == 2)
+                play.pendingAction = kActionSwipeRight;
+        } else if (input.Bit(101, 2))
             play.pendingAction = kActionSwipeLeft;
         else
             play.pendingAction = kActionSwipeRight;

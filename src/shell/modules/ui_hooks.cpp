@@ -25,6 +25,7 @@ public:
     bool InSkivorCreation() override { return shell::InSkivorCreation(); }
     int OfficeEnvCurrent() override { return shell::OfficeEnvCurrent(); }
     void LeaveOfficeToFrontEnd() override { shell::LeaveOfficeToFrontEnd(); }
+    void LeaveFrontEndToMatch() override { shell::LeaveFrontEndToMatch(); }
     bool StartCareerLoad() override
     {
         if (shell::IsMainFERunning())

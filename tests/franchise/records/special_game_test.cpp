@@ -1,5 +1,6 @@
 // A game outside the schedule on the starter franchise: finishing it when the franchise comes back restores the
 // franchise's mode, options, week and match slots, and with no such game under way changes nothing.
+#include "franchise/personnel/league/week_engine.h"
 #include "franchise/records/setup/setup_slots.h"
 #include "franchise/records/setup/special_game.h"
 #include "support/franchise/franchise_fixture.h"
@@ -69,6 +70,46 @@ TEST_F(SpecialGames, FinishingAGameBringsTheFranchiseBack)
     // Once finished, a second return finds nothing to undo.
     EXPECT_EQ(SpecialGameFinish(), DbResult::Ok);
     EXPECT_EQ(State(), before);
+}
+
+TEST_F(SpecialGames, AnExhibitionIsAddedToTheWeekAndPlayedByTheTwoSlotTeams)
+{
+    const auto before = State();
+    const int32_t week = DbValueOr(-1, "select SEWN from SEAI"_q);
+    const int32_t homePlayers = DbValueOr(-1, "select count(*) from PLAY where TGID = ?"_q, kHome);
+    const SpecialGame game{.gameType = 1, .modeType = 0, .weekType = WeekType::LastSpecial, .seasonStage = 5};
+    ASSERT_EQ(SpecialGameBegin(game), DbResult::Ok);
+    ASSERT_EQ(DbExec("update GINF set GHUN = 3, GAUN = 255"_q), DbResult::Ok);
+    ASSERT_EQ(ExhibitionGameSetup({.team = kAway}, {.team = kHome}), DbResult::Ok);
+
+    // The game is the week's last, between the two teams that stand in for the chosen ones.
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    int32_t status = 0;
+    ASSERT_EQ(DbExec("select GHTG into ?, GATG into ?, GSTA into ? from SCHD where SEWN = ? and SEWT = ?"_q, &home,
+                     &away, &status, week, game.weekType),
+              DbResult::Ok);
+    EXPECT_EQ(home, kHomeSlotTeam);
+    EXPECT_EQ(away, kAwaySlotTeam);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(DbValueOr(-1, "select SEST from SEAI"_q), game.seasonStage);
+    EXPECT_EQ(DbValueOr(-1, "select SEST from MTGI"_q), stage);
+    EXPECT_EQ(DbValueOr(-1, "select SEWT from MTGI"_q), weekType);
+    // Each slot names its stand-in, the team it comes from and that team's place.
+    EXPECT_EQ(DbValueOr(-1, "select TOID from STTM where SLNU = 0 and TGID = ?"_q, kHomeSlotTeam), kHome);
+    EXPECT_EQ(DbValueOr(-1, "select TOID from STTM where SLNU = 1 and TGID = ?"_q, kAwaySlotTeam), kAway);
+    EXPECT_EQ(DbValueOr(-1, "select CGID from STTM where SLNU = 1"_q),
+              DbValueOr(-2, "select CGID from TEAM where TGID = ?"_q, kAway));
+    EXPECT_EQ(DbValueOr(-1, "select count(*) from PLIA where TGID = ?"_q, kHomeSlotTeam), homePlayers);
+    // The chosen uniform outlives the reset of the game's row; the one not chosen is the reset's.
+    EXPECT_EQ(DbValueOr(-1, "select GHUN from GINF"_q), 3);
+    EXPECT_EQ(DbValueOr(-1, "select GAUN from GINF"_q), 255);
+
+    // Coming back takes the game, its stand-ins and their listings away again.
+    EXPECT_EQ(SpecialGameFinish(), DbResult::Ok);
+    EXPECT_EQ(State(), before);
+    EXPECT_FALSE(DbExists("select * from SCHD where SEWT = ?"_q, game.weekType));
+    EXPECT_FALSE(DbExists("select * from PLIA where TGID = ? or TGID = ?"_q, kHomeSlotTeam, kAwaySlotTeam));
 }
 
 }  // namespace

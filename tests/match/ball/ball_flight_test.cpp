@@ -2,6 +2,8 @@
 // with the stepped flight and with closed-form ballistics, a dropped ball comes to rest on its hull, a frame of no
 // ticks and a contact at no relative speed leave the ball finite, and mirroring the play frame twice in mid-flight
 // gives back the ball and its collision object.
+#include "core/containers/collection.h"
+#include "core/four_cc.h"
 #include "match/flow/phases/play_end.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
@@ -63,6 +65,25 @@ TEST_F(BallFlight, AThrowOfTenYardsAtHalfAYardATickArrivesAfterTwentyTicks)
         EXPECT_NEAR(ball_->position.y, target.y, 1e-3f) << frameTicks;
         EXPECT_NEAR(ball_->position.z, target.z, 1e-3f) << frameTicks;
     }
+}
+
+TEST_F(BallFlight, ASpiralFliesAlongItsPathRisingAndFalling)
+{
+    // The long axis (the ball's own z) lies along the velocity, nose or tail first, whichever way the throw goes.
+    for (const int32_t mode :
+         {static_cast<int32_t>(BallFlightMode::Spiral), static_cast<int32_t>(BallFlightMode::SpiralWobble)})
+        for (const Vec3T target : {Vec3T{0, 25, 1.5f}, Vec3T{-12, -8, 1.5f}, Vec3T{20, 3, 1.5f}}) {
+            PlaceInAir({0, 0, 1.5f});
+            BallThrowTo(*ball_, target, 0.5f, mode, 0, 1.0f);
+            for (int32_t frame = 0; frame < 40 && ball_->position.z > 1.0f; ++frame) {
+                Frame(2);
+                Vec3T axis{};
+                core::QuatRotateAdd(axis, {0, 0, 1}, ball_->orientation);
+                const Vec3T along = core::Vec3Normalize(ball_->velocity);
+                EXPECT_NEAR(std::abs(core::Vec3Dot(axis, along)), 1.0f, 2e-3f)
+                    << "mode " << mode << ", frame " << frame << ", rising " << (ball_->velocity.z > 0);
+            }
+        }
 }
 
 TEST_F(BallFlight, AThrowShorterThanOneTicksTravelStillTakesTheShortestFlight)
@@ -355,23 +376,58 @@ TEST_F(BallFlight, ASnapshotRestoreOfTheGroupGivesBackTheBallsAndTheirChecksum)
     ASSERT_TRUE(core::AllocStateBlockSnapshot(*group_, core::MemHeapId::Main));
     PlaceInAir({0, 0, 2});
     BallLaunch(*ball_, {0.05f, 0.2f, 0.1f}, 0, 0, 0);
-    core::StoreStateBlockSnapshot(*group_);
+    // The block's state byte is part of its header: a bit set when the snapshot is taken comes back with it.
+    BallStateBitSet(BallStateBit::HardCount);
     const auto checksum = [] {
         const auto* array = reinterpret_cast<const BallArray*>(reinterpret_cast<const std::byte*>(&BallAt(0)) -
                                                                offsetof(BallArray, balls));
         return BallBlockCompareOrChecksum(array, nullptr);
     };
+    const uint32_t stored = checksum();
+    core::StoreStateBlockSnapshot(*group_);
+    BallStateBitsClearForPlay();
     for (int32_t frame = 0; frame < 40; ++frame)
         Frame(2);
     const uint32_t after = checksum();
     const Vec3T position = ball_->position;
     core::DetachStateBlockGroup(*group_);
     core::RestoreStateBlockGroup(*group_);
+    EXPECT_EQ(checksum(), stored);
+    BallStateBitsClearForPlay();
     for (int32_t frame = 0; frame < 40; ++frame)
         Frame(2);
     EXPECT_EQ(checksum(), after);
     EXPECT_FLOAT_EQ(ball_->position.y, position.y);
     core::FreeStateBlockSnapshot(*group_);
+}
+
+TEST_F(BallFlight, TheBlocksOwnSaveAndRestoreGiveBackItsHeaderAndRecordsButNotTheRenderObjects)
+{
+    using namespace core::literals;
+    const core::StateBlock* block = nullptr;
+    core::CollForEach(*group_->blocks, [&](core::StateBlock& b) {
+        if (b.tag == "ball"_cc)
+            block = &b;
+        return block == nullptr;
+    });
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->saveCallbacks.restore, nullptr);
+    auto& array = *static_cast<BallArray*>(block->data);
+    PlaceInAir({0, 0, 2});
+    BallLaunch(*ball_, {0.05f, 0.2f, 0.1f}, 0, 0, 0);
+    BallStateBitSet(BallStateBit::HardCount);
+    std::vector<std::byte> record(block->saveCallbacks.recordSize());
+    block->saveCallbacks.save(&array, record.data());
+    const uint32_t saved = BallBlockCompareOrChecksum(&array, nullptr);
+
+    BallStateBitsClearForPlay();
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame(2);
+    const uint32_t render = ball_->renderObject + 1;
+    ball_->renderObject = render;
+    block->saveCallbacks.restore(&array, record.data());
+    EXPECT_EQ(BallBlockCompareOrChecksum(&array, nullptr), saved);
+    EXPECT_EQ(ball_->renderObject, render) << "the render objects are drawing's and stay as they are";
 }
 
 }  // namespace

@@ -197,6 +197,7 @@ TEST_F(Kicking, EachKickReachesItsBallStateEventAndFlagAndOnlyReturnedKicksSendT
         EXPECT_GT(ball.velocity.y, 0.1f);
         EXPECT_EQ(IGStateCountCode(static_cast<int16_t>(c.event)), 1);
         EXPECT_TRUE(ScrimFlag(c.flag));
+        EXPECT_EQ(ScrimPassTarget(), &kicker) << "the kick's verdict and its fouls name the kicker through it";
         FieldPlayer* returner = Returner();
         EXPECT_EQ(returner != nullptr, c.returner);
         if (returner != nullptr) {

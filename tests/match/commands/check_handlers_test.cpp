@@ -64,9 +64,17 @@ TEST_F(CheckHandlers, TheHoldersArmButtonsPickTheMoveAndItsSide)
         uint8_t side;  ///< byte 2 of an arm move
     };
     const Case cases[] = {
-        {kPassPlay, 1, 97, 7, kArmMove, 1}, {kPassPlay, 2, 97, 7, kArmMove, 2}, {kPassPlay, 1, 98, 0, kArmMove, 1},
-        {kPassPlay, 2, 98, 0, kArmMove, 2}, {kPassPlay, 2, 97, 6, kArmMove, 2}, {kRun, 2, 97, 6, kArmMove, 0},
-        {kRun, 2, 97, 7, kArmMove, 2},      {kRun, 1, 98, 0, kArmMove, 1},
+        {kPassPlay, 1, 97, 7, kArmMove, 1},
+        {kPassPlay, 2, 97, 7, kArmMove, 2},
+        {kPassPlay, 1, 98, 0, kArmMove, 1},
+        {kPassPlay, 2, 98, 0, kArmMove, 2},
+        {kPassPlay, 2, 97, 6, kArmMove, 2},
+        {kRun, 2, 97, 6, kArmMove, 0},
+        {kRun, 2, 97, 7, kArmMove, 2},
+        {kRun, 1, 98, 0, kArmMove, 1},
+        // A holder with no carrying side yet: each button moves to the side it names as the other one.
+        {kPassPlay, 0, 97, 7, kArmMove, 2},
+        {kPassPlay, 0, 98, 0, kArmMove, 1},
     };
     for (const Case& c : cases) {
         holder_->script = {};
@@ -84,6 +92,30 @@ TEST_F(CheckHandlers, TheHoldersArmButtonsPickTheMoveAndItsSide)
         if (c.pushed == kArmMove) {
             EXPECT_EQ(holder_->script[0].bytes[2], c.side) << name;
         }
+    }
+}
+
+TEST_F(CheckHandlers, TheDefendersFirstSwipeButtonGoesForTheArmThatCarriesTheBall)
+{
+    constexpr uint8_t kNoAction = 0;
+    constexpr uint8_t kSwipeLeft = 44;
+    constexpr uint8_t kSwipeRight = 43;
+    FieldPlayer* defender = PlayerRecordAt(1, 0);
+    ASSERT_NE(defender, nullptr);
+    defender->script = {};
+    defender->position = {0, 5, 0};
+    const std::pair<uint8_t, uint8_t> cases[] = {{1, kSwipeLeft}, {2, kSwipeRight}, {0, kNoAction}};
+    for (const auto& [carry, action] : cases) {
+        PlayerSetCarryArm(*holder_, carry);
+        PlayerPlayState& state = PlayStateOf(*defender);
+        state.pendingAction = kNoAction;
+        state.actionTimer = 30;  // armed by an earlier press
+        UserControlInput input{};
+        input.bytes[101] = 1u << 1;
+        SetStandInControlInput(&input);
+        AssignEntity entity{defender->script.data(), defender->team, defender->index, defender};
+        EXPECT_EQ(CheckDefenderInput(entity), 0);
+        EXPECT_EQ(state.pendingAction, action) << "carry " << int{carry};
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(FormationWalk, EachWayToTheSpotHasItsHeadingFacingAndSpeed)
         float speed;
         bool sideStepClip;
     };
-    const std::array<Case, 5> cases = {{
+    const std::array<Case, 6> cases = {{
         {"across behind the line he faces the line and steps into it",
          {-4, -2},
          0,
@@ -99,6 +99,18 @@ TEST_F(FormationWalk, EachWayToTheSpotHasItsHeadingFacingAndSpeed)
          90,
          0.8f,
          false},
+        {"turned across again after a side step he steps into the line again",
+         {-4, -2},
+         0,
+         0,
+         {1, -2},
+         kSideStepAllowed,
+         1,
+         std::nullopt,
+         0,
+         90,
+         0.0f,
+         true},
         {"without the side step he faces his way", {-4, -2}, 0, 0, {1, -2}, 0, 0, std::nullopt, 0, 0, 0.8f, false},
         {"a wide player backing up keeps facing the line",
          {10, -3},

@@ -125,5 +125,30 @@ TEST_F(PocketLocomotion, AComputerPasserWhosePassPlayHasCompletedItsOwnDropHasLe
     EXPECT_TRUE(BallHolderLeftPocket(*passer_));
 }
 
+TEST_F(PocketLocomotion, AHolderTurningHardInThePocketKeepsTheLimitOfHisPace)
+{
+    // A turn of 122 degrees or more slows a runner to 0.14178863 - sin(181 degrees - a) x 0.07089432; in the pocket
+    // the limit is his pace itself, and only his speed rating caps it. Without the ball he is a runner again.
+    constexpr float kTurningSpeed = 0.14178863f;
+    constexpr float kTurningSlack = 0.07089432f;
+    constexpr float kDegree = 46603.38f;  ///< binary angle units in a degree
+    const float rated = RatingFactorF(static_cast<float>(passer_->RatingOf(Rating::Speed)));
+    const core::Angle a = static_cast<core::Angle>(122.0f * kDegree);
+    const float turning =
+        kTurningSpeed - core::AngleSin(static_cast<core::Angle>(181.0f * kDegree) - a) * kTurningSlack;
+    for (const bool holding : {true, false}) {
+        if (!holding)
+            BallReleaseToState(*CurrentBall(), static_cast<int32_t>(BallState::Free), 0);
+        ASSERT_EQ(BallHolderInPocket(*passer_), holding);
+        MotionSpeedFactor(*passer_) = 1.0f;
+        passer_->movementDirection = core::kQuarterTurn;
+        MotionDesiredDirection(*passer_) = (core::kQuarterTurn + a) & core::kAngleMask;
+        SetMotionBytes(*passer_, {static_cast<uint8_t>(SteerMode::TurnToDirection), 0, 0, 0});
+        MotionLimitsPlayer(*passer_);
+        EXPECT_NEAR(passer_->motion.rateLimit, holding ? kTurningSpeed * rated : turning, 1e-5f)
+            << (holding ? "in the pocket" : "without the ball");
+    }
+}
+
 }  // namespace
 }  // namespace match

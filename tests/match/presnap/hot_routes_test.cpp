@@ -1,5 +1,6 @@
 // Audibles and hot routes: a stored audible keeps at most ten commands and ends after the one marked last, a hot
 // route set again only changes its kind, and a sixth user route of a play is ignored.
+#include "match/assign/commands/command_tables.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/assign/presnap/presnap_motion.h"
 #include "match/flow/state/match_playbooks.h"
@@ -176,6 +177,9 @@ TEST_F(DefenseOverload, TheCodeCountsTheLinebackersAndBacksNearTheLineOnEachSide
 
 TEST_F(HotRoutes, ASafetyShiftMovesTheDeepZoneOfAPlayWhoseLastCommandItIs)
 {
+    // A stored assignment is read by the player scripts' own count, which knows the players' slots from their table.
+    AssignTablesCreate(kAssignKindCount);
+    AssignInstallPlayerTable(AssignKind::Player);
     ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
     ASSERT_NE(PlaybookBlockInit(), nullptr);
     PlaybookPushSelection(1, 1, 0, 0, 0);
@@ -192,6 +196,7 @@ TEST_F(HotRoutes, ASafetyShiftMovesTheDeepZoneOfAPlayWhoseLastCommandItIs)
     EXPECT_EQ((*shifted)[0], (CommandBytes{40, 1, 0, 0})) << "type 1 maps kind 3 to 1";
     PlaybookBlockRelease();
     ForgetPlayers();
+    AssignTablesDestroy();
 }
 
 TEST_F(HotRoutes, AtTheSnapOnlyAMarkedSetDefenderTakesHisAudiblesZoneDropFlagged)

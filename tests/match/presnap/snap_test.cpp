@@ -8,6 +8,7 @@
 #include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/presnap/moves.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/passing/vision_cone.h"
 #include "match/flow/records/drive_log.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/scrimmage.h"
@@ -239,6 +240,27 @@ TEST_F(Snap, ALinemanWaitingToBlockIsPutInHisBlockModeAtTheSnap)
     ASSERT_EQ(passBlocker.script[0].Opcode(), 51);
     EXPECT_EQ(EngagementOf(passBlocker).blockMode, BlockMode::PassBlock);
     EXPECT_EQ(EngagementOf(runBlocker).blockMode, BlockMode::RunBlock);
+}
+
+TEST_F(Snap, ThePassersLookStartsWithTheFirstManOnThePassPlayOrElseWithPlayerZero)
+{
+    constexpr uint8_t kPassPlay = 18;
+    CreateVisionCone();
+    RulesSetDown(1);
+    FieldPlayer& passer = *PlayerRecordAt(0, 3);
+    passer.script[0] = {{kPassPlay, 0, 0, 0}};
+    SnapStart();
+    ASSERT_NE(GetVisionCone(), nullptr);
+    EXPECT_EQ(GetVisionCone()->looker, passer.Handle());
+    // A play on which nobody throws (a run, a kick) looks with player 0.
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            PlayerRecordAt(side, index)->script = {};
+    BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));
+    CurrentBall()->position = {0, 0, 0};
+    SnapStart();
+    EXPECT_EQ(GetVisionCone()->looker, quarterback_->Handle());
+    DestroyVisionCone();
 }
 
 TEST_F(Snap, TheSnapStartsAStoppedGameClockSaveAtAKickOffOrATry)

@@ -212,15 +212,17 @@ DbResult MatchSetUp(MatchRequest request, bool& ready)
     TeamId away = kNoTeam;
     bool ownerMode = false;
     DB_TRY(OwnerMode(ownerMode));
+    // Teams that cannot be read leave the match not ready, which is no failure: a one-off game is set up before the
+    // teams that stand in its slots have rows of their own.
+    bool teamsReady = true;
     if (request.start == GameStart::UnderWay)
         DB_TRY(DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away));
-    else
-        DB_TRY(MatchTeamsRead(home, away));
+    else if (MatchTeamsRead(home, away) != DbResult::Ok)
+        teamsReady = false;
 
     // Once copies exist, the franchise's hook takes the place of the copying and decides whether the match may go
     // on. A match under way keeps the copies that it is played with; a new one, which the hook does not copy, gets
     // its own teams copied afresh, so that it is not played with the copies of the match before it.
-    bool teamsReady = true;
     const bool hookCopies = state.copiesMade && state.franchise.copy != nullptr;
     if (hookCopies)
         DB_TRY(state.franchise.copy(home, away, request.venue, teamsReady));

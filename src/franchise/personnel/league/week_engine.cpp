@@ -3,6 +3,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/owner_comments.h"
 #include "franchise/personnel/league/schedule_builder.h"
@@ -12,13 +13,16 @@
 #include "franchise/records/league/standings.h"
 #include "franchise/records/league/team_records.h"
 #include "franchise/records/reports/franchise_reports.h"
+#include "franchise/records/setup/special_game.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/schedule.h"
 #include "franchise/season/steps/draft_order.h"
 #include "franchise/season/steps/skivor_steps.h"
+#include "franchise/season/steps/team_steps.h"
 #include "franchise/staff/league/playoffs.h"
+#include "franchise/staff/league/season_records.h"
 #include "franchise/staff/owner/owner_books.h"
 #include "franchise/staff/owner/owner_week.h"
 #include "franchise/staff/skivors/job_rating.h"
@@ -291,6 +295,33 @@ DbResult SimulateUntil(int32_t week, int32_t game, UserGames userGames, const Ga
     if (afterGame)
         DB_TRY(afterGame(kLoopEnd, kNoGameNumber));
     return tables.Release();
+}
+
+DbResult ExhibitionGameSetup(ExhibitionSide away, ExhibitionSide home)
+{
+    int32_t stage = 0;
+    int32_t weekType = 0;
+    int32_t week = kNoWeek;
+    DB_TRY(DbExec("select SEST into ?, SEWT into ?, SEWN into ? from SEAI"_q, &stage, &weekType, &week));
+    // The season's own stage and week type come back from here when the one-off game is removed.
+    if (!DbExists("select * from MTGI"_q))
+        DB_TRY(DbExec("insert into MTGI set MTGT = ?"_q, SpecialGame{}.gameType));
+    DB_TRY(DbExec("update MTGI set SEST = ?, SEWT = ?"_q, stage, weekType));
+    int32_t game = kNoGameNumber;
+    DB_TRY(OneOffGameInsert(week, game));
+    DB_TRY(AllStarTeamsSet(home.team, away.team, home.fromLeagueFile, away.fromLeagueFile));
+    // The uniforms chosen for the game outlast the reset of the game's row; an unchosen one reads 15 or above.
+    constexpr int32_t kNoUniform = 15;
+    int32_t awayUniform = kNoUniform;
+    int32_t homeUniform = kNoUniform;
+    DB_TRY(DbExec("select GAUN into ?, GHUN into ? from GINF"_q, &awayUniform, &homeUniform));
+    DB_TRY(GameInfoReset());
+    if (awayUniform < kNoUniform)
+        DB_TRY(DbExec("update GINF set GAUN = ?"_q, awayUniform));
+    if (homeUniform < kNoUniform)
+        DB_TRY(DbExec("update GINF set GHUN = ?"_q, homeUniform));
+    bool ready = false;  // the phase that plays the game sets it up again, and refuses it there when it is not ready
+    return ScheduledMatchSetUp(week, game, MatchRequest{}, ready);
 }
 
 }  // namespace franchise

@@ -1,11 +1,16 @@
 #include "franchise/season/steps/team_steps.h"
 
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/records/roster/captains.h"
 #include "franchise/records/roster/jerseys.h"
+#include "franchise/records/setup/setup_slots.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace franchise {
 
@@ -54,6 +59,47 @@ ConferencePair ConferenceOrderOf(int32_t season)
     const int32_t a = entry(first);
     const int32_t b = entry(first + 1);
     return season % 2 == 1 ? ConferencePair{a, b} : ConferencePair{b, a};
+}
+
+namespace {
+
+/// A one-off game's side: set-up slot, the team that stands in it, the team it comes from and where its data is read.
+DbResult OneOffSlotSet(int32_t slot, TeamId slotTeam, TeamId source, bool fromLeague)
+{
+    // A team brought from the league file may have no row in the franchise: its row is read from the league then.
+    DbValueList row{"TTYP"_cc, "TDRI"_cc, "CGID"_cc, "DGID"_cc, "DISN"_cc};
+    DbResult read = DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == source, row);
+    if (read == DbResult::NoRow && fromLeague)
+        read = DbSelectFirst(DbTableList(kLeagueDb, "TEAM"_cc), DbCol("TGID"_cc) == source, row);
+    DB_TRY(read);
+    const SetupTeam team{.team = slotTeam, .source = source, .type = row.Int("TTYP"_cc), .image = row.Int("TDRI"_cc)};
+    const SetupPlace place{row.Int("CGID"_cc), row.Int("DGID"_cc), row.Int("DISN"_cc)};
+    DB_TRY(SetupSlotWriteTeam(slot, team));
+    DB_TRY(SetupSlotSetPlace(slot, place));
+    return SetupSlotSetLoadFlag(slot, fromLeague ? SetupSource::League : SetupSource::CurrentDatabase);
+}
+
+}  // namespace
+
+DbResult AllStarTeamsSet(TeamId home, TeamId away, bool homeFlag, bool awayFlag)
+{
+    DB_TRY(OneOffSlotSet(0, kHomeSlotTeam, home, homeFlag));
+    DB_TRY(OneOffSlotSet(1, kAwaySlotTeam, away, awayFlag));
+    // Played on one machine, the players of the two teams are listed under the teams that stand in for them, so that
+    // what counts a team's available players counts theirs.
+    if (IsOnlineMatchMode())
+        return DbResult::Ok;
+    for (const auto& [slotTeam, source] : {std::pair{kHomeSlotTeam, home}, std::pair{kAwaySlotTeam, away}}) {
+        std::vector<PlayerId> players;
+        PlayerId player = kNoPlayer;
+        DbScan rows("select PGID into ? from PLAY where TGID = ?"_q, &player, source);
+        while (rows.Next())
+            players.push_back(player);
+        DB_TRY(rows.Result());
+        for (const PlayerId listed : players)
+            DB_TRY(DbExec("insert into PLIA set TGID = ?, PGID = ?"_q, slotTeam, listed));
+    }
+    return DbResult::Ok;
 }
 
 DbResult InjuryReportReset()

@@ -4,6 +4,7 @@
 #include "match/people/play_summary.h"
 
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/engine/kicking/kick_launch.h"
 #include "match/flow/phases/live_play.h"
@@ -25,6 +26,7 @@
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
+#include "pending/online.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -447,8 +449,10 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     // record; the rules object has no result operation of its own to run on it.
     PlayResultScore(record, quiet);
     // The kick that follows is spotted with down 0: the free kick after a safety, else the kick-off, moved by any
-    // re-kick yards that a foul left.
+    // re-kick yards that a foul left. An online game's report, when it is still due, goes out first.
     if ((record.flags & kResultNoNextDown) != 0) {
+        if (franchise::IsOnlineMatchMode() && pending::OnlineReportPending())
+            pending::OnlineReportSend();
         if (record.resultType == kSafetyPoints)
             SetUpFreeKickAfterSafety();
         else

@@ -5,6 +5,7 @@
 #include "core/state/state_blocks.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/people/entity.h"
+#include "match/world/contact/tackle_measures.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>
@@ -321,29 +322,19 @@ void ContactStaticBounce(FieldEntity& person, core::Vec3T point)
     ContactApply({body.impulse.x, body.impulse.y}, nullptr, person);
 }
 
-namespace {
-
-/// Whether the person's last move points within a quarter turn of the way from where he was to where the other was.
-bool MovesToward(const FieldEntity& person, const FieldEntity& other)
-{
-    const core::Vec2T moved = {person.position.x - person.previousPosition.x,
-                               person.position.y - person.previousPosition.y};
-    if (moved.x == 0.0f && moved.y == 0.0f)
-        return false;
-    const core::Vec2T toOther = {other.previousPosition.x - person.previousPosition.x,
-                                 other.previousPosition.y - person.previousPosition.y};
-    const core::Angle moveAngle = core::AngleAtan2(moved.y, moved.x);
-    const core::Angle otherAngle = core::AngleAtan2(toOther.y, toOther.x);
-    return core::AngleDistance(moveAngle, otherAngle) < core::kQuarterTurn;
-}
-
-}  // namespace
-
 void ContactPairCheck(FieldEntity& a, FieldEntity& b)
 {
-    const bool aApproaches = MovesToward(a, b);
-    const bool bApproaches = MovesToward(b, a);
-    if (!aApproaches && !bApproaches)
+    // A person approaches when his last move points within a quarter turn of the way from where he was to where the
+    // other was.
+    Mover moverA;
+    Mover moverB;
+    moverA.position = a.position;
+    moverA.prevPosition = a.previousPosition;
+    moverB.position = b.position;
+    moverB.prevPosition = b.previousPosition;
+    bool aApproaches = false;
+    bool bApproaches = false;
+    if (!MoverFacingTest(moverA, moverB, core::kHalfTurn, aApproaches, bApproaches))
         return;
     if (aApproaches && Movable(a, b))
         SetBack(a);

@@ -242,7 +242,6 @@ void SnapStart()
         AssignCoverageAtSnap();
     } else if (kind == PlayKind::SafetyFreeKick)
         ScrimSetFlag(kScrimFlagSafetyKick, true);
-    ResetVisionCone(nullptr, nullptr);
     // 4. Each side's snap step, the hot routes and audibles, the man in motion.
     for (int32_t side = 0; side < 2; ++side)
         SideSnapStep(side);
@@ -277,14 +276,17 @@ void SnapStart()
         ClockAtSnap();
     // The rules' per-play state is the scrimmage's, which the new play has already cleared.
     RamholdReset();
-    // 8. The passer of the vision cone.
-    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+    // 8. The passer of the vision cone: the first offense player with the pass play, or player 0 on a play that
+    // has none.
+    FieldPlayer* passer = nullptr;
+    for (uint8_t index = 0; index < kPlayersPerSide && passer == nullptr; ++index) {
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(offense), index);
-        if (player != nullptr && HoldsCommand(*player, kOpPassPlay)) {
-            ResetVisionCone(player, PrimaryReceiverPlayer());
-            break;
-        }
+        if (player != nullptr && HoldsCommand(*player, kOpPassPlay))
+            passer = player;
     }
+    if (passer == nullptr)
+        passer = PlayerRecordAt(static_cast<uint8_t>(offense), 0);
+    ResetVisionCone(passer, PrimaryReceiverPlayer());
     // 9.-13. Route memory, the blitz pick-up, the team's statistic, the play history and the blitz's replay event.
     NoteRouteMemory(offense, defense, ballAt.x);
     // Every snap has the defence's play against it, called or taken from its default list, so the defence's playbook

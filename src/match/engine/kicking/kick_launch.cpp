@@ -425,7 +425,7 @@ void LaunchKick(FieldPlayer& kicker, PlayKind kind)
     if (ball == nullptr)
         return;
     PlanKickInputs(kind, kicker);
-    ScrimSetKicker(kicker);
+    ScrimSetPassTarget(&kicker);
     float aimX = 0;
     float aimY = 0;
     KickMeterAim(&aimX, &aimY);

@@ -583,7 +583,7 @@ ReceiverRead ReadReceiver(const FieldPlayer& receiver)
                     ++count;
             }
         } else if (command == kPressCommand && l->script[0].bytes[1] == receiver.index) {
-            if (l->work.bytes[0] != std::byte{0})
+            if (l->work.press.pressFlag != 0)
                 return ReceiverRead::Covered;
         } else if (command == kPressCommand || command == kPressTurnCommand) {
             if (inThrowLane(2))

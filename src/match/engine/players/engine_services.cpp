@@ -392,13 +392,8 @@ PlayerPlayEntry* PlayEntryOf(const FieldPlayer& player)
 /// The stored commands of an entry, up to the empty one or the one marked last.
 size_t StoredCount(const PlayerPlayEntry& entry)
 {
-    size_t n = 0;
-    while (n < entry.commands.size() && !entry.commands[n].Empty()) {
-        ++n;
-        if ((entry.commands[n - 1].Opcode() & kAssignLastMark) != 0)
-            break;
-    }
-    return n;
+    static_assert(kPlayListCommands >= kPlayerScriptSlots);
+    return AssignCountToMarked(AssignKind::Player, entry.commands.data());
 }
 
 void MarkSwappedCoverage(PlayerPlayEntry& entry)

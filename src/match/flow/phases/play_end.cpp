@@ -1,6 +1,7 @@
 #include "match/flow/phases/play_end.h"
 #include "match/engine/players/player_flags.h"
 
+#include "match/assign/anim/second_layers.h"
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/camera/camera_block.h"
@@ -22,6 +23,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
@@ -35,6 +37,8 @@
 #include "franchise/data/game_state.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
+#include "pending/match_steps.h"
+#include "pending/match_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +83,9 @@ enum class PlayerBit : uint32_t {
     GainedEndsPlay = 1u << 23,
     DownInEndZone = 1u << 24,
 };
+
+/// The staff role of a side's head skivor.
+constexpr int32_t kHeadSkivorRole = 0;
 
 /// The command of a player who lies injured on the field.
 constexpr uint8_t kInjuredCommand = 72;
@@ -202,12 +209,45 @@ FieldPlayer* NearestOpponent(const FieldEntity& of)
     return NearestTeamPlayer({of.position.x, of.position.y}, nullptr, other);
 }
 
-void TouchdownSignals(FieldPlayer& carrier)
+/// The user's controller of the player's side moves to him, unless he is marked to stay with the computer.
+void ControllerTakes(FieldPlayer& player)
+{
+    const uint8_t controller = PctlSideController(player.team);
+    if (controller != kNoSideController && !Has(player, PlayerBit::Controlled))
+        pending::PctlSwitchToPlayer(controller, player);
+}
+
+/// The player who threw the play's last pass: the ball's last holder while the pass is in the air, the thrower of
+/// the play's last pass once a receiver holds it.
+FieldEntity* PassLauncher(const BallRecord& ball)
+{
+    if (ball.state == static_cast<int32_t>(BallState::Pass))
+        return BallLastHolder(&ball);
+    for (int32_t i = IGStateEventCount() - 1; i >= 0; --i)
+        if (const IGStateEvent* event = IGStateEventAt(i); event->code == static_cast<uint16_t>(EventCode::PassThrown))
+            return EntityFromHandle(event->subject);
+    return nullptr;
+}
+
+/// An incompletion's words: the receiver's x and y, truncated, and how far the nearest opponent stood from him.
+void IncompletionDetails(IGStateEvent& event, const FieldEntity& receiver)
+{
+    event.detailA = static_cast<uint32_t>(static_cast<int32_t>(receiver.position.x));
+    event.detailB = static_cast<uint32_t>(static_cast<int32_t>(receiver.position.y));
+    float distance = 0;
+    // Only the distance to him is wanted.
+    (void)NearestTeamPlayer({receiver.position.x, receiver.position.y}, &distance,
+                            static_cast<uint8_t>(receiver.team == 0 ? 1 : 0));
+    event.extra = static_cast<uint16_t>(std::max(0.0f, distance));
+}
+
+/// The touchdown's mark, its sound and its replay event: on the try the try's score stands for all of them.
+void TouchdownMarks(FieldPlayer& carrier)
 {
     ScrimSetFlag(ScrimBit::Touchdown, true);
     SoundEventPost(34);
-    Replay(ScrimDown() == kDownTry ? ReplayId::TryScore : ReplayId::Touchdown, &carrier, &carrier.position);
-    RefereesOnDeadBall();
+    const bool onTry = ScrimDown() == kDownTry;
+    Replay(onTry ? ReplayId::TryScore : ReplayId::Touchdown, &carrier, &carrier.position);
 }
 
 /// The carrier's ball crossed the line for the first time this play.
@@ -262,21 +302,21 @@ void TwentyYardRun(FieldPlayer& carrier, FieldPoint spot)
 bool TouchdownCheck(FieldPlayer& carrier, BallRecord& ball)
 {
     FieldPoint p = BallPoint(ball);
-    int32_t down = 0;
-    (void)down;
     if (!CarrierInEndZone(carrier, p))
         return false;
-    TouchdownSignals(carrier);
-    Replay(ReplayId::TouchdownRun, &carrier, &carrier.position);
+    TouchdownMarks(carrier);
+    if (ScrimDown() != kDownTry)
+        Replay(ReplayId::TouchdownRun, &carrier, &carrier.position);
     if (FieldPlayer* near = NearestOpponent(carrier))
         Replay(ReplayId::NearestOpponent, near, &near->position);
+    const float x = std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX);
     if (p.y >= kGoalLineY)
-        Post(EventCode::Touchdown, &carrier, std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y);
-    if (IGStateEvent* event =
-            NewEvent(EventCode::BallDead, &carrier, std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y)) {
+        Post(EventCode::Touchdown, &carrier, x, p.y);
+    if (IGStateEvent* event = NewEvent(EventCode::BallDead, &carrier, x, p.y)) {
         event->detailA = carrier.Handle();
         IGStatePostEvent();
     }
+    RefereesOnDeadBall();
     RulesEndPlay();
     return true;
 }
@@ -295,7 +335,8 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         ChallengeTackleSpot(&carrier, carrier.position.x, y);
         if (y > kGoalLineY) {
             carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
-            TouchdownSignals(carrier);
+            TouchdownMarks(carrier);
+            RefereesOnDeadBall();
         }
     }
     FieldEntity* tackler = ScrimTackler();
@@ -412,6 +453,7 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
         }
         return true;
     }
+    GameCameraUnflipAll();
     bool dead = overshoot >= kDeadOvershoot || !BallGroundTouched(&ball);
     // A loose ball (a fumble, a muffed or a dropped pitch) that lies out of the field is dead there: the ground rule
     // above would keep one that the players beside it touch from tick to tick live for ever.
@@ -436,9 +478,17 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
             }
             if (ball.exchangeCode >= 1 && ball.exchangeCode <= 3 &&
                 ball.prevState == static_cast<int32_t>(BallState::Pass)) {
-                Post(EventCode::OutWithIncompleteCatch, BallLastHolder(&ball), point.x, point.y);
+                FieldEntity* passer = PassLauncher(ball);
+                if (IGStateEvent* event = NewEvent(EventCode::OutWithIncompleteCatch, passer, point.x, point.y)) {
+                    event->detailA = static_cast<uint32_t>(static_cast<int32_t>(h->position.x));
+                    event->detailB = static_cast<uint32_t>(static_cast<int32_t>(h->position.y));
+                    IGStatePostEvent();
+                }
                 ChallengeCatchCheck(*h);
-                Post(EventCode::Incomplete, h, point.x, point.y);
+                if (IGStateEvent* event = NewEvent(EventCode::Incomplete, passer, point.x, point.y)) {
+                    IncompletionDetails(*event, *h);
+                    IGStatePostEvent();
+                }
             } else if (OfSide(*h, ScrimDefenseSide()) && ball.prevState == static_cast<int32_t>(BallState::Dead) &&
                        ball.prevSubState == static_cast<int32_t>(BallDeadSub::PuntLying) &&
                        ScrimFlag(ScrimBit::KickMayTouchback) && point.y > -kGoalLineY) {
@@ -726,14 +776,17 @@ bool ResolvePossession(FieldPlayer& player)
             }
             break;
         case BallState::Punt:
+            GameCameraUnflipAll();
             if (!OfSide(player, ScrimSnapOffenseSide())) {
                 code = EventCode::PuntGained;
             } else if (offense) {
                 code = EventCode::Recovery;
                 DriveNoteTurnoverTime();
             } else if (!ScrimFlag(ScrimBit::KickTouched)) {
+                // The ball is noted first; the point that the play keeps, when it keeps one, is where it is downed.
                 ScrimNoteEndZonePoint(at);
-                (void)ScrimEndZonePoint(at);  // just noted: it is there, and `at` takes its kept form
+                if (FieldPoint kept{}; ScrimEndZonePoint(kept))
+                    at = kept;
                 Set(player, PlayerBit::GainedEndsPlay, true);
                 code = EventCode::PuntDowned;
                 detailA = 1;
@@ -748,6 +801,7 @@ bool ResolvePossession(FieldPlayer& player)
             Replay(ReplayId::Recovery, &player, &player.position);
             break;
         case BallState::FreeKick:
+            GameCameraUnflipAll();
             if (OfSide(player, ScrimSnapOffenseSide())) {
                 if (ScrimLastResultKind() == -2) {
                     const FieldPoint here{player.position.x, player.position.y};
@@ -781,6 +835,7 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
 {
     BallGiveTo(ball, player);
     BallSetTarget(&ball, nullptr);
+    PlayerChooseCarryStyle(player);
     Set(player, PlayerBit::DownInEndZone, false);
     const int32_t t = ball.prevState;
     const int32_t u = ball.prevSubState;
@@ -860,6 +915,8 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
         else
             AssignReplace(AssignKind::Player, r->script.data(), command, entity);
     }
+    ControllerTakes(player);
+    GameCameraUnflipAll();
     DefenseCommandsRefresh();
 }
 
@@ -871,8 +928,10 @@ bool PickUpBall(BallRecord& ball, FieldPlayer& player)
             return target != nullptr && target->team == player.team;
         return !Live();
     }
+    pending::CatchSound(player, ball);
     BallSetTarget(&ball, nullptr);
     BallGiveTo(ball, player);
+    PlayerChooseCarryStyle(player);
     SoundEventPost(1);
     if (&ball == CurrentBall()) {
         ResolvePossession(player);
@@ -886,6 +945,9 @@ bool PickUpBall(BallRecord& ball, FieldPlayer& player)
                 (void)RecordPlayerReplayEvent(player);
             }
         }
+        constexpr uint8_t kKneelCommand = 53;
+        if (player.script[1].Opcode() != kKneelCommand || CurrentPlayKindVariant() != 0)
+            ControllerTakes(player);
     }
     return true;
 }
@@ -922,13 +984,7 @@ void PassIncomplete()
     FieldEntity* target = BallTargetOf(ball);
     if (IGStateEvent* event = NewEvent(EventCode::Incomplete, thrower, ball->position.x, ball->position.y)) {
         if (target != nullptr) {
-            event->detailA = static_cast<uint32_t>(static_cast<int32_t>(target->position.x));
-            event->detailB = static_cast<uint32_t>(static_cast<int32_t>(target->position.y));
-            float distance = 0;
-            // Only the distance to him is wanted.
-            (void)NearestTeamPlayer({target->position.x, target->position.y}, &distance,
-                                    static_cast<uint8_t>(target->team == 0 ? 1 : 0));
-            event->extra = static_cast<uint16_t>(std::max(0.0f, distance));
+            IncompletionDetails(*event, *target);
         } else {
             event->detailA = static_cast<uint32_t>(static_cast<int32_t>(ball->position.x));
             event->detailB = static_cast<uint32_t>(static_cast<int32_t>(ball->position.y));
@@ -952,15 +1008,23 @@ bool FieldGoalJudge(BallRecord& ball, bool final)
     float overshoot = 0;
     const FieldClass c = ClassifyFieldPosition({p.x, p.y}, &overshoot);
     bool good = false;
+    // Past the posts the ball is taken back along its flight by its overshoot beyond the end line; one with no speed
+    // along the field cannot be taken back, and waits for the flight's end like a kick short of the posts.
     if (c == FieldClass::BeyondEndLine && p.y > kGoalPostPlaneY && ball.velocity.y != 0) {
-        const float back = (p.y - kGoalPostPlaneY) / ball.velocity.y;
+        const float back = overshoot / ball.velocity.y;
         p = {p.x - ball.velocity.x * back, p.y - ball.velocity.y * back, p.z - ball.velocity.z * back};
         good = p.z >= kCrossbarHeight && p.x >= -kUprightHalfWidth && p.x <= kUprightHalfWidth;
     } else if (!final) {
         return false;
     }
     Post(good ? EventCode::KickGood : EventCode::KickNoGood, kicker, p.x, p.y);
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::BlockA), true);
     Replay(good ? ReplayId::KickGood : ReplayId::KickNoGood, kicker, &p);
+    const int32_t snapped = ScrimSnapOffenseSide();
+    for (const auto& [side, id] :
+         {std::pair{snapped, ReplayId::HeadSkivorSnap}, std::pair{1 - snapped, ReplayId::HeadSkivorOther}})
+        if (const StaffCharacter* skivor = StaffFindByRole(static_cast<uint8_t>(side), kHeadSkivorRole))
+            Replay(id, &skivor->Entity(), &skivor->Entity().position);
     RefereesOnKickAtGoal(good ? static_cast<int32_t>(EventCode::KickGood) : static_cast<int32_t>(EventCode::KickNoGood),
                          {p.x, p.y});
     ScrimSetPassTarget(nullptr);

@@ -38,6 +38,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/props.h"
 #include "match/steps/snap_kick/snap_steps.h"
 #include "match/world/ball/ball.h"
@@ -135,18 +136,24 @@ struct PrePlayModule {
     PrePlayHooks hooks;
 };
 PrePlayModule prep;
+/// The first failed read of a kicker's rating, kept for the match's report.
+tdb::DbResult kickerReadFailure = tdb::DbResult::Ok;
 
-/// The compare leaves out the pad snapshot, which is the host's and not the match's.
+/// The compare takes the fields from the steps to the replay mark and from the menu scroll to the end. Those between
+/// are left out: the pad snapshot is the host's, the celebration's effects and the kick-off camera's stream exist
+/// only where the match is drawn, and the pre-snap counters beside them go with them.
 uint32_t PrePlaySum(const PrePlayBlock& b)
 {
     FieldChecksum c;
     c.AddBytes(&b.steps, sizeof(b.steps)).AddBytes(b.sideRecords.data(), sizeof(b.sideRecords));
     c.AddBytes(b.receiverOrder.data(), b.receiverOrder.size());
     c.Add(b.tempo).Add(b.previousTempo).Add(b.tempoBefore).Add(b.replayMark);
-    c.Add(b.audibleCount).Add(b.cpuAudibleAllowed).Add(b.celebrationState);
-    c.AddBytes(b.effectSlots.data(), sizeof(b.effectSlots)).Add(b.celebrationFrames).Add(b.formationVariant);
-    c.Add(b.kickOffStream).Add(b.cpuCadenceTimer).Add(b.inputLock).Add(b.cadenceCalls).Add(b.menuScroll);
-    c.Add(b.kickerRating).Add(b.snapValue).Add(b.cadenceStart).Add(b.playClockAtEnter).Add(b.hotRoutePosition);
+    c.Add(b.menuScroll)
+        .Add(b.kickerRating)
+        .Add(b.snapValue)
+        .Add(b.cadenceStart)
+        .Add(b.playClockAtEnter)
+        .Add(b.hotRoutePosition);
     c.Add(b.playClockFrozen).Add(b.gameClockFrozen).Add(b.preSnapFrames).Add(b.kickOffSetupDone).Add(b.set);
     c.Add(b.cadenceStartFixed).Add(b.cpuFormationChanged).Add(b.cpuBothSidesAudibleDone).Add(b.furtherByte);
     return c.Add(b.hotRouteCounted).Add(b.menuFlag).Add(b.timeoutWhenSet).Value();
@@ -414,6 +421,23 @@ FieldPlayer* Quarterback()
     return quarterback != nullptr ? quarterback : PlayerRecordAt(side, 0);
 }
 
+/// The offense goes over to a formation variant: its audible formation of that slot is restored, the quarterback
+/// signals the change, a defence that nobody plays answers it, and the cameras take the play's mode.
+void ChangeFormationVariant(int32_t variant)
+{
+    constexpr int32_t kVariantSignal = 1;
+    constexpr int32_t kVariantSignalParameter = 90;
+    const int32_t offense = ScrimOffenseSide();
+    RestoreAudibleFormation(offense, variant);
+    if (FieldPlayer* quarterback = Quarterback())
+        PlayerSignalEvent19(*quarterback, kVariantSignal, kVariantSignalParameter);
+    if (!PlayPhasesInDrill() && !SideHasController(ScrimDefenseSide())) {
+        PlayScriptRegisters registers;
+        RunDefenseScript(registers, kScript2);
+    }
+    SetCameraModeFromPlayKind(true);
+}
+
 bool QuarterbackReadsTheDefence(const FieldPlayer* quarterback)
 {
     constexpr uint32_t kLinedUpFlag = 0x40000;
@@ -449,6 +473,8 @@ bool CpuPreSnapAction()
     if (b.cpuFormationChanged == 0 && QuarterbackReadsTheDefence(quarterback) && playAllows &&
         gameClock > kClockFloor && playClock > kClockFloor) {
         b.cpuFormationChanged = 1;
+        // The computer's change goes through the menu's checks: a variant that its playbook does not offer would
+        // move the men to new spots while the offense stays set for the snap, and it would snap with them walking.
         SetFormationVariant(core::RandomInRange(core::RandomStream::Game, kFormationVariants));
         return true;
     }
@@ -456,6 +482,7 @@ bool CpuPreSnapAction()
         playClock > kAudibleClockFloor && quarterback != nullptr &&
         quarterback->CurrentAnimId() != kThinkingAnimation && QuarterbackReadsTheDefence(quarterback) &&
         core::RandomInRange(core::RandomStream::Game, std::max(playClock, 1)) > kClockFloor) {
+        PlayerSignalEvent19(*quarterback, 1, 1);
         if (core::RandomUnit(core::RandomStream::Game) < kNewPlayChance) {
             RunOffenseScript(registers, kScript0);
             LoadSelectedPlay(ScrimOffenseSide());
@@ -722,6 +749,7 @@ public:
         std::iota(prep.block->receiverOrder.begin(), prep.block->receiverOrder.end(), uint8_t{0});
         prep.block->kickerRating = -1;
         prep.block->kickOffStream = -1;
+        kickerReadFailure = tdb::DbResult::Ok;
     }
     void Unregister() override { prep.block = nullptr; }
 
@@ -762,7 +790,7 @@ public:
         // play, or nothing would set them for the snap.
         const bool placed = PreviousPlayPhase() == PlayPhase::PlayCall;
         if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || placed || OffenseAllLinedUp() ||
-            b.tempo == PrePlayTempo::Hurry) {
+            ScrimHurryUp(ScrimOffenseSide())) {
             (void)SidePrePlay(ScrimOffenseSide());
             (void)SidePrePlay(ScrimDefenseSide());
         }
@@ -825,11 +853,9 @@ public:
         const bool someoneControls = SideHasController(0) || SideHasController(1) || pending::DrillWantsKickOffSetUp();
         if (ScrimDown() == kDownKickOff && someoneControls && b.set == 0 && b.kickOffSetupDone == 0)
             KickOffSetUp();
-        if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry) {
-            b.tempo = PrePlayTempo::Late;
-            if (CurrentPlayPhase() == PlayPhase::PrePlay)
-                PrePlayComputeCadenceStart();
-        }
+        // A late tempo draws no snap second: set as any tempo is, the snap value and the cadence start follow it.
+        if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
+            SetPrePlayTempo(PrePlayTempo::Late);
         KickOffCameraStart();
         (void)BallsSetRenderFlag(true);  // whether they were all shown before: they are shown now either way
         // Of the engine's state only what its own per-play resets clear lives from play to play; no further byte of
@@ -867,9 +893,12 @@ public:
         ClockAtReady();
         CameraClockFreezes();
         RunPhaseSteps(b.steps, steps);
-        DefensePreSnapRead();
         OffenseBecomesSet();
         MotionManUpdate();
+        // The defence's pre-snap frame reads the offense as the motion man left it this frame.
+        DefensePreSnapRead();
+        if (franchise::IsOnlineMatchMode())
+            pending::OnlineScreenPreSnapFrame();
         ClockAiTimeoutQuery();
         ClockAiHumanQuery();
         OffenseDecision();
@@ -1137,14 +1166,29 @@ bool InPrePlay()
 
 int32_t KickerRating()
 {
+    using namespace tdb::literals;
     if (prep.block == nullptr)
         return 0;
     if (prep.block->kickerRating < 0) {
-        const FieldPlayer* kicker =
-            PlayerFindByRole(static_cast<uint8_t>(ScrimOffenseSide()), static_cast<uint8_t>(PositionCode::K), 0);
-        prep.block->kickerRating = kicker != nullptr ? kicker->RatingOf(Rating::KickPower) : 0;
+        // The team's kicker is its depth chart's starter, whether or not he is on the field for this down.
+        int32_t kicker = 0;
+        int32_t rating = 0;
+        tdb::DbResult read =
+            tdb::DbExec("select PGID into ? from DCHT where TGID = ? and PPOS = ? and ddep = 0"_q, &kicker,
+                        TeamDbTeamId(ScrimOffenseSide()), static_cast<int32_t>(PositionCode::K));
+        if (read == tdb::DbResult::Ok)
+            read = tdb::DbExec("select PKPR into ? from PLAY where PGID = ?"_q, &rating, kicker);
+        // A team with no kicker listed kicks with none; a failed read is kept for the match's report.
+        if (read != tdb::DbResult::Ok && !tdb::IsNoRow(read) && kickerReadFailure == tdb::DbResult::Ok)
+            kickerReadFailure = read;
+        prep.block->kickerRating = read == tdb::DbResult::Ok ? rating : 0;
     }
     return prep.block->kickerRating;
+}
+
+tdb::DbResult KickerRatingFailure()
+{
+    return kickerReadFailure;
 }
 
 void ForgetKickerRating()
@@ -1157,25 +1201,27 @@ void ForgetKickerRating()
 
 namespace match {
 
-int32_t NextHealthyDepthPlayer(int32_t team, int32_t position, int32_t nth)
+tdb::DbResult NextHealthyDepthPlayer(int32_t team, int32_t position, int32_t nth, int32_t& player)
 {
     using namespace tdb::literals;
-    constexpr int32_t kNone = 0x7FFF;
     constexpr int32_t kDeepest = 31;
+    player = kNoHealthyDepthPlayer;
     int32_t found = 0;
     for (int32_t depth = 0; depth <= kDeepest; ++depth) {
-        int32_t player = kNone;
+        int32_t listed = kNoHealthyDepthPlayer;
         const tdb::DbResult read = tdb::DbExec(
-            "select PGID into ? from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, &player, team, position, depth);
+            "select PGID into ? from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, &listed, team, position, depth);
         if (tdb::IsNoRow(read))
-            return kNone;
+            return tdb::DbResult::Ok;
         if (read != tdb::DbResult::Ok)
-            return kNone;
-        const bool fit = !franchise::InjIsInjured(player) || franchise::InjMayPlayHurt(player);
-        if (fit && found++ == nth)
-            return player;
+            return read;
+        const bool fit = !franchise::InjIsInjured(listed) || franchise::InjMayPlayHurt(listed);
+        if (fit && found++ == nth) {
+            player = listed;
+            return tdb::DbResult::Ok;
+        }
     }
-    return kNone;
+    return tdb::DbResult::Ok;
 }
 
 }  // namespace match
@@ -1185,19 +1231,12 @@ namespace match {
 void SetFormationVariant(int32_t variant)
 {
     constexpr int32_t kSavedSet = 4;
-    constexpr int32_t kScript2 = 2;
     if (prep.block == nullptr || variant == prep.block->formationVariant)
         return;
     prep.block->formationVariant = variant;
-    const int32_t offense = ScrimOffenseSide();
-    if (variant != kSavedSet && PlaybookCandidateFlag(offense, variant) == 0)
+    if (variant != kSavedSet && PlaybookCandidateFlag(ScrimOffenseSide(), variant) == 0)
         return;
-    RestoreAudibleFormation(offense, variant);
-    if (!PlayPhasesInDrill() && !SideHasController(ScrimDefenseSide())) {
-        PlayScriptRegisters registers;
-        RunDefenseScript(registers, kScript2);
-    }
-    GameCameraSetMode(PrePlayCameraMode());
+    ChangeFormationVariant(variant);
 }
 
 }  // namespace match
@@ -1233,6 +1272,9 @@ void AdjustmentMade()
 /// A name of the line or the linebackers: the defence's players of that group take their variants of it.
 void GroupShift(size_t slot, int32_t command, std::string_view prefix, int32_t soundValue)
 {
+    // The line and the linebackers shift as groups; with one defender picked in the menu they stay as they are.
+    if (adjustPlayer != kNoAdjustPlayer)
+        return;
     std::string name;
     switch (command) {
     case kMenuNormal:

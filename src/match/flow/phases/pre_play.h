@@ -5,6 +5,7 @@
 #pragma once
 
 #include "match/flow/phases/phase_steps.h"
+#include "tdb/result.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,7 @@ inline constexpr size_t kReceiverOrderLength = 6;
 
 inline constexpr size_t kCelebrationSlotCount = 15;
 
-/// The 'prep' block. The compare leaves the pad snapshot out.
+/// The 'prep' block. Its compare leaves out the fields from the pad snapshot to the cadence calls.
 struct PrePlayBlock {
     PhaseStepQueue steps;
     std::array<std::array<uint8_t, 32>, 2> sideRecords;
@@ -94,11 +95,16 @@ void BuildReceiverOrder();
 void SetHotRoutePosition(int32_t position);
 void MoveHotRouteReceiver(int32_t to);
 [[nodiscard]] bool InPrePlay();
-/// The offense's kicker's kick-power rating, read once a play.
+/// The kick-power rating of the offense's starting kicker on its depth chart, read once a play; 0 when the team
+/// lists none or the read fails.
 [[nodiscard]] int32_t KickerRating();
+/// The first failed read of a kicker's rating in this match, Ok while none failed.
+[[nodiscard]] tdb::DbResult KickerRatingFailure();
 void ForgetKickerRating();
-/// The nth healthy (or fit to play) player of a team's game depth chart at a position; 0x7FFF for none.
-[[nodiscard]] int32_t NextHealthyDepthPlayer(int32_t team, int32_t position, int32_t nth);
+inline constexpr int32_t kNoHealthyDepthPlayer = 0x7FFF;
+/// The nth healthy (or fit to play) player of a team's game depth chart at a position, kNoHealthyDepthPlayer for
+/// none; a failed read ends the walk with its error.
+[[nodiscard]] tdb::DbResult NextHealthyDepthPlayer(int32_t team, int32_t position, int32_t nth, int32_t& player);
 
 void DefensiveLineShift(int32_t command);
 void LinebackerShift(int32_t command);

@@ -31,6 +31,7 @@
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_play.h"
 #include "match/flow/records/drive_log.h"
 #include "match/flow/records/game_info_copy.h"
 #include "match/flow/records/match_records.h"
@@ -190,7 +191,14 @@ const StartStep kStartSteps[] = {
          CldKindsRegister();
          return true;
      }},
-    {"the balls", [] { return BallArrayRegister(kBalls); }},
+    // As the ball module starts in a watched match: the block, then ball 0 made the current ball.
+    {"the balls",
+     [] {
+         if (!BallArrayRegister(kBalls))
+             return false;
+         BallModuleStart();
+         return true;
+     }},
     // The goal posts and their nets stand in the stadium's static set, which a kicked ball meets.
     {"the static collision set",
      [] {
@@ -346,6 +354,7 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 void TearDown()
 {
     ReleaseMatchStaff();
+    BallModuleStop();
     CelebrationStop();
     ReplayModuleStop();
     SetOffenseCallChoice(nullptr);
@@ -481,6 +490,11 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         outcome.recordResult = lost;
         outcome.recordFailure =
             "the defence's preset matchups could not be read from MLAS: " + std::string(tdb::ToString(lost));
+    }
+    if (const tdb::DbResult lost = KickerRatingFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure =
+            "the offense's kicker could not be read from DCHT and PLAY: " + std::string(tdb::ToString(lost));
     }
     if (const tdb::DbResult lost = StatWriteFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;

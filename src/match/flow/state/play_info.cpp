@@ -856,6 +856,7 @@ void SkvrTendencyBias(int32_t side, float& a, float& b)
     constexpr float kStep = 0.01f;
     int32_t value = kNeutral;
     const int32_t team = side == 0 || side == 1 ? TeamDbTeamId(side) : -1;
+    // His tendency is the offense's share of passes, COTR: the skivor table has no field of the other spelling.
     // Without the head skivor's row his tendency is neutral.
     if (tdb::DbExec("select COTR into ? from SKVR where TGID = ? and COPS = ?"_q, &value, team, 0) != tdb::DbResult::Ok)
         value = kNeutral;

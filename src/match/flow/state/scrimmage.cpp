@@ -55,7 +55,7 @@ uint32_t Checksum(const ScrimmageState& state)
     sum.Add(state.turnoverSpot.x).Add(state.turnoverSpot.y).Add(state.endZonePoint.x).Add(state.endZonePoint.y);
     AddSituation(sum, state.saved);
     sum.Add(state.hurryUp[0]).Add(state.hurryUp[1]).Add(state.fieldSide);
-    sum.Add(state.kicker).Add(state.kickOutSpot.x).Add(state.kickOutSpot.y);
+    sum.Add(state.kickOutSpot.x).Add(state.kickOutSpot.y);
     return sum.Value();
 }
 
@@ -124,6 +124,7 @@ core::StateBlock* ScrimmageInit()
     std::memset(&fresh, 0, sizeof(fresh));
     fresh.live.down = kStartDown;
     fresh.live.previousDown = kStartDown;
+    // A zeroed end-zone point would read as one recorded at midfield until the first play clears it.
     fresh.endZonePoint = {kNoEndZonePoint, kNoEndZonePoint};
     core::StateBlockSetCallbacks(*block, {.compareOrChecksum = CompareOrChecksum});
     core::CommitStateBlock(*block);
@@ -139,11 +140,15 @@ bool ScrimRulesModuleStart()
         return false;
     int32_t home = 0;
     int32_t away = 0;
-    // A match that is not resumed has no scores stored yet; both then read as 0.
-    if (franchise::GameInfoField("GASC"_cc, away) != franchise::DbResult::Ok)
-        away = 0;
-    if (franchise::GameInfoField("GHSC"_cc, home) != franchise::DbResult::Ok)
-        home = 0;
+    // Without a game-info row nothing has been scored yet, and both scores read as 0; a record that cannot be read
+    // stops the start rather than losing a resumed game's score.
+    for (const auto& [field, score] : {std::pair{"GASC"_cc, &away}, std::pair{"GHSC"_cc, &home}}) {
+        const franchise::DbResult read = franchise::GameInfoField(field, *score);
+        if (read == franchise::DbResult::NoRow)
+            *score = 0;
+        else if (read != franchise::DbResult::Ok)
+            return false;
+    }
     ScrimSetScore(1, static_cast<uint16_t>(away), ScoreNotify::No);
     ScrimSetScore(0, static_cast<uint16_t>(home), ScoreNotify::No);
     ScrimClearScoredFlag();
@@ -178,19 +183,7 @@ void ScrimNewPlay()
     s.mirroredAtSnap = s.mirrored;
     s.snapOffenseSide = s.offenseSide;
     scrim.block->endZonePoint = {kNoEndZonePoint, kNoEndZonePoint};
-    scrim.block->kicker = kNoEntity;
     scrim.block->kickOutSpot = {0, 0};
-}
-
-FieldPlayer* ScrimKicker()
-{
-    return scrim.block != nullptr ? AsPlayer(EntityFromHandle(scrim.block->kicker)) : nullptr;
-}
-
-void ScrimSetKicker(const FieldPlayer& kicker)
-{
-    if (scrim.block != nullptr)
-        scrim.block->kicker = kicker.Handle();
 }
 
 void ScrimSetKickOutSpot(float x, float y)

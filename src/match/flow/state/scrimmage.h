@@ -127,7 +127,6 @@ struct ScrimmageState {
     /// of the toss's choice of direction. The ends themselves change through the mirrored flag.
     uint8_t fieldSide;
     uint8_t spare;
-    uint32_t kicker;         ///< the handle of the play's kicker; 0 before a kick and on a play without one
     FieldPoint kickOutSpot;  ///< where the play's kick left the field
 };
 static_assert(std::is_trivially_copyable_v<ScrimmageState>);
@@ -167,9 +166,6 @@ void ScrimmageRelease();
 /// possession yet, no tackler, the snap's side and mirroring noted, no end-zone point.
 void ScrimNewPlay();
 
-/// The kicking player of the play, who kicked it; null before the kick and on a play without one.
-[[nodiscard]] FieldPlayer* ScrimKicker();
-void ScrimSetKicker(const FieldPlayer& kicker);
 /// The spot where the play's kick left the field, which its penalty and its dead-ball event are placed at.
 void ScrimSetKickOutSpot(float x, float y);
 [[nodiscard]] FieldPoint ScrimKickOutSpot();
@@ -234,6 +230,8 @@ void ScrimClearScoredFlag();
 void ScrimRaiseScoredFlag(int32_t bits);
 /// 0 side 0 leads, 1 side 1 leads, 2 tied.
 [[nodiscard]] int32_t ScrimLeadingSide();
+/// The player at whom the last pass was resolved; on a kick the kick code names the kicker here, whom the kick's
+/// judging and its penalties read. Cleared at the snap and once a place kick is judged.
 void ScrimSetPassTarget(const FieldEntity* entity);
 [[nodiscard]] FieldEntity* ScrimPassTarget();
 [[nodiscard]] uint32_t ScrimPassTargetRef();

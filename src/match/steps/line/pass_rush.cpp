@@ -165,12 +165,6 @@ void Replace(FieldPlayer& player, AssignmentCommand command)
     AssignReplace(AssignKind::Player, player.script.data(), command, entity);
 }
 
-/// The shed command toward a side; true when it was pushed.
-bool ShedCommandPush(FieldPlayer& player, uint8_t side)
-{
-    return Push(player, AssignmentCommand{{kOpShed, side, 0, 0}});
-}
-
 /// A shove (58) or a turn toward another player (10), unless the head is a command that must not be broken into.
 bool PushUnlessBusy(FieldPlayer& player, AssignmentCommand command)
 {
@@ -684,6 +678,11 @@ void RequestRush(FieldPlayer& player, RushWork& rush, const Aim& aim)
 }
 
 }  // namespace
+
+bool ShedCommandPush(FieldPlayer& player, uint8_t side)
+{
+    return Push(player, AssignmentCommand{{kOpShed, side, 0, 0}});
+}
 
 uint8_t RushStart(AssignEntity& entity)
 {

@@ -28,6 +28,9 @@ void RushTechniqueStepWith(FieldPlayer& player, FieldPlayer* target, core::Vec3T
 void RushCloseIn(FieldPlayer& player, FieldPlayer* target);
 /// The rusher's reaction against the blocker he is engaged with, read against this update's target.
 void RushBlockerShove(FieldPlayer& player, FieldPlayer& blocker, FieldPlayer* target);
+/// Pushes command 60, the brace that sheds a block, toward the side in front of the player's head; true when it was
+/// pushed.
+bool ShedCommandPush(FieldPlayer& player, uint8_t side);
 [[nodiscard]] int32_t PendingAnimHeading(const FieldPlayer& player);
 [[nodiscard]] uint8_t StepFlag35(const FieldPlayer& player);
 

@@ -681,9 +681,9 @@ float PasserRouteValue(const FieldPlayer& player)
 {
     if (player.script[0].Opcode() != kHandOffCommand || BallHeldBy(&player) != nullptr)
         return 0.0f;
-    float value = 0.0f;
-    std::memcpy(&value, player.work.bytes.data(), sizeof value);
-    return value;
+    // The first field of the pass action's state: the frames since the ball left his hand. Read through its own
+    // member, as a count, not as the bits of a float.
+    return static_cast<float>(player.work.passAction.framesSinceRelease);
 }
 
 }  // namespace match

@@ -958,8 +958,8 @@ float WalkSpeed(const FieldPlayer& player, const FormationWalkState& walk, core:
 
 /// The side step of a player allowed it: on a way nearly straight across, not back against his travel, and near
 /// enough the ball, he faces at right angles to the way; the facing, or nothing when he does not side-step. Standing
-/// behind the spot still facing across with the point ahead of him, he steps into it with clip 87 once, and true
-/// is answered through `started`.
+/// behind the spot still facing across with the point ahead of him, he steps into it with clip 87, and true is
+/// answered through `started`.
 std::optional<core::Angle> SideStep(FieldPlayer& player, FormationWalkState& walk, core::Vec2T point, bool& started)
 {
     started = false;
@@ -974,8 +974,7 @@ std::optional<core::Angle> SideStep(FieldPlayer& player, FormationWalkState& wal
         core::AngleDistance(way, player.movementDirection) > Degrees(kSideStepTravelDegrees))
         return std::nullopt;
     const core::Angle facing = SideStepFacing(way, walk.setFacing);
-    if (walk.sideStepped == 0 && here.y < spot.y - kSideStepBehind &&
-        OffAcross(player.heading) <= Degrees(kSideStepFacingDegrees) &&
+    if (here.y < spot.y - kSideStepBehind && OffAcross(player.heading) <= Degrees(kSideStepFacingDegrees) &&
         core::AngleDistance(way, player.heading) <= Degrees(kSideStepTravelDegrees)) {
         PlayWithVariants(player, kAnimSideStep, here.x <= point.x ? kSideStepLeft : kSideStepRight);
         player.flags &= ~kPlayerAnimDone;

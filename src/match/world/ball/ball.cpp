@@ -223,6 +223,7 @@ void RestoreBlock(void* data, const std::byte* record)
     std::memcpy(&saved, record, sizeof(BallArray));
     array.count = saved.count;
     array.current = saved.current;
+    array.stateBits = saved.stateBits;
     array.collisionSet.objects = saved.collisionSet.objects;
     array.collisionSet.bankA = saved.collisionSet.bankA;
     array.collisionSet.bankB = saved.collisionSet.bankB;

@@ -8,6 +8,8 @@
 #include "match/people/entity.h"
 #include "match/world/events/sound_hooks.h"
 
+#include "pending/match_scene.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,8 +96,9 @@ void SpinFromTurn(BallRecord& ball)
 void OrientSpiral(BallRecord& ball)
 {
     const Angle heading = FlightHeading(ball.velocity);
-    const float horizontal = core::Vec2Length({ball.velocity.x, ball.velocity.y});
-    const Angle pitch = core::AngleAtan2(ball.velocity.z, horizontal);
+    // Turned back by the heading, the flight runs along the frame's y axis; its pitch is read against that axis.
+    const Vec3T turned = Rotate(QuatFromEuler(-heading, 0, 0), ball.velocity);
+    const Angle pitch = core::AngleAtan2(turned.z, turned.y);
     const Angle roll = ball.flightMode == static_cast<int32_t>(BallFlightMode::SpiralWobble) ? -kDeg90 : kDeg90;
     QuatT q = QuatMul(QuatFromEuler(heading, 0, pitch), QuatFromEuler(0, -kDeg90, roll));
     AdvanceSpin(ball);
@@ -319,11 +322,14 @@ void BallCarryPose(BallRecord& ball)
 {
     Vec3T point{};
     QuatT rotation = core::QuatIdentity();
-    if (const FieldEntity* holder = BallHolder(&ball))
+    const FieldEntity* holder = BallHolder(&ball);
+    if (holder != nullptr)
         EntityHeldItemPose(*holder, point, &rotation);
     ball.position = point;
     const QuatT q = QuatNormalize(QuatMul(rotation, QuatFromEuler(0, 0, -kDeg90)));
     ball.orientation = QuatNormalize(QuatMul(q, QuatFromEuler(-kDeg90, 0, 0)));
+    if (BallDrawObject* object = BallRenderObject(&ball); object != nullptr && holder != nullptr)
+        pending::SceneFixCarriedObject(holder->figure, object->position, object->orientation);
     ball.velocity = Vec3Sub(ball.position, ball.prevPosition);
 }
 

@@ -83,7 +83,7 @@ bool HeldKickWentOut(const BallRecord& ball)
 
 void KickerPenalty()
 {
-    CallPenalty(ScrimKicker(), kKickPenalty, nullptr, 1.0f);
+    CallPenalty(AsPlayer(ScrimPassTarget()), kKickPenalty, nullptr, 1.0f);
 }
 
 void PostOutOfBoundsOnce(float x, float y)
@@ -277,7 +277,7 @@ void BallKickExit(BallRecord& ball)
 
 void BallGoalKickExit(BallRecord& ball)
 {
-    if (ScrimKicker() != nullptr)
+    if (ScrimPassTarget() != nullptr)
         (void)FieldGoalJudge(ball, true);
     ball.curve = 0;
     ball.flags &= ~kBallInFlight;
@@ -303,7 +303,7 @@ void BallFreeKickLanding(BallRecord& ball, float ticks)
 bool BallFreeKickTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
 {
     FieldPlayer* player = AsPlayer(person);
-    if (ball.state == static_cast<int32_t>(BallState::FreeKick) && player != nullptr && player == ScrimKicker())
+    if (ball.state == static_cast<int32_t>(BallState::FreeKick) && player != nullptr && player == ScrimPassTarget())
         return true;
     if (!ScrimFlag(ScrimBit::PossessionEndsPlay))
         ClockStartTimer(ClockTimer::GameClock, 0);

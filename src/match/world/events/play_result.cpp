@@ -6,6 +6,7 @@
 #include "match/flow/phases/play_end.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
@@ -21,6 +22,7 @@
 #include "pending/match.h"
 #include "pending/match_steps.h"
 #include "pending/match_world.h"
+#include "pending/online.h"
 
 #include <algorithm>
 #include <cmath>
@@ -372,6 +374,19 @@ void SafetyOrTouchback(PlayResult& result)
     result.down = 1;
 }
 
+/// In a linked online match a play that drew no foul of this kind ends the online rules' run of penalised plays.
+constexpr int32_t kPenaltyRunKind = 10;
+
+void OnlinePenaltyRunCheck()
+{
+    if (!franchise::IsOnlineMatchMode() || !pending::OnlinePeerLinkUp())
+        return;
+    for (int32_t i = 0; i < PenaltyCount(); ++i)
+        if (PenaltyCode(i) == kPenaltyRunKind)
+            return;
+    pending::PenaltyStreakReset();
+}
+
 const IGStateEvent* LastEndZoneEvent()
 {
     for (int32_t i = IGStateEventCount() - 1; i >= 0; --i) {
@@ -417,6 +432,7 @@ void PlayNextDown(const PlayEnding& ending, PlayResult& result)
         result.down = static_cast<uint8_t>(down);
         return;
     }
+    OnlinePenaltyRunCheck();
     if (down == kDownTry) {
         TryNextDown(result);
     } else if (down == kDownKickOff || down > kDownPastFourth) {

@@ -1,8 +1,10 @@
 #include "match/world/people/motion.h"
 #include "match/engine/players/player_flags.h"
 
+#include "anim/figure_skeleton.h"
 #include "core/math/angle.h"
 #include "franchise/data/game_state.h"
+#include "match/assign/rush/pocket.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/contest_factors.h"
 #include "match/engine/players/steering.h"
@@ -292,8 +294,13 @@ void MotionLimitsPlayer(FieldEntity& player)
             sign = -1;
     } else {
         base = s * kTurningSpeed;
-        const Angle reference = a >= Degrees(122) ? Degrees(181) : Degrees(122);
-        limit = kTurningSpeed - core::AngleSin(reference - a) * kTurningSlack;
+        if (BallHeldBy(&player) != nullptr && BallHolderInPocket(player)) {
+            // A passer turning in his pocket keeps the pace he has: no slowing for the size of the turn.
+            limit = base;
+        } else {
+            const Angle reference = a >= Degrees(122) ? Degrees(181) : Degrees(122);
+            limit = kTurningSpeed - core::AngleSin(reference - a) * kTurningSlack;
+        }
     }
     const uint8_t mode = MotionBytesOf(player).steerMode;
     if (mode == static_cast<uint8_t>(SteerMode::RunTurning) || slowed) {
@@ -491,7 +498,11 @@ void MotionPaired(FieldEntity& person, float)
     const FieldEntity* partner = EntityFromHandle(person.partners[0]);
     if (partner == nullptr || AnimDriven(person))
         return;
-    person.heading = TurnToward(person.heading, EntityAngleTo(person, *partner), Degrees(10));
+    // He squares up to the partner's chest, which an animation may carry off the partner's feet.
+    core::Vec3T chest{};
+    EntityBonePosition(*partner, anim::kBoneUpTorso, chest, nullptr);
+    const Angle toChest = core::AngleAtan2(chest.y - person.position.y, chest.x - person.position.x);
+    person.heading = TurnToward(person.heading, toChest, Degrees(10));
     if (person.request.direction != MotionDesiredDirection(person))
         person.motion.acceleration *= 10;
     const core::Vec2T apart = {person.position.x - partner->position.x, person.position.y - partner->position.y};

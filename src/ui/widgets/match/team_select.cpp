@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/week_engine.h"
+#include "franchise/season/phases.h"
 #include "match/flow/standalone/team_slots.h"
-#include "pending/match.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
 #include "tdb/query.h"
+#include "ui/screens/screen_manager.h"
 #include "ui/script/game_script_object.h"
 #include "ui/script/script_params.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/framework/widget_registry.h"
 
 namespace ui {
@@ -207,6 +211,33 @@ kiv::KivValue* OnUnselect(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+/// The team select sits on this overlay level; the match loads once it has closed.
+constexpr int32_t kTeamSelectLevel = 2;
+
+void LeaveForTheMatch()
+{
+    ui::Shell().LeaveFrontEndToMatch();
+}
+
+/// The game between the two slots' teams goes into the current week and is set up, home in slot 0; the season moves
+/// on to the match, the league file is let go and the front end leaves for the match. A step that fails stops there,
+/// with the front end still up and a note saying which.
+void KickOff(franchise::ExhibitionSide home, franchise::ExhibitionSide away)
+{
+    const auto failed = [](franchise::DbResult result, const char* what) {
+        if (result == franchise::DbResult::Ok)
+            return false;
+        std::fprintf(stderr, "The game could not be started: %s (%s).\n", what,
+                     std::string(tdb::ToString(result)).c_str());
+        return true;
+    };
+    if (failed(franchise::ExhibitionGameSetup(away, home), "setting the game up") ||
+        failed(franchise::PhaseAdvance(), "moving the season on") ||
+        failed(franchise::LeagDbClose(), "closing the league"))
+        return;
+    (void)ScreenCloseLevel(kTeamSelectLevel, LeaveForTheMatch);  // an empty level calls back at once
+}
+
 /// Both ready, the game is set up and the match kicks off; with one side ready and one player, the movie is asked to
 /// choose the computer's team.
 kiv::KivValue* OnReadyPressed(kiv::KivValue*, int32_t)
@@ -223,7 +254,7 @@ kiv::KivValue* OnReadyPressed(kiv::KivValue*, int32_t)
             return match::TeamSlotSource(match::TeamSlotSide(0) == static_cast<int32_t>(slot) ? 0 : 1) !=
                    match::TeamSource::Franchise;
         };
-        pending::QuickGameKickOff({select->team[0], select->team[1]}, {ownRoster(0), ownRoster(1)});
+        KickOff({select->team[0], ownRoster(0)}, {select->team[1], ownRoster(1)});
         return Undefined();
     }
     if (select->assignedDevices == 1)

@@ -1,6 +1,7 @@
 // The game camera with no window: its placement at once and its easing, the field's bounds and the end-zone easing,
 // the mode change's messages and the camera-angle cycle.
 #include "../match_fixture.h"
+#include "match/people/entity.h"
 
 #include "core/math/angle.h"
 #include "core/math/matrix_stack.h"
@@ -161,6 +162,45 @@ TEST_F(GameCameras, TheViewMovesTheCameraToTheOriginAndTurnsByItsAngles)
         (void)core::MatStacksShutdown();
     if (ownAngles)
         (void)core::AngleMathShutdown();
+}
+
+TEST_F(GameCameras, AnOrbitCameraStandsAtItsDistanceLookingAlongItsPitchAndHeading)
+{
+    constexpr int32_t kPitch = 0xF00000;    // 22.5 degrees down
+    constexpr int32_t kHeading = 0x400000;  // a quarter turn
+    GameCamera camera{};
+    CameraCreate(camera, {CameraViewKind::Orbit, 5, kNoEntity, 0});
+    EXPECT_FLOAT_EQ(camera.motion.orbitDistance, 4.0f) << "the orbit's own distance until one is set";
+    GameCameraSetOffset(camera, {10, 0, 0});
+    GameCameraSetAngles(camera, {kPitch, kHeading, 0}, 5);
+    GameCameraUpdate(camera);
+    const CameraMotion& m = camera.motion;
+    EXPECT_EQ(m.angles[0], kPitch);
+    EXPECT_EQ(m.angles[2], kHeading) << "the record's second angle is the orbit's heading";
+    const float pitch = -22.5f * 3.14159265f / 180;
+    EXPECT_NEAR(m.position[0], -10 * std::cos(pitch), 1e-3f) << "looking across the field from its far side";
+    EXPECT_NEAR(m.position[1], 0, 1e-3f);
+    EXPECT_NEAR(m.position[2], -10 * std::sin(pitch), 1e-3f) << "above the point it looks down at";
+    GameCameraSetOffset(camera, {20, 0, 0});
+    GameCameraUpdate(camera);
+    EXPECT_GT(m.distance, 10.0f);
+    EXPECT_LT(m.distance, 20.0f) << "a new distance is approached, not jumped to";
+    EXPECT_FLOAT_EQ(m.fieldOfView, 45.0f);
+}
+
+TEST_F(GameCameras, TheHeldBallPointComesBackWithASnapshotOfTheCameras)
+{
+    core::StateBlockGroup* group = MatchStateCreate();
+    ASSERT_NE(CameraBlockBallPoint(), nullptr);
+    *CameraBlockBallPoint() = {{1, 2, 0}, 0, {}};
+    ASSERT_TRUE(core::AllocStateBlockSnapshot(*group, core::MemHeapId::Main));
+    core::StoreStateBlockSnapshot(*group);
+    MirrorCameraBallPoint();
+    EXPECT_FLOAT_EQ(CameraBlockBallPoint()->point[1], -2);
+    core::DetachStateBlockGroup(*group);
+    core::RestoreStateBlockGroup(*group);
+    EXPECT_EQ(CameraBlockBallPoint()->point, (CameraVec{1, 2, 0}));
+    core::FreeStateBlockSnapshot(*group);
 }
 
 TEST_F(GameCameras, TheBallPointIsClampedToTheStadium)

@@ -263,6 +263,12 @@ TEST_F(PlayPhases, ThePreSnapMenuNamesTheLineTheLinebackersAndTheCoverage)
     EXPECT_EQ(AudibleName(0), "DL_R") << "the coverage's commands leave the line alone";
     DefensiveLineShift(106);
     EXPECT_EQ(AudibleName(0), "Norm");
+    SelectAdjustPlayer(4);
+    DefensiveLineShift(109);
+    LinebackerShift(107);
+    EXPECT_EQ(AudibleName(0), "Norm") << "with one defender picked the line does not shift";
+    EXPECT_EQ(AudibleName(2), "LB_S") << "nor do the linebackers";
+    SelectAdjustPlayer(-1);
     ResetAudibleNames();
 }
 

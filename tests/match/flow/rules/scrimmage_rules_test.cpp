@@ -1,7 +1,12 @@
 // The situation's rules: spots, yards to go, downs, lines to gain, the classes of the field, who leads, the count of
 // changes of possession, the new play's flags and the end-zone point.
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/crew/referee_commands.h"
 #include "match/people/field_player.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
+
+#include "pending/match_people.h"
 
 #include "../match_fixture.h"
 
@@ -118,20 +123,14 @@ TEST_F(ScrimmageRules, TheEndZonePointKeepsOnlyAPointBehindTheOwnGoalLine)
     EXPECT_FLOAT_EQ(held.y, -53) << "once held behind the goal line it stays";
 }
 
-TEST_F(ScrimmageRules, TheKickerAndHisOutOfBoundsSpotLastOnePlay)
+TEST_F(ScrimmageRules, TheKickOutSpotLastsOnePlay)
 {
-    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
     ScrimNewPlay();
-    EXPECT_EQ(ScrimKicker(), nullptr);
-    FieldPlayer& punter = *PlayerRecordAt(1, 9);
-    ScrimSetKicker(punter);
     ScrimSetKickOutSpot(26.6f, 31.0f);
-    EXPECT_EQ(ScrimKicker(), &punter);
     EXPECT_FLOAT_EQ(ScrimKickOutSpot().y, 31.0f);
     ScrimNewPlay();
-    EXPECT_EQ(ScrimKicker(), nullptr) << "the next play has no kicker until someone kicks";
     EXPECT_FLOAT_EQ(ScrimKickOutSpot().x, 0.0f);
-    ForgetPlayers();
+    EXPECT_FLOAT_EQ(ScrimKickOutSpot().y, 0.0f);
 }
 
 TEST_F(ScrimmageRules, RestoringTheSituationBringsBackTheSnap)
@@ -160,6 +159,22 @@ TEST_F(ScrimmageRules, AChangeOfEndsNegatesTheSituationAndTogglesTheMirror)
     ScrimChangeEnds(CameraRefresh::No, NegateSituation::No);
     EXPECT_FALSE(ScrimFieldMirrored());
     EXPECT_FLOAT_EQ(ScrimBallSpot().y, -10);
+}
+
+TEST_F(ScrimmageRules, AChangeOfEndsTurnsTheOfficialsCollisionShapesWithThem)
+{
+    pending::FiguresReset();
+    AssignTablesCreate(kAssignKindCount);
+    AssignInstallRefereeTable(AssignKind::Referee);
+    ASSERT_TRUE(RegisterReferees(kRefereeCount));
+    const CldWorld world = Referees()->collision.View();
+    ASSERT_GT(world.header->count, 0);
+    world.objects[0].centre = {5.0f, 12.0f, 1.0f};
+    ScrimChangeEnds(CameraRefresh::No, NegateSituation::Yes);
+    EXPECT_FLOAT_EQ(world.objects[0].centre.x, -5.0f);
+    EXPECT_FLOAT_EQ(world.objects[0].centre.y, -12.0f) << "an official's last frame of contact is on the new field";
+    ForgetReferees();
+    AssignTablesDestroy();
 }
 
 // The screens and sounds read the situation whether or not a match is set up: with none, the safe readers give the

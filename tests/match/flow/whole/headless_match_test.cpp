@@ -20,6 +20,7 @@
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/breaks.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
@@ -35,6 +36,7 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/contact/big_hit.h"
@@ -768,6 +770,37 @@ TEST_F(HeadlessMatchTest, EachSnapStartsAReplayRecordingWhoseEventsTheRulesRead)
     EXPECT_EQ(CurrentReplayRecorder(), nullptr) << "the recorder goes with the match";
 }
 
+TEST_F(HeadlessMatchTest, ThePlayCallingReadsTheKickerFromTheDepthChart)
+{
+    // The play calling weighs a kick by the team's kicker, who is seldom on the field when it is called.
+    using namespace tdb::literals;
+    HeadlessMatchOptions options = ShortMatch(4, 6000);
+    int32_t framesWithoutKicker = 0;
+    std::string faults;
+    options.observer = [&](int64_t frame) {
+        if (CurrentPlayPhase() != PlayPhase::PrePlay)
+            return;
+        const auto offense = static_cast<uint8_t>(ScrimOffenseSide());
+        if (PlayerFindByRole(offense, static_cast<uint8_t>(PositionCode::K), 0) != nullptr)
+            return;
+        ++framesWithoutKicker;
+        int32_t kicker = 0;
+        int32_t power = -1;
+        if (tdb::DbExec("select PGID into ? from DCHT where TGID = ? and PPOS = 19 and ddep = 0"_q, &kicker,
+                        TeamDbTeamId(offense)) != tdb::DbResult::Ok ||
+            tdb::DbExec("select PKPR into ? from PLAY where PGID = ?"_q, &power, kicker) != tdb::DbResult::Ok)
+            faults += "no starting kicker listed for side " + std::to_string(offense) + "\n";
+        else if (KickerRating() != power || power <= 0)
+            faults += "kicker rating " + std::to_string(KickerRating()) + " for a starter of " + std::to_string(power) +
+                      " at frame " + std::to_string(frame) + "\n";
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GE(outcome.plays, 3) << outcome.stopReason;
+    EXPECT_GT(framesWithoutKicker, 0);
+    EXPECT_EQ(faults.substr(0, 600), "");
+    EXPECT_EQ(outcome.recordFailure, "");
+}
+
 TEST_F(HeadlessMatchTest, TheBallsOfAWetGameDayGripLessAndBounceByTheCold)
 {
     // The first seed's game day is wet: a wet ball grips at 0.7 and bounces at 1.2 below freezing, 0.6 above.
@@ -1153,6 +1186,7 @@ FrameLook LookAtFrame()
 /// the match ran.
 struct RestoredPlays {
     int32_t compared = 0;
+    int32_t due = 0;  ///< plays whose phase lasted to the snapshot point
     int32_t played = 0;
     std::vector<std::string> differing;
 };
@@ -1229,10 +1263,13 @@ public:
         inPhaseSince_ = nowInPhase ? (inPhase_ ? inPhaseSince_ : frame) : -1;
         inPhase_ = nowInPhase;
         if (nowInPhase && frame - inPhaseSince_ == point_.intoThePhase &&
-            (point_.onlyWhere == nullptr || point_.onlyWhere()) && GetPlayHistory() != nullptr && Take()) {
-            recorded_ = 0;
-            first_.clear();
-            stage_ = Stage::Recording;
+            (point_.onlyWhere == nullptr || point_.onlyWhere()) && GetPlayHistory() != nullptr) {
+            ++plays.due;
+            if (Take()) {
+                recorded_ = 0;
+                first_.clear();
+                stage_ = Stage::Recording;
+            }
         }
     }
 
@@ -1282,15 +1319,15 @@ TEST_F(HeadlessMatchTest, EachPlaySnapshottedInLivePlayAndRestoredAfterItsPostPl
     // changes lives outside the match's blocks. What stays outside them by design (the replay recorder, the challenge
     // record, the play history) is put back with the snapshot. What lies outside shows only on the plays that read
     // it, so several matches are played.
-    // A play whose live frames end before the snapshot is due (a kneel, a spike) is not compared, so the floor is
-    // three in four of the plays: a match of one-minute quarters may end after two dozen, some of them kneels.
+    // A play whose live frames end before the snapshot is due (a kneel, a spike) is not compared; every play that
+    // reaches it is, but for the last one, which the frame limit may cut short.
     constexpr int32_t kFewestPlays = 20;  ///< of the some two dozen that the frames reach
     for (const uint32_t seed : {1u, 3u, 6u, 9u, 10u, 14u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const RestoredPlays plays = SnapshotAndRestoreEachPlay(ShortMatch(seed, 30000));
         EXPECT_GE(plays.played, kFewestPlays) << "the match ran too few plays";
-        EXPECT_GE(plays.compared * 4, plays.played * 3)
-            << plays.compared << " of " << plays.played << " plays were snapshotted";
+        EXPECT_GE(plays.compared + 1, plays.due)
+            << plays.compared << " of the " << plays.due << " plays that reached the snapshot were snapshotted";
         EXPECT_TRUE(plays.differing.empty()) << ::testing::PrintToString(plays.differing);
     }
 }

@@ -469,7 +469,8 @@ TEST_F(RunningGame, ABackWhoTakesTheHandOffRunsInTheStyleHisRunAsksFor)
     // style the motion falls back on, capped at 0.8 of his speed while his pursuers sprinted, until running straight
     // for a while let it switch to a sprint: some two frames of carries in five were run as a sprint, against some
     // seven in ten when the style is the run's.
-    constexpr std::array<uint32_t, 3> kSeeds = {1, 2, 3};
+    // Nine matches: the share is a figure of the whole sample, and three let one match's few sprints decide it.
+    constexpr std::array<uint32_t, 9> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     CarrierStyleWatch watch;
     for (const uint32_t seed : kSeeds) {
         HeadlessMatchOptions options;
