@@ -117,4 +117,6 @@ void IntroCameraProjectionReset(float, float, float) {}
 
 void PreGameDisplaysShow(bool) {}
 
+void PresentationReset() {}
+
 }  // namespace pending

@@ -92,4 +92,8 @@ void PreGameDisplaysShow(bool on);
 /// drawn hand whatever the frame's timing. No figure is drawn yet, so the pose is left as the match placed it.
 void SceneFixCarriedObject(uint16_t carrierFigure, core::Vec3T& position, core::QuatT& orientation);
 
+/// The match's presentation as its phases come up: its four shared presentation animations resolved and the
+/// on-field presentation state cleared; nothing is drawn yet, so there is nothing to resolve.
+void PresentationReset();
+
 }  // namespace pending

@@ -31,6 +31,7 @@
 #include "core/state/state_blocks.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
+#include "pending/match_scene.h"
 
 #include <algorithm>
 #include <array>
@@ -425,7 +426,10 @@ bool GamePlayPhasesStart()
     if (BreakBlockRegister() == nullptr)
         return false;
     PlayPhaseObjectOf(PhaseObjectSlot::GameEnd).Register();
-    return OvertimeBlockRegister() != nullptr;
+    if (OvertimeBlockRegister() == nullptr)
+        return false;
+    pending::PresentationReset();
+    return true;
 }
 
 void GamePlayPhasesStop()

@@ -665,6 +665,7 @@ public:
 
     void Enter(int32_t) override
     {
+        ChooseSet();
         pregame.block->bufferRotation = 0;
         if (!pregame.presentationRowHeld)
             pregame.presentationRowHeld = ActorResourceLoad(kPresentationActorRow);
