@@ -791,13 +791,6 @@ ActorMemoryClass ActorMemoryClassOf(size_t freeBytes)
     return {1, kActorBufferClass1};
 }
 
-const LineupStep* PreGameLineupScript()
-{
-    if (pregame.block == nullptr)
-        return nullptr;
-    return &StepAt(0);
-}
-
 void PreGameIntroRequest()
 {
     if (pregame.block == nullptr)

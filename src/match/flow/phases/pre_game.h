@@ -70,8 +70,6 @@ struct LineupStep {
     uint8_t restOfSide;
 };
 inline constexpr int32_t kLineupScriptEnd = 6;
-/// The chosen set's line-up script, ended by kind 6.
-[[nodiscard]] const LineupStep* PreGameLineupScript();
 
 /// Frames the intro lasts when no sound decides its end.
 inline constexpr int32_t kIntroFrames = 180;
