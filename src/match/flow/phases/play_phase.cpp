@@ -30,7 +30,9 @@
 #include "core/math/angle.h"
 #include "core/state/state_blocks.h"
 #include "pending/match.h"
+#include "pending/match_anim.h"
 #include "pending/match_flow.h"
+#include "pending/match_people.h"
 #include "pending/match_scene.h"
 
 #include <algorithm>
@@ -255,7 +257,9 @@ void UpdateFieldPeople(float steps)
     PlayersLocomotionStage();
     PlayersMotionStage();
     PlayersIkStage();
+    pending::UpdateBenchFigures(steps);
     UpdateSidelinePeople(steps);
+    pending::AnimBankReleasesCarryOut();
 }
 
 void FrameServices(float steps)
