@@ -180,6 +180,23 @@ TEST_F(PreGameLineupTest, ANormalMatchShowsItsTwoSingleIntroActorsAndHasNoLineUp
     EXPECT_NE(stage.calls[0].buffer, stage.calls[1].buffer);
 }
 
+TEST_F(PreGameLineupTest, APracticeModeWaitsForTheDrillsScreenFromItsFirstFrame)
+{
+    constexpr int32_t kPracticeMode = 2;
+    EXPECT_EQ(franchise::DbExec("update MOIN set MTYP = ?"_q, kPracticeMode), franchise::DbResult::Ok);
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 5;
+    options.frameLimit = 3;
+    std::vector<PlayPhase> phases;
+    options.observer = [&](int64_t) { phases.push_back(CurrentPlayPhase()); };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_FALSE(phases.empty()) << outcome.stopReason;
+    // With no drill screen up and the screens idle, the drill is asked to start and the popup wait holds the match.
+    EXPECT_EQ(phases.front(), PlayPhase::PopupWait);
+}
+
 TEST(PreGameActorMemory, TheFreeMemoryDecidesTheClassAndItsBuffers)
 {
     struct Case {
