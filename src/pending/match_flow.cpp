@@ -145,10 +145,6 @@ void HudCallClockWarning() {}
 
 void SuggestPlaysFromGamePlan() {}
 
-void LoadControllerSides() {}
-
-void DeferredGameActionRun() {}
-
 void FieldMarkersAndOverlaysShow(bool) {}
 
 void OnlineScreenPreSnapFrame() {}

@@ -155,13 +155,6 @@ void HudCallClockWarning();
 /// call screen are not built, so nothing is suggested.
 void SuggestPlaysFromGamePlan();
 
-/// The controller table reads which side each controller plays, as a drill's play call begins; the table is not
-/// built, so no controller plays a side.
-void LoadControllerSides();
-
-/// Carries out the deferred in-game action, if one is pending; the menus that defer one are not built, so none is.
-void DeferredGameActionRun();
-
 /// The field's markers and overlays, shown and hidden with the ball around the play call; the drawn field is not
 /// built, so there is nothing to show.
 void FieldMarkersAndOverlaysShow(bool on);
