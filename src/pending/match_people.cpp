@@ -175,4 +175,6 @@ bool PlayerCanTakePendingAction(const match::FieldPlayer&)
 
 void PlayerPrepareForPendingAction(match::FieldPlayer&) {}
 
+void UpdateBenchFigures(float) {}
+
 }  // namespace pending
