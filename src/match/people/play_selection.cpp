@@ -388,7 +388,8 @@ void FillSituationWeather(PlayCallSituation& situation)
     const GameWeather* weather = GameWeatherRecord();
     if (weather == nullptr)
         return;
-    situation.weather = static_cast<int16_t>(static_cast<float>(WindDirectionForField()) * kHeadingToDegrees);
+    // The wind's direction word of the weather record in degrees, as the record holds it (not turned for the half).
+    situation.weather = static_cast<int16_t>(static_cast<float>(weather->windDirection) * kHeadingToDegrees);
     situation.wind = static_cast<int16_t>(weather->windSpeed * kHundredths);
     situation.temperature = static_cast<int16_t>(weather->temperature);
     situation.weather3 = static_cast<int16_t>(weather->precipitation * kHundredths);
@@ -441,7 +442,11 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
     const PlaybookSelection* defensePlay = CurrentOf(defense);
     situation.offensePlay = static_cast<int16_t>(offensePlay != nullptr ? offensePlay->play.playId : 0);
     situation.defensePlay = static_cast<int16_t>(defensePlay != nullptr ? defensePlay->play.playId : 0);
-    const PlayKind kind = CurrentPlayKind();
+    // The kick flags tell the kind of the offense's play. Until the coming play starts (after a change of possession,
+    // in the call and in the computer's hurry-up and timeout questions) the match's kind still reads the side that
+    // snapped the last play, which is now the defence.
+    const PlayKind kind =
+        ScrimSnapOffenseSide() == offense ? CurrentPlayKind() : SidePlayKind(static_cast<uint8_t>(offense));
     situation.kind2 = kind == PlayKind::PlaceKick ? 1 : 0;
     situation.kind3 = kind == PlayKind::Punt ? 1 : 0;
     if (offensePlay != nullptr) {

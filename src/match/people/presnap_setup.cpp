@@ -339,23 +339,6 @@ void ReplaceChangedPlayers(FormationRecord& set, int32_t side)
     ReplaceChangedSide(set, side, ActiveVariantNames());
 }
 
-namespace {
-
-/// The ball-handling kind of the side's play: the role of its first player with one, the ordinary kind without.
-PlayKind SidePlayKind(uint8_t side)
-{
-    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
-        const FieldPlayer* player = PlayerRecordAt(side, i);
-        if (player == nullptr)
-            break;
-        if (const PlayKind role = PlayerBallRole(*player); role != PlayKind::Scrimmage)
-            return role;
-    }
-    return PlayKind::Scrimmage;
-}
-
-}  // namespace
-
 void AddSnapCommand(FieldPlayer& player)
 {
     const PlayKind role = PlayerBallRole(player);

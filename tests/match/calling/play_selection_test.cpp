@@ -281,6 +281,42 @@ TEST_F(PlaySelectionTest, TheSituationTellsTheKickAfterASafetyFromAKickOffAndATr
     EXPECT_EQ(situation.down, 1) << "the defence sees it as a first";
 }
 
+TEST_F(PlaySelectionTest, TheSituationsKickFlagsReadTheOffensesPlayAlsoBeforeTheNextPlayStarts)
+{
+    // After a change of possession the side that snapped the last play is the defence until the next play starts;
+    // its play must not pass for the offense's.
+    constexpr uint8_t kPunt = 55;
+    constexpr uint8_t kPlaceKick = 54;
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ScrimSetOffenseSide(0);
+    ScrimNewPlay();
+    ASSERT_EQ(ScrimSnapOffenseSide(), 0);
+    for (int32_t side = 0; side < 2; ++side)
+        for (PlayerPlayEntry& entry : PlaybookSelectionOf(side, 0)->play.players)
+            entry.commands = {};
+    PlaybookSelectionOf(0, 0)->play.players[5].commands[0].bytes = {kPunt, 0, 0, 0};
+    PlaybookSelectionOf(1, 0)->play.players[2].commands[0].bytes = {kPlaceKick, 0, 0, 0};
+    struct Case {
+        const char* what;
+        int32_t offense;
+        int16_t kind2;
+        int16_t kind3;
+    };
+    const Case cases[] = {
+        {"the side that snapped still has the ball", 0, 0, 1},
+        {"the ball changed hands: the new offense's kick is read", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrimSetOffenseSide(c.offense);
+        PlayCallSituation situation;
+        FillPlayCallSituation(situation, c.offense);
+        EXPECT_EQ(situation.kind2, c.kind2);
+        EXPECT_EQ(situation.kind3, c.kind3);
+    }
+    ForgetPlayers();
+}
+
 TEST_F(PlaySelectionTest, TheDefaultListsAreTheKickOffsOnlyAtAKickOffAndTheFreeKickAfterASafety)
 {
     struct Case {

@@ -39,15 +39,20 @@ uint8_t OpcodeOf(const AssignmentCommand& command)
     return command.bytes[0] & kAssignOpcodeMask;
 }
 
-FieldPlayer* FirstBallRolePlayer()
+/// The first of the side's eleven players (index order) whose ball role is not the ordinary one; null when none.
+FieldPlayer* FirstBallRolePlayerOf(uint8_t side)
 {
-    const auto side = static_cast<uint8_t>(ScrimSnapOffenseSide());
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
         FieldPlayer* player = PlayerRecordAt(side, index);
         if (player != nullptr && PlayerBallRole(*player) != PlayKind::Scrimmage)
             return player;
     }
     return nullptr;
+}
+
+FieldPlayer* FirstBallRolePlayer()
+{
+    return FirstBallRolePlayerOf(static_cast<uint8_t>(ScrimSnapOffenseSide()));
 }
 
 /// The kicking player: the one the during-play phase kept in live play, else the first with a ball role.
@@ -91,6 +96,12 @@ PlayKind CurrentPlayKind()
     if (CurrentPlayPhase() == PlayPhase::DuringPlay)
         return static_cast<PlayKind>(DuringPlayKind());
     const FieldPlayer* player = FirstBallRolePlayer();
+    return player != nullptr ? PlayerBallRole(*player) : PlayKind::Scrimmage;
+}
+
+PlayKind SidePlayKind(uint8_t side)
+{
+    const FieldPlayer* player = FirstBallRolePlayerOf(side);
     return player != nullptr ? PlayerBallRole(*player) : PlayKind::Scrimmage;
 }
 

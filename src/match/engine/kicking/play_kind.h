@@ -21,6 +21,10 @@ enum class PlayKind : int32_t {
 
 [[nodiscard]] PlayKind CurrentPlayKind();
 [[nodiscard]] bool IsPlayKindSet();
+/// The ball-handling kind of the play the side has in its current play list, read as the match's kind is but from
+/// that side. Between a change of possession and the next play's start the match's kind still reads the side that
+/// snapped the last play; what the coming play will be is read here.
+[[nodiscard]] PlayKind SidePlayKind(uint8_t side);
 /// The ball role 0..6 of the player's entry in his side's current play list.
 [[nodiscard]] PlayKind PlayerBallRole(const FieldPlayer& player);
 /// The first player of the side that had the ball at the snap with a ball role; null when none.
