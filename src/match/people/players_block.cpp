@@ -19,6 +19,8 @@
 namespace match {
 namespace {
 
+PadRumble padRumble = nullptr;
+
 using namespace core::literals;
 
 constexpr core::FourCc kPlayersTag = "plyr"_cc;
@@ -190,11 +192,11 @@ void PlayersPairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::spa
     constexpr float kRumbleBase = 15.0f;
     constexpr int32_t kStrongestRumble = 255;
     for (FieldPlayer* player : {first, second}) {
-        if (player->controller == kNoController)
+        if (player->controller == kNoController || padRumble == nullptr)
             continue;
         const auto strength =
             static_cast<int32_t>(std::trunc(ContactRecordOf(*player).largest * kRumblePerStrength + kRumbleBase));
-        pending::VibrateStrong(player->controller, std::min(strength, kStrongestRumble), 0);
+        padRumble(player->controller, static_cast<uint16_t>(std::min(strength, kStrongestRumble)), 0);
     }
 }
 
@@ -319,6 +321,11 @@ void StrategyRecordInit(StrategyRecord& strategy)
 }
 
 }  // namespace
+
+void SetPadRumble(PadRumble rumble)
+{
+    padRumble = rumble;
+}
 
 bool RegisterPlayers(uint16_t count)
 {

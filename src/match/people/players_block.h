@@ -72,6 +72,10 @@ inline constexpr float kPrePlayDefenderGap = 1.25625f;
 [[nodiscard]] bool RegisterPlayers(uint16_t count);
 /// Forgets the block as the players' module stops.
 void ForgetPlayers();
+/// A strong rumble of a controller's pad for the frames given (0: the pad's own length). The match runs without
+/// pads; the shell binds the pads' rumble while a match is shown, and while nothing is bound no pad rumbles.
+using PadRumble = void (*)(int32_t controller, uint16_t strength, uint16_t frames);
+void SetPadRumble(PadRumble rumble);
 [[nodiscard]] bool PlayersExist();
 [[nodiscard]] PlayersBlock* Players();
 /// The block's shared record; null without the block.

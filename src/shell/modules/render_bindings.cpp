@@ -14,6 +14,7 @@
 #include "franchise/data/settings/settings.h"
 #include "match/engine/environment.h"
 #include "match/flow/rules/challenge.h"
+#include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "platform/processor.h"
 #include "render/device/app_framework.h"
@@ -569,6 +570,7 @@ void BindRenderServices()
     render::VibrationSetSideSettingQuery(match::SideSettingGet);
     render::BreathSetHooks({.temperature = MatchBreathTemperature});
     match::SetReviewHooks({.screenTransition = ReviewScreenTransition});
+    match::SetPadRumble(render::VibrateStrong);
 }
 
 void UnbindRenderServices()
@@ -579,6 +581,7 @@ void UnbindRenderServices()
     render::VibrationSetSideSettingQuery(nullptr);
     render::BreathSetHooks({});
     match::SetReviewHooks({});
+    match::SetPadRumble(nullptr);
 }
 
 /// A settings step that fails leaves the device on what it had; the run goes on, and the log says which step.
