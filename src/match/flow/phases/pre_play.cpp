@@ -976,6 +976,10 @@ PlayPhaseObject& DefaultPrePlayObject()
 void PrePlayComputeSnapValue()
 {
     PrePlayBlock& b = *prep.block;
+    if (PlayTypeOffenseIs21() || FormationIsSpecialSet(ScrimOffenseSide())) {
+        b.snapValue = 0;
+        return;
+    }
     PrePlayTempo tempo = b.tempo;
     if (!ClockTimerIsRunning(ClockTimer::GameClock))
         tempo = PrePlayTempo::Normal;
