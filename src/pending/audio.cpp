@@ -10,6 +10,10 @@ void SoundDirectorQuarter(int32_t) {}
 
 void CrowdBreakReaction() {}
 
+void SoundGroupEvent(int32_t, int32_t) {}
+
+void CrowdMoodSet(int32_t) {}
+
 void SoundStreamStop(int32_t) {}
 
 void IntroSoundListStop() {}

@@ -12,6 +12,10 @@ void AudioDirectorSlot(int32_t slot, int32_t value);
 void SoundDirectorQuarter(int32_t quarter);
 /// The crowd's reaction to a break late in a game that is not level; the crowd's sound is not built, so nothing plays.
 void CrowdBreakReaction();
+/// A sound event of a sound group (the hurry-up's call is event 106 of group 24) and the crowd's mood (32 as the
+/// offense hurries to the line); the groups and moods are the match sound's, so nothing is heard yet.
+void SoundGroupEvent(int32_t group, int32_t event);
+void CrowdMoodSet(int32_t mood);
 
 /// The game end's sound: a sound stream stopped, the special intro's sound list let stop, and the crowd's sound
 /// stopped when the ceremony is cut short. No stream, list or crowd sound plays yet.

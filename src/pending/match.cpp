@@ -106,6 +106,8 @@ void MatchControlModuleWork(std::string_view, bool) {}
 
 void GamePlanModuleWork(std::string_view, bool) {}
 
+void SideSetupStrings() {}
+
 void UniformDirtRegister() {}
 
 void InjuryPresentationStart() {}

@@ -106,6 +106,10 @@ void MatchSceneWeather(int32_t weather);
 /// match of two computers, so nothing is registered.
 void MatchControlModuleWork(std::string_view module, bool start);
 
+/// The home team's two display values that the set-up screens keep with the side record (255 standing for 0). The
+/// set-up screens are not built and the side record has no place for them, so nothing is kept.
+void SideSetupStrings();
+
 /// The game plans: the game-plan object with its three plans (SkivorGamePlan), the match's plans for each side that
 /// the playbooks' start fills and names (PlBk), and the game plan's play tracking (PlayTrack). The plans are not built;
 /// the computer calls its plays from the playbooks without them.

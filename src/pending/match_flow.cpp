@@ -96,6 +96,17 @@ void GameCameraPreSnapReset() {}
 
 void AssignAllControllers() {}
 
+void ReleaseAllControllers() {}
+
+match::FieldPlayer* ControllerPlayer(int32_t)
+{
+    return nullptr;
+}
+
+void LoadControllerSides() {}
+
+void DeferredGameActionRun() {}
+
 void OnlineScreenPlayFieldClear() {}
 
 void OnlineScreenPreSnapFrame() {}

@@ -57,6 +57,16 @@ void GameCameraPreSnapReset();
 /// Each controller that plays a side is given his player at the line-up's start; the players' control by the
 /// user is not built yet, and no controller plays a side.
 void AssignAllControllers();
+/// Every player is let go by the controller that steers him, after the whistle; no controller steers a player yet.
+void ReleaseAllControllers();
+/// The player a controller steers, or none; no controller steers a player yet.
+[[nodiscard]] match::FieldPlayer* ControllerPlayer(int32_t controller);
+/// Reads which side each of the user's controllers plays from the controller table, before each play call; the table
+/// and the controllers are not built yet, so no controller has a side.
+void LoadControllerSides();
+/// Carries out the in-game action that the match's menus deferred (when the offense hurries or a timeout was called);
+/// those menus are not built yet, so nothing is deferred.
+void DeferredGameActionRun();
 /// The online screen layer's per-play field, cleared at every line-up; there are no online matches yet.
 void OnlineScreenPlayFieldClear();
 /// The online screen layer's work in each frame before the snap; there are no online matches yet.

@@ -45,6 +45,8 @@ void FigureRegister(uint16_t figure, uint8_t kind, uint16_t index, uint8_t group
         // A person's figure is made afresh with each match that registers him, and shows: the table outlives the
         // match, and a figure hidden as the last game ended would otherwise stay hidden in the next.
         f->flags = SceneFigure{}.flags;
+        f->options = {};
+        f->bodyWeights = {};
         f->kind = kind;
         f->index = index;
         f->group = group;
@@ -68,6 +70,57 @@ int32_t FigureAttachmentBone(uint16_t)
 }
 
 void FigureSetJerseyName(uint16_t, std::string_view) {}
+
+void FigureSetOption(uint16_t figure, int32_t option, int32_t value, int32_t second)
+{
+    SceneFigure* f = FigureAt(figure);
+    if (f == nullptr || option < 0 || static_cast<size_t>(option) >= kFigureOptionCount)
+        return;
+    f->options[static_cast<size_t>(option)] = {value, second};
+}
+
+void FigureSetBodyWeights(uint16_t figure, const std::array<int32_t, kFigureBodyWeights>& weights)
+{
+    if (SceneFigure* f = FigureAt(figure))
+        f->bodyWeights = weights;
+}
+
+void FigureSetJerseyNumber(uint16_t figure, uint8_t number)
+{
+    if (SceneFigure* f = FigureAt(figure))
+        f->jerseyNumber = number;
+}
+
+bool FigureKeepsOwnHead(uint16_t)
+{
+    return false;
+}
+
+bool FigureForcesTattoosOff(uint16_t)
+{
+    return false;
+}
+
+bool FigureAllowsTattoo(uint16_t, int32_t)
+{
+    return true;
+}
+
+void FigureApplyDefaultOptions(uint16_t) {}
+
+void FigureSetPlayer(uint16_t, int32_t, int32_t) {}
+
+void FigureLinkDirt(uint16_t, int32_t) {}
+
+void FigureResetOptions(uint16_t figure)
+{
+    if (SceneFigure* f = FigureAt(figure))
+        f->options = {};
+}
+
+void SideUniformTexturesRefresh(int32_t) {}
+
+void FiguresRebuildMarked() {}
 
 float MarkerLateralOffset(int32_t)
 {

@@ -34,7 +34,15 @@ enum FigureFlag : uint16_t {
     kFigureMarked = 0x4000,
 };
 
+/// The appearance options a figure takes (0-40), each a value and a second value.
+inline constexpr size_t kFigureOptionCount = 41;
+/// The body weights of a figure's weight set: a zero, then one for each body byte.
+inline constexpr size_t kFigureBodyWeights = 17;
+
 struct SceneFigure {
+    std::array<std::array<int32_t, 2>, kFigureOptionCount> options{};
+    std::array<int32_t, kFigureBodyWeights> bodyWeights{};
+    uint8_t jerseyNumber = 0;
     core::Vec3T position{};
     core::Angle heading = 0;
     float scale = 1.0f;
@@ -74,6 +82,30 @@ void FiguresReset();
 void SetOnFieldDrawFilter(bool on);
 /// The text on a figure's jersey; no figure draws one yet, so it is not kept.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
+/// One appearance option of the figure, kept in its table entry for the figure code to draw once it exists; an
+/// option past the figure's list is ignored.
+void FigureSetOption(uint16_t figure, int32_t option, int32_t value, int32_t second = 0);
+/// The figure's body weights (its weight set 4), kept in its table entry.
+void FigureSetBodyWeights(uint16_t figure, const std::array<int32_t, kFigureBodyWeights>& weights);
+/// The number on the figure's jersey, kept; its digits are drawn by the figure code once it exists.
+void FigureSetJerseyNumber(uint16_t figure, uint8_t number);
+/// What the figure code decides of a figure's looks, which it does not yet: whether it keeps a head of its own
+/// (none does), whether it forces the arm tattoos off (none does) or shows one of an arm (each does).
+[[nodiscard]] bool FigureKeepsOwnHead(uint16_t figure);
+[[nodiscard]] bool FigureForcesTattoosOff(uint16_t figure);
+[[nodiscard]] bool FigureAllowsTattoo(uint16_t figure, int32_t arm);
+/// The front end's stock options of a figure, which the figure code will apply; none are kept.
+void FigureApplyDefaultOptions(uint16_t figure);
+/// The figure's team and player; the figure code is not built, so nothing is linked.
+void FigureSetPlayer(uint16_t figure, int32_t team, int32_t playerId);
+/// The figure takes the dirt entry that the uniform dirt keeps for the player; the uniform dirt is not built, so
+/// there is none to take.
+void FigureLinkDirt(uint16_t figure, int32_t playerId);
+/// The figure's options back to the figure code's own, which are not kept: the table's are cleared.
+void FigureResetOptions(uint16_t figure);
+/// The side's uniform textures drawn afresh, and every figure marked for it rebuilt; nothing is drawn yet.
+void SideUniformTexturesRefresh(int32_t side);
+void FiguresRebuildMarked();
 
 /// The active game plan's situations and the plays each holds, which the play calling's game plans will keep; until
 /// they are built no situation holds a play, and nothing is added or removed.

@@ -4,6 +4,10 @@ namespace pending {
 
 void ReplayRegisterChannel(std::string_view, ReplayChannelWriter, ReplayChannelReader, uint32_t) {}
 
+void ReplayFramesStart() {}
+
+void ReplayFramesStop() {}
+
 void ReviewReplayStart(const match::PlayResult&, int32_t) {}
 
 bool ReviewReplayPlaying()
@@ -12,5 +16,11 @@ bool ReviewReplayPlaying()
 }
 
 void ReplayViewReset() {}
+
+int32_t ReplayPlaybackSixtieths(float steps)
+{
+    constexpr float kSixtiethsPerTick = 60.0f;
+    return static_cast<int32_t>(steps * kSixtiethsPerTick);
+}
 
 }  // namespace pending

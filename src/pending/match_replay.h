@@ -19,6 +19,10 @@ using ReplayChannelReader = void (*)(core::BitStreamT& stream, int32_t frame);
 /// frame.
 void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
                            uint32_t bitsPerFrame);
+/// The frame recording over the registered channels, started once they are all registered and stopped with the
+/// match; there is no recording to run yet.
+void ReplayFramesStart();
+void ReplayFramesStop();
 
 /// The review's showing of the play: the two head skivors' replay marks, the play's result handed to the replay and
 /// its playback started under a side's controller. The replay's playback is not built, so nothing plays.
@@ -27,5 +31,8 @@ void ReviewReplayStart(const match::PlayResult& result, int32_t controllingSide)
 [[nodiscard]] bool ReviewReplayPlaying();
 /// Puts the replay's view back after a review; there is no replay view yet.
 void ReplayViewReset();
+/// How far a replay being shown moves in a frame of the given steps, in sixtieths of a tick: the playback screen's
+/// speed, which the user sets. The screen is not built, so a replay moves at its normal speed, a tick a tick.
+[[nodiscard]] int32_t ReplayPlaybackSixtieths(float steps);
 
 }  // namespace pending

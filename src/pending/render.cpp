@@ -154,4 +154,31 @@ int32_t ParticleEffectsLive()
     return static_cast<int32_t>(Particles().live.size());
 }
 
+namespace {
+struct ParticleManager {
+    int32_t mode = 0;
+};
+ParticleManager particleManager;
+}  // namespace
+
+int32_t CollisionEffectsMode()
+{
+    return 0;
+}
+
+void ParticleManagerStart(int32_t mode)
+{
+    particleManager.mode = mode;
+}
+
+void ParticleManagerStop()
+{
+    particleManager = {};
+}
+
+int32_t ParticleManagerMode()
+{
+    return particleManager.mode;
+}
+
 }  // namespace pending

@@ -70,4 +70,13 @@ void ParticleEffectRelease(int32_t effect);
 /// The effects spawned and not yet let go.
 [[nodiscard]] int32_t ParticleEffectsLive();
 
+/// The collision effects' mode, which the particle manager starts in; the collision effects are not built, so it is
+/// 0, the plainest.
+[[nodiscard]] int32_t CollisionEffectsMode();
+/// The particle manager over the stadium data and the scene's objects in an effect mode 0-5, and its stop. It is not
+/// built, so nothing starts; the mode it was started in is kept.
+void ParticleManagerStart(int32_t mode);
+void ParticleManagerStop();
+[[nodiscard]] int32_t ParticleManagerMode();
+
 }  // namespace pending

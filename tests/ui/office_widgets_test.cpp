@@ -2873,10 +2873,15 @@ TEST_F(OfficeWidgets, TheTeamSelectPicksTeamsWhoseUniformsCanBeToldApart)
     match::SetTeamSlotSource(0, match::TeamSource::Franchise, 0);
     match::SetTeamSlotSource(1, match::TeamSource::Franchise, 0);
     match::SetTeamSlotSide(0, 0);
-    // A team of three uniforms. The designs' lightness is not among the starter data, so no two of them contrast.
+    // A team of three uniforms, whose designs are all given the same lightness here, so that no two of them contrast.
     const franchise::TeamId twoLooks = tdb::DbValueOr(franchise::kNoTeam, "select TGID from TUNI where TUCO = 2"_q);
     ASSERT_NE(twoLooks, franchise::kNoTeam);
     ASSERT_EQ(tdb::DbCount("select * from TUNI where TGID = ?"_q, twoLooks), 3);
+    for (int32_t uniform = 0; uniform < 3; ++uniform) {
+        const int32_t design =
+            tdb::DbValueOr(-1, "select UFID from TUNI where TGID = ? and TUCO = ?"_q, twoLooks, uniform);
+        ASSERT_EQ(tdb::DbExec("update UNIF set ULTF = 0 where UFID = ?"_q, design), tdb::DbResult::Ok);
+    }
     ASSERT_FALSE(ui::UniformsContrast(twoLooks, 0, twoLooks, 1));
     const char* path = ClipProbe::kName;
     Spawn(path, "SkivorTeamSelectMain", "Default");

@@ -13,6 +13,7 @@
 #include "match/setup/game_options.h"
 #include "match/setup/side_setup.h"
 
+#include "pending/match.h"
 #include "pending/online.h"
 
 #include <cstring>
@@ -209,6 +210,7 @@ int32_t MatchSetupRun()
     (void)MatchSetupStart();
     (void)TeamControlForAll();
     (void)ControllersPublish();
+    pending::SideSetupStrings();
     control.started = false;
     const int32_t link = pending::PeerLinkState();
     return link != 0 ? link - 1 : 0;

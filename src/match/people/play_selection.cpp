@@ -268,6 +268,15 @@ SecondsLeft SituationSecondsLeft(int32_t quarter, int32_t quarterLength, int32_t
 
 namespace {
 
+/// A game-info playbook field that names no book; the side then plays its team's own.
+constexpr int32_t kNoBookChosen = 63;
+constexpr int32_t kTeamsOwnBook = 155;
+
+int32_t ChosenOrTeamsOwnBook(int32_t chosen)
+{
+    return chosen == kNoBookChosen ? kTeamsOwnBook : chosen;
+}
+
 /// The side that has the ball after a decision's result: the declined play's turns over with its change of
 /// possession, the enforced one's also with the change that a kick brings.
 int32_t BallAfterDeclined(const PlayResult& a)
@@ -471,16 +480,27 @@ void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_
 
 bool AttachPlaybooksOfGameInfo()
 {
-    constexpr int32_t kTeamsOwnBook = 155;
     int32_t home = kNoTeamKey;
     int32_t away = kNoTeamKey;
     if (tdb::DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away) != tdb::DbResult::Ok)
         return false;
+    // The books that the match set-up chose for each side; a side that chose none plays its team's own.
+    int32_t homeOffenseBook = kNoBookChosen;
+    int32_t awayOffenseBook = kNoBookChosen;
+    int32_t homeDefenseBook = kNoBookChosen;
+    int32_t awayDefenseBook = kNoBookChosen;
+    if (tdb::DbExec("select GHPI into ?, GAPI into ?, GHDP into ?, GADP into ? from GINF"_q, &homeOffenseBook,
+                    &awayOffenseBook, &homeDefenseBook, &awayDefenseBook) != tdb::DbResult::Ok)
+        return false;
     int32_t resolved = 0;
-    const int32_t homeOffense = PlaybookItemNumber(kTeamsOwnBook, PlaybookSideKind::Offense, home, resolved);
-    const int32_t homeDefense = PlaybookItemNumber(kTeamsOwnBook, PlaybookSideKind::Defense, home, resolved);
-    const int32_t awayOffense = PlaybookItemNumber(kTeamsOwnBook, PlaybookSideKind::Offense, away, resolved);
-    const int32_t awayDefense = PlaybookItemNumber(kTeamsOwnBook, PlaybookSideKind::Defense, away, resolved);
+    const int32_t homeOffense =
+        PlaybookItemNumber(ChosenOrTeamsOwnBook(homeOffenseBook), PlaybookSideKind::Offense, home, resolved);
+    const int32_t homeDefense =
+        PlaybookItemNumber(ChosenOrTeamsOwnBook(homeDefenseBook), PlaybookSideKind::Defense, home, resolved);
+    const int32_t awayOffense =
+        PlaybookItemNumber(ChosenOrTeamsOwnBook(awayOffenseBook), PlaybookSideKind::Offense, away, resolved);
+    const int32_t awayDefense =
+        PlaybookItemNumber(ChosenOrTeamsOwnBook(awayDefenseBook), PlaybookSideKind::Defense, away, resolved);
     AttachMatchPlaybooks(0, home, away, homeOffense, homeDefense, awayOffense, awayDefense);
     return state.offenseCodes[0] && state.defenseCodes[0] && state.offenseCodes[1] && state.defenseCodes[1] &&
            PlayScriptsBound();
@@ -488,7 +508,6 @@ bool AttachPlaybooksOfGameInfo()
 
 tdb::DbResult AttachUserPlaybooks(bool fromUser)
 {
-    constexpr int32_t kTeamsOwnBook = 155;
     DetachFirstTeamPlaybooks();
     int32_t club = kNoTeamKey;
     int32_t offense = kTeamsOwnBook;

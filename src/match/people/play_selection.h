@@ -138,8 +138,8 @@ void SituationSkvrValues(PlayCallSituation& situation);
 void AttachMatchPlaybooks(int32_t context, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense,
                           int32_t firstDefense, int32_t secondOffense, int32_t secondDefense);
 void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense);
-/// The match's two teams' own books, from the game's information, attached with the call scripts; false when a
-/// book or the scripts cannot be had.
+/// The match's two teams' books from the game's information (the set-up's choice, else the team's own), attached with
+/// the call scripts; false when the row, a book or the scripts cannot be had.
 [[nodiscard]] bool AttachPlaybooksOfGameInfo();
 /// The first side's pair of books, detached first: with `fromUser` those of the user's head skivor (none while his
 /// club is 1023), else the default pair. The first failure of the read or of an open is answered; a book that opened

@@ -4,7 +4,10 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/player_side_rows.h"
+#include "franchise/personnel/injuries/injury_queries.h"
+#include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/roster/depth_tables.h"
+#include "match/engine/environment.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/records/stat_log.h"
 #include "match/flow/state/match_playbooks.h"
@@ -12,6 +15,7 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/people/staff_roster.h"
+#include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
@@ -55,7 +59,8 @@ constexpr float kHeightScale = 72.0f;
 constexpr int16_t kLowestRating = 1;
 constexpr int16_t kHighestRating = 255;
 constexpr int32_t kJumpingFloor = 85;
-constexpr int32_t kNoTemperature = 127;
+/// The practice drill whose players keep no injury wraps.
+constexpr int32_t kDrillWithoutWraps = 8;
 constexpr uint8_t kManCoverage = 22;
 
 /// The team a player of the all-star game is shown for, which is his squad's and not his club's.
@@ -110,11 +115,11 @@ uint8_t Byte(const tdb::DbValueList& row, core::FourCc field)
 /// wrist and elbow pads give way.
 void ApplyWeather(FieldPlayer& player, int32_t threshold)
 {
-    int32_t temperature = kNoTemperature;
-    temperature = tdb::DbValueOr(temperature, "select GWTG from GINF"_q);
+    // The game day's temperature once the match's weather is built; before it the sleeves stay as stored.
+    const GameWeather* weather = HasGameWeather() ? GameWeatherRecord() : nullptr;
     auto& e = player.equipment;
     const auto at = [&](Equipment item) -> uint8_t& { return e[static_cast<size_t>(item)]; };
-    if (temperature != kNoTemperature && threshold < temperature) {
+    if (weather != nullptr && threshold < weather->temperature) {
         constexpr uint8_t kShortSleeves = 4;
         for (const Equipment sleeve : {Equipment::PTSL, Equipment::PGSL}) {
             if (at(sleeve) < kShortSleeves)
@@ -191,7 +196,9 @@ DbResult LoadPlayerAppearance(FieldPlayer& player, int32_t playerId)
     player.appearanceValue = static_cast<int16_t>(row.Int("PCMT"_cc));
     player.appearance = {Byte(row, "PTEN"_cc), Byte(row, "PHCL"_cc), Byte(row, "PHED"_cc), Byte(row, "PCEL"_cc),
                          Byte(row, "PUCL"_cc)};
-    player.gameFlags = Byte(row, "PIEF"_cc);
+    // The front end's figures and the drill without a match's injuries wear no wraps.
+    player.gameFlags =
+        StaffMainFrontEndRunning() || pending::PracticeDrillActive(kDrillWithoutWraps) ? 0 : Byte(row, "PIEF"_cc);
     for (size_t i = 0; i < kBodyBytes; ++i)
         player.body[i] = Byte(row, kBodyFields[i]);
     for (size_t i = 0; i < kEquipmentBytes; ++i)
@@ -386,6 +393,25 @@ void ManCoverageSpeedAdjust(FieldPlayer& player)
 
 namespace {
 
+/// The weather kinds whose figures wear the P set of equipment; every other kind wears the T set.
+constexpr std::array<int32_t, 2> kPSetWeatherKinds = {0, 6};
+constexpr int32_t kNoWeatherKind = 255;
+
+/// The game day's kind of weather, or the last one known while no match has one.
+struct WeatherSetState {
+    int32_t lastKind = 0;
+};
+WeatherSetState weatherSet;
+
+bool WearsPSet()
+{
+    int32_t kind = kNoWeatherKind;
+    kind = tdb::DbValueOr(kind, "select GWTH from GINF"_q);
+    if (kind != kNoWeatherKind)
+        weatherSet.lastKind = kind;
+    return std::ranges::find(kPSetWeatherKinds, weatherSet.lastKind) != kPSetWeatherKinds.end();
+}
+
 /// The wraps an injury puts on the figure: each group of injury types sets the left bit of its pair for an even
 /// type and the right bit for an odd one.
 struct WrapGroup {
@@ -428,9 +454,7 @@ int32_t WrapBitsOf(int32_t type, const FieldPlayer& player)
             continue;
         if (group.elbow) {
             // An elbow wrap goes on only over a bare or thin elbow of the weather's set.
-            int32_t weather = 0;
-            weather = tdb::DbValueOr(weather, "select GWTH from GINF"_q);
-            const bool pSet = weather == 0 || weather == 6;
+            const bool pSet = WearsPSet();
             const Equipment pad =
                 right ? (pSet ? Equipment::PREL : Equipment::TREL) : (pSet ? Equipment::PLEL : Equipment::TLEL);
             if (player.EquipmentOf(pad) > 1)
@@ -445,20 +469,25 @@ int32_t WrapBitsOf(int32_t type, const FieldPlayer& player)
 
 void UpdatePlayerGameFlags(FieldPlayer& player)
 {
-    int32_t stored = 0;
-    if (tdb::DbExec("select PIEF into ? from PLGA where PGID = ?"_q, &stored, int32_t{player.playerId}) !=
-        DbResult::Ok) {
+    if (StaffMainFrontEndRunning()) {
         player.gameFlags = 0;
         return;
     }
-    int32_t flags = stored;
-    int32_t type = 0;
-    if (tdb::DbExec("select INJT into ? from INJY where PGID = ?"_q, &type, int32_t{player.playerId}) == DbResult::Ok) {
-        const int32_t bits = WrapBitsOf(type, player);
-        if (bits > 0)
-            flags |= bits;
+    // A replay shows the wraps of the play it replays; they change once it is done.
+    if (ReplayRecorder::IsBusy(CurrentReplayRecorder()))
+        return;
+    const auto id = static_cast<franchise::PlayerId>(player.playerId);
+    // Only a player hurt in this match, who plays on or is out for a few plays, is wrapped.
+    if (!franchise::InjInGameStatus(id) && !franchise::InjHasShortInGameInjury(id))
+        return;
+    int32_t flags = player.gameFlags;
+    std::optional<franchise::Injury> injury;
+    if (franchise::InjInGameLookup(id, injury) != DbResult::Ok || !injury) {
+        flags = 0;
+    } else if (const int32_t bits = WrapBitsOf(injury->type, player); bits > 0) {
+        flags |= bits;
     }
-    if (flags != stored)
+    if (flags != player.gameFlags)
         StatWriteKeep(tdb::DbExec("update PLGA set PIEF = ? where PGID = ?"_q, flags, int32_t{player.playerId}),
                       "PIEF");
     player.gameFlags = static_cast<uint8_t>(flags);
@@ -486,11 +515,236 @@ std::string JerseyName(const FieldPlayer& player)
     return text;
 }
 
-void SetupPlayerFigure(FieldPlayer& player, int32_t)
+namespace {
+
+/// The figure's appearance options, handed to the figure as the set-up sets them.
+class FigureOptions {
+public:
+    explicit FigureOptions(uint16_t figure) : figure_(figure) {}
+    void Set(int32_t option, int32_t value, int32_t second = 0) const
+    {
+        pending::FigureSetOption(figure_, option, value, second);
+    }
+    /// The value alone; the second value stays as the figure has it.
+    void SetValue(int32_t option, int32_t value) const
+    {
+        const pending::SceneFigure* figure = pending::FigureAt(figure_);
+        const bool known = figure != nullptr && option >= 0 && static_cast<size_t>(option) < figure->options.size();
+        Set(option, value, known ? figure->options[static_cast<size_t>(option)][1] : 0);
+    }
+
+private:
+    uint16_t figure_;
+};
+
+// The figure's options by number.
+enum FigureOption : int32_t {
+    kOptHead = 0,
+    kOptHairColour = 1,
+    kOptLeftWrist = 5,
+    kOptRightWrist = 6,
+    kOptLeftHand = 7,
+    kOptRightHand = 8,
+    kOptLeftElbow = 9,
+    kOptRightElbow = 10,
+    kOptLeftKnee = 11,
+    kOptRightKnee = 12,
+    kOptLeftShoulder = 13,
+    kOptRightShoulder = 14,
+    kOptNeck = 15,
+    kOptNasalStrip = 17,
+    kOptEyePaint = 18,
+    kOptFaceMask = 19,
+    kOptHelmet = 20,
+    kOptVisor = 21,
+    kOptSleeves = 22,
+    kOptJersey = 23,
+    kOptFace = 25,
+    kOptChestDecal = 26,
+    kOptSleeveDecal = 27,
+    kOptUniformCode = 28,
+    kOptHelmetNumberFront = 31,
+    kOptHelmetNumberBack = 32,
+    kOptCollar = 33,
+    kOptMouthpiece = 36,
+    kOptBareArms = 37,
+    kOptLeftTattoo = 38,
+    kOptRightTattoo = 39,
+    kOptHelmetFill = 40,
+};
+
+/// The kicking positions, whose shoulders are drawn bare of pads.
+constexpr std::array<uint8_t, 2> kKickingPositions = {19, 20};
+constexpr int32_t kShoulderBare = 2;
+constexpr uint8_t kLeftHanded = 1;
+
+/// Each body byte (a signed percentage of the stock body) as the figure's body weight; the first weight is 0.
+std::array<int32_t, pending::kFigureBodyWeights> BodyWeights(const FieldPlayer& player)
 {
-    pending::FigureSetJerseyName(player.figure, JerseyName(player));
+    constexpr int32_t kWeightScale = 128;
+    constexpr int32_t kPercent = 100;
+    constexpr int32_t kWeightStep = 32;
+    std::array<int32_t, pending::kFigureBodyWeights> weights{};
+    for (size_t i = 0; i < kBodyBytes; ++i) {
+        const int32_t b = static_cast<int8_t>(player.body[i]);
+        weights[i + 1] = b * kWeightScale / kPercent * kWeightStep;
+    }
+    return weights;
+}
+
+/// The left shoulder keeps its low four bits; the right keeps its low two and takes the left's pad bits.
+void MatchShoulderPads(FieldPlayer& player)
+{
+    uint8_t& left = player.equipment[static_cast<size_t>(Equipment::PLSH)];
+    uint8_t& right = player.equipment[static_cast<size_t>(Equipment::PRSH)];
+    left &= 0x0F;
+    right = static_cast<uint8_t>((right & 0x03) | (left & 0x0C));
+}
+
+int32_t LowBits(uint8_t shoulder)
+{
+    return shoulder & 3;
+}
+
+int32_t HighBits(uint8_t shoulder)
+{
+    return shoulder >> 2 & 3;
+}
+
+void SetLooks(const FigureOptions& options, FieldPlayer& player)
+{
+    const auto e = [&player](Equipment item) { return static_cast<int32_t>(player.EquipmentOf(item)); };
+    if (!pending::FigureKeepsOwnHead(player.figure))
+        options.Set(kOptHead, player.appearance[2]);
+    options.Set(kOptHelmet, e(Equipment::PHLM));
+    options.Set(kOptFace, player.skin, player.faceModel);
+    options.Set(kOptHairColour, player.appearance[1]);
+    options.Set(kOptVisor, e(Equipment::PVIS));
+    options.Set(kOptEyePaint, e(Equipment::PEYE));
+    MatchShoulderPads(player);
+    options.Set(kOptLeftShoulder, LowBits(player.EquipmentOf(Equipment::PLSH)),
+                HighBits(player.EquipmentOf(Equipment::PLSH)));
+    options.Set(kOptRightShoulder, LowBits(player.EquipmentOf(Equipment::PRSH)),
+                HighBits(player.EquipmentOf(Equipment::PRSH)));
+    options.Set(kOptNeck, e(Equipment::PNEK));
+    options.Set(kOptNasalStrip, e(Equipment::PBRE));
+    options.Set(kOptFaceMask, e(Equipment::PFMK) + 1);
+    options.Set(kOptJersey, e(Equipment::PJER));
+    options.Set(kOptMouthpiece, e(Equipment::PMPC));
+    options.Set(kOptLeftKnee, e(Equipment::PLTH));
+    options.Set(kOptRightKnee, e(Equipment::PRTH));
+}
+
+/// The sleeves, elbows, wrists and hands of the weather's set: the cold-weather bytes (T) or the others (P).
+void SetWeatherSet(const FigureOptions& options, const FieldPlayer& player, bool pSet)
+{
+    struct Set {
+        Equipment sleeves, leftElbow, rightElbow, leftWrist, rightWrist, leftHand, rightHand;
+    };
+    constexpr Set kT = {Equipment::PTSL, Equipment::TLEL, Equipment::TREL, Equipment::TLWR,
+                        Equipment::TRWR, Equipment::TLHA, Equipment::TRHA};
+    constexpr Set kP = {Equipment::PGSL, Equipment::PLEL, Equipment::PREL, Equipment::PLWR,
+                        Equipment::PRWR, Equipment::PLHA, Equipment::PRHA};
+    constexpr int32_t kFirstLongSleeve = 4;
+    constexpr int32_t kLastLongSleeve = 6;
+    const Set& set = pSet ? kP : kT;
+    const auto e = [&player](Equipment item) { return static_cast<int32_t>(player.EquipmentOf(item)); };
+    const int32_t seat = e(Equipment::IZIS);
+    const int32_t sleeves = e(set.sleeves);
+    const bool elbowsCovered = sleeves >= kFirstLongSleeve && sleeves <= kLastLongSleeve;
+    options.Set(kOptSleeves, sleeves, seat);
+    options.Set(kOptLeftElbow, elbowsCovered ? 0 : e(set.leftElbow), seat);
+    options.Set(kOptRightElbow, elbowsCovered ? 0 : e(set.rightElbow), seat);
+    options.Set(kOptLeftWrist, sleeves != 0 ? 0 : e(set.leftWrist));
+    options.Set(kOptRightWrist, sleeves != 0 ? 0 : e(set.rightWrist));
+    options.Set(kOptLeftHand, e(set.leftHand));
+    options.Set(kOptRightHand, e(set.rightHand));
+}
+
+/// The injury wraps of the game flags, each bit on its option.
+void SetWraps(const FigureOptions& options, const FieldPlayer& player)
+{
+    struct Wrap {
+        uint8_t bit;
+        int32_t option;
+        int32_t value;
+        bool withSeat;
+    };
+    constexpr Wrap kWraps[] = {
+        {kWrapKneeLeft, kOptLeftKnee, 1, false},         {kWrapKneeRight, kOptRightKnee, 1, false},
+        {kWrapShoulderLeft, kOptLeftShoulder, 1, false}, {kWrapShoulderRight, kOptRightShoulder, 1, false},
+        {kWrapWristLeft, kOptLeftWrist, 8, false},       {kWrapWristRight, kOptRightWrist, 8, false},
+        {kWrapElbowLeft, kOptLeftElbow, 2, true},        {kWrapElbowRight, kOptRightElbow, 2, true},
+    };
+    for (const Wrap& wrap : kWraps) {
+        if ((player.gameFlags & wrap.bit) == 0)
+            continue;
+        if (wrap.withSeat)
+            options.Set(wrap.option, wrap.value, player.EquipmentOf(Equipment::IZIS));
+        else
+            options.SetValue(wrap.option, wrap.value);
+    }
+}
+
+void SetUniform(const FigureOptions& options, int32_t side)
+{
+    const SideUniform& uniform = SideUniformOf(side);
+    if (uniform.valid == 0)
+        return;
+    options.Set(kOptChestDecal, uniform.chest);
+    options.Set(kOptSleeveDecal, uniform.sleeve);
+    options.Set(kOptHelmetFill, uniform.helmetFill);
+    options.Set(kOptUniformCode, SideUniformCode(side));
+    options.Set(kOptHelmetNumberFront, uniform.helmetNumberFront);
+    options.Set(kOptHelmetNumberBack, uniform.helmetNumberBack);
+    options.Set(kOptCollar, uniform.collar);
+}
+
+}  // namespace
+
+void SetupPlayerFigure(FieldPlayer& player, int32_t side)
+{
+    const uint16_t figure = player.figure;
+    pending::FigureSetJerseyName(figure, JerseyName(player));
     EntitySetScale(player, player.height > 0.0f ? player.height / kHeightScale : 1.0f);
+    const pending::SceneFigure* scene = pending::FigureAt(figure);
+    const bool bodyFixed = scene != nullptr && (scene->flags & pending::kFigureAuxiliary) != 0;
+    if (!bodyFixed)
+        pending::FigureSetBodyWeights(figure, BodyWeights(player));
+
+    const bool frontEnd = StaffMainFrontEndRunning();
+    const FigureOptions options(figure);
+    SetLooks(options, player);
+    if (frontEnd)
+        pending::FigureApplyDefaultOptions(figure);
+    const bool pSet = WearsPSet();
+    SetWeatherSet(options, player, pSet);
     UpdatePlayerGameFlags(player);
+    SetWraps(options, player);
+    options.Set(kOptBareArms, frontEnd || pSet ? 1 : 0);
+
+    const bool kicking = std::ranges::find(kKickingPositions, player.playingPosition) != kKickingPositions.end() ||
+                         std::ranges::find(kKickingPositions, player.rosterPosition) != kKickingPositions.end();
+    if (kicking) {
+        const uint8_t left = player.EquipmentOf(Equipment::PLSH);
+        const uint8_t right = player.EquipmentOf(Equipment::PRSH);
+        const bool leftHanded = player.handedness == kLeftHanded;
+        options.Set(kOptLeftShoulder, 0, leftHanded ? kShoulderBare : HighBits(left));
+        options.Set(kOptRightShoulder, 0, leftHanded ? HighBits(right) : kShoulderBare);
+    }
+    SetUniform(options, side);
+
+    pending::FigureSetJerseyNumber(figure, player.jerseyNumber);
+    if (!pending::PracticeDrillActive(kDrillWithoutWraps))
+        pending::FigureLinkDirt(figure, player.playerId);
+    pending::FigureSetPlayer(figure, player.teamId, player.playerId);
+    if (pending::FigureForcesTattoosOff(figure)) {
+        options.Set(kOptLeftTattoo, 0);
+        options.Set(kOptRightTattoo, 0);
+    } else {
+        options.Set(kOptLeftTattoo, player.EquipmentOf(Equipment::PTAL), pending::FigureAllowsTattoo(figure, 0));
+        options.Set(kOptRightTattoo, player.EquipmentOf(Equipment::PTAR), pending::FigureAllowsTattoo(figure, 1));
+    }
 }
 
 int32_t PlayerOptionBySlot(const FieldPlayer& player, int32_t slot)
@@ -499,9 +753,7 @@ int32_t PlayerOptionBySlot(const FieldPlayer& player, int32_t slot)
     constexpr int32_t kLastSlot = 10;
     if (slot < kFirstSlot || slot > kLastSlot)
         return -1;
-    int32_t weather = 0;
-    weather = tdb::DbValueOr(weather, "select GWTH from GINF"_q);
-    const bool pSet = weather == 0 || weather == 6;
+    const bool pSet = WearsPSet();
     constexpr std::array<Equipment, 6> kTSet = {Equipment::TLWR, Equipment::TRWR, Equipment::TLHA,
                                                 Equipment::TRHA, Equipment::TLEL, Equipment::TREL};
     constexpr std::array<Equipment, 6> kPSet = {Equipment::PLWR, Equipment::PRWR, Equipment::PLHA,
@@ -557,17 +809,41 @@ int32_t SideUniformUchl(int32_t side)
     return u.valid != 0 ? u.collar : 0;
 }
 
+namespace {
+
+/// Every player of the side: set up afresh, or with `keepFixedBodies` only his options reset when his figure's body
+/// is fixed; then the flag goes, the side's uniform textures are drawn again and the marked figures rebuilt.
+void TeamFigures(int32_t side, bool keepFixedBodies)
+{
+    if (side != 0 && side != 1)
+        return;
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            continue;
+        pending::SceneFigure* figure = pending::FigureAt(player->figure);
+        const bool bodyFixed = figure != nullptr && (figure->flags & pending::kFigureAuxiliary) != 0;
+        if (keepFixedBodies && bodyFixed)
+            pending::FigureResetOptions(player->figure);
+        else
+            SetupPlayerFigure(*player, side);
+        if (figure != nullptr)
+            figure->flags &= static_cast<uint16_t>(~pending::kFigureAuxiliary);
+    }
+    pending::SideUniformTexturesRefresh(side);
+    pending::FiguresRebuildMarked();
+}
+
+}  // namespace
+
 void RefreshTeamFigures(int32_t side)
 {
-    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
-        if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
-            SetupPlayerFigure(*player, side);
-    }
+    TeamFigures(side, false);
 }
 
 void RebuildTeamFigures(int32_t side)
 {
-    RefreshTeamFigures(side);
+    TeamFigures(side, true);
 }
 
 bool PlayerRolePairListed(const FieldPlayer& player)

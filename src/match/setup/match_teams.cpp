@@ -38,12 +38,15 @@ bool SlotValid(int32_t slot)
 DbResult TeamDbLoad()
 {
     teams.teamIds = {GameInfoHomeTeam(), GameInfoAwayTeam()};
+    // A team without a row keeps TOID 1023 and its last logo, and the other team is still read.
+    DbResult first = DbResult::Ok;
     for (size_t slot = 0; slot < teams.teamIds.size(); ++slot) {
         teams.toids[slot] = kNoTeam;
-        DB_TRY(DbExec("select TLGL into ?, TOID into ? from TEAM where TGID = ?"_q, &teams.logos[slot],
-                      &teams.toids[slot], teams.teamIds[slot]));
+        const DbResult read = AllowNoRow(DbExec("select TLGL into ?, TOID into ? from TEAM where TGID = ?"_q,
+                                                &teams.logos[slot], &teams.toids[slot], teams.teamIds[slot]));
+        first = tdb::FirstFailure(first, read);
     }
-    return DbResult::Ok;
+    return first;
 }
 
 void TeamDbClear()

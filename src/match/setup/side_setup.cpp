@@ -22,11 +22,12 @@ namespace {
 constexpr int32_t kSides = 2;
 constexpr int32_t kUniformOption = 6;  // OFMC
 constexpr int32_t kOptionFirstTwo = 2;
-/// A peer's option values are 16-bit settings.
-constexpr int32_t kMaxOptionValue = 0xFFFF;
+/// The controllers a side can have: bit i of a controller mask is controller i.
+constexpr int32_t kControllerMaskLimit = 0xFFFF;
 constexpr size_t kTeamMessageBytes = 16;
 constexpr size_t kControllersMessageBytes = 8;
-constexpr size_t kOptionsMessageBytes = kSideUserOptionCount * 4;
+/// A side's fourteen settings, 16 bits each.
+constexpr size_t kOptionsMessageBytes = kSideSettingCount * sizeof(uint16_t);
 constexpr int32_t kTeamIdLimit = 1023;
 constexpr int32_t kTeamTypeLimit = 31;
 
@@ -43,7 +44,6 @@ struct SetupState {
     std::array<SideCursor, kSides> uniforms{};
     std::array<int32_t, kSides> chosenTeams{kNoTeam, kNoTeam};
     std::array<int32_t, kSides> listRows{};
-    std::array<uint16_t, kSides> peerControllers{};
     bool onlineReady = false;
 };
 SetupState setup;
@@ -251,7 +251,7 @@ DbResult SetAwayTeamFromList(int32_t row)
 DbResult SideTeamsWriteSetup()
 {
     const GameModeType mode = GetGameModeType();
-    if (mode == GameModeType::Exhibition || static_cast<int32_t>(mode) == 5)
+    if (mode == GameModeType::Exhibition || mode == GameModeType::PracticeDrill)
         return DbResult::Ok;
     for (int32_t side = 0; side < kSides; ++side) {
         const int32_t team = setup.chosenTeams[static_cast<size_t>(side)];
@@ -456,24 +456,25 @@ bool PeerControllersMessage(std::span<const std::byte> body)
         return false;
     const int32_t slot = Read32(body, 0);
     const int32_t mask = Read32(body, 1);
-    if (!SideValid(slot) || mask < 0 || mask > kMaxOptionValue)
+    if (!SideValid(slot) || mask < 0 || mask > kControllerMaskLimit)
         return false;
-    setup.peerControllers[static_cast<size_t>(slot)] = static_cast<uint16_t>(mask);
-    return true;
+    // The peer's controllers stand in its slot's network row, as this machine's own do in its slot's.
+    const DbResult updated = DbExec("update NWST set NWCS = ? where SLNU = ?"_q, mask, slot);
+    if (updated == DbResult::NoRow)
+        return DbExec("insert into NWST set SLNU = ?, NWCS = ?"_q, slot, mask) == DbResult::Ok;
+    return updated == DbResult::Ok;
 }
 
-bool PeerTeamOptionsMessage(int32_t side, std::span<const std::byte> body)
+bool PeerTeamOptionsMessage(std::span<const std::byte> body)
 {
-    if (!SideValid(side) || body.size() != kOptionsMessageBytes)
+    if (body.size() != kOptionsMessageBytes)
         return false;
-    std::array<int32_t, kSideUserOptionCount> values{};
-    for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = Read32(body, i);
-        if (values[i] < 0 || values[i] > kMaxOptionValue)
-            return false;
-    }
-    SideSetupSetUserOptions(side, values);
-    SideSettingsFromSetup(side);
+    SideSettings values{};
+    std::memcpy(values.data(), body.data(), kOptionsMessageBytes);
+    // Each machine sends the settings of the side it plays: the host side 0, the other machine side 1.
+    const int32_t peerSide = 1 - OwnSlot();
+    SideSettingsStore(peerSide, values);
+    SideSetupFromSettings(peerSide);
     return true;
 }
 

@@ -85,10 +85,12 @@ void MatchSetupOnlineReady();
 /// match asks for it, so a tie always ends without one.
 [[nodiscard]] bool MatchSetupForcesDecidedEnd();
 
-/// What a peer sends of a side; each is refused with false when it is out of range, and nothing is kept then.
+/// What a peer sends of a side; each is refused with false when its length or a value is out of range, and nothing is
+/// kept then. The team goes into its slot's set-up row, the controllers into the slot's network row (false also when
+/// that write fails), and the fourteen settings become the peer's side's settings and set-up options.
 bool PeerTeamMessage(std::span<const std::byte> body);
 bool PeerControllersMessage(std::span<const std::byte> body);
-bool PeerTeamOptionsMessage(int32_t side, std::span<const std::byte> body);
+bool PeerTeamOptionsMessage(std::span<const std::byte> body);
 
 // ---- the pre-match sides
 

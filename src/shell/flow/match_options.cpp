@@ -12,9 +12,8 @@ using namespace core::literals;
 using franchise::FourCc;
 using franchise::kDetailOptions;
 using franchise::kGameOptions;
+using franchise::kMouseOptions;
 using franchise::kSystemOptions;
-
-constexpr FourCc kMouseOptions = "MSOP"_cc;
 
 struct MatchOption {
     FourCc table;

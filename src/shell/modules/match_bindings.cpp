@@ -56,6 +56,7 @@
 #include "render/scene/cameras.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
+#include "shell/flow/match_options.h"
 #include "shell/input/pad_services.h"
 #include "shell/input/pads.h"
 #include "shell/modules/data_files.h"
@@ -325,6 +326,20 @@ void StartStaticCollisions()
         NoteUnregistered("'scol'");
 }
 
+/// The match's option cache, then the shell's cache of the user's detail and mouse options, which a match reads
+/// afresh; the two caches read separate tables, so the order between them is free.
+void StartGameOptions()
+{
+    match::OptgTableBuild();
+    UserOptLoadAll();
+}
+
+void StopGameOptions()
+{
+    match::OptgReadyClear();
+    UserOptClearLoaded();
+}
+
 struct MatchModuleBody {
     ModuleId id;
     void (*start)();
@@ -570,7 +585,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
     {M::KickMeter, StartKickMeter, Nothing},
     {M::GamePlay, StartGamePlay, StopGamePlay},
-    {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
+    {M::Optg, StartGameOptions, StopGameOptions},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},
     {M::Plyr, StartPlayers, StopPlayers},

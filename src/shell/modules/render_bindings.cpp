@@ -35,6 +35,7 @@
 #include "render/scene/game_objects.h"
 #include "render/scene/info_icons.h"
 #include "render/scene/vibration.h"
+#include "render/scene/views.h"
 #include "render/screen/bitmap_font.h"
 #include "render/screen/debug_lines.h"
 #include "render/screen/screen_meters.h"
@@ -365,6 +366,21 @@ void StopSky()
     render::SkySetHooks({});
 }
 
+/// The particle manager starts in the collision effects' mode; a mode past the manager's five falls back to the
+/// plainest.
+void StartParticles()
+{
+    constexpr int32_t kParticleModes = 6;
+    const int32_t mode = pending::CollisionEffectsMode();
+    pending::ParticleManagerStart(mode >= kParticleModes ? 0 : mode);
+}
+
+void StopParticles()
+{
+    pending::ParticleManagerStop();
+    render::DeferredReleaseFlush();
+}
+
 /// The people's bent torsos and shoulders: base poses for this many of them, each of as many joints as the animation
 /// data's pose item holds.
 constexpr uint32_t kIkPoseSlots = 24;
@@ -540,6 +556,7 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::InfoIcon, StartInfoIcons, render::InfoIconsDestroy},
     {ModuleId::IkMgr, StartIkManager, anim::IkMgrStop},
     {ModuleId::Sky, StartSky, StopSky},
+    {ModuleId::RPartMgr, StartParticles, StopParticles},
 };
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "shell/input/pads.h"
 #include "ui/widgets/match/strategy_popup.h"
 
+#include "pending/match_replay.h"
+
 #include <algorithm>
 #include <string>
 
@@ -110,6 +112,16 @@ void StartReplayFrames()
         return;
     match::BallsRegisterReplayChannel();
     match::PropReplayRegister();
+    pending::ReplayFramesStart();
+}
+
+/// The frame recording stops once no load is on its way; the front end's attract playback started none.
+void StopReplayFrames()
+{
+    if (IsMainFERunning())
+        return;
+    (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+    pending::ReplayFramesStop();
 }
 
 void StopReplay()
@@ -195,7 +207,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::Prop, StartProps, match::PropStop},
     {M::Ramhold, StartBigHits, Nothing},
     {M::Replay, StartReplay, StopReplay},
-    {M::ReplayFrame, StartReplayFrames, Nothing},
+    {M::ReplayFrame, StartReplayFrames, StopReplayFrames},
     {M::SideAvoid, match::SideAvoidReset, Nothing},
     {M::Sub, match::SubstitutionsInit, match::SubstitutionsShutdown},
     {M::TeamDb, StartTeams, match::TeamDbClear},

@@ -1,8 +1,10 @@
 // A game outside the schedule on the starter franchise: finishing it when the franchise comes back restores the
 // franchise's mode, options, week and match slots, and with no such game under way changes nothing.
+#include "franchise/data/databases/databases.h"
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/records/setup/setup_slots.h"
 #include "franchise/records/setup/special_game.h"
+#include "franchise/season/phases.h"
 #include "support/franchise/franchise_fixture.h"
 
 namespace franchise {
@@ -110,6 +112,67 @@ TEST_F(SpecialGames, AnExhibitionIsAddedToTheWeekAndPlayedByTheTwoSlotTeams)
     EXPECT_EQ(State(), before);
     EXPECT_FALSE(DbExists("select * from SCHD where SEWT = ?"_q, game.weekType));
     EXPECT_FALSE(DbExists("select * from PLIA where TGID = ? or TGID = ?"_q, kHomeSlotTeam, kAwaySlotTeam));
+}
+
+// From the team select's ready to the match: the stand-ins are built from the chosen teams, so the match is set up
+// and plays with those teams' players; once the game is over the stand-ins leave the franchise again.
+TEST_F(SpecialGames, AQuickGamePlaysWithTheChosenTeamsPlayers)
+{
+    const auto count = [](TeamId team, FourCc table) {
+        return DbValueOr(-1, "select count(*) from ? where TGID = ?"_q, table, team);
+    };
+    const int32_t homePlayers = count(kHome, "PLAY"_cc);
+    const int32_t awayPlayers = count(kAway, "PLAY"_cc);
+    ASSERT_GT(homePlayers, 0);
+    ASSERT_GT(awayPlayers, 0);
+    const SpecialGame game{.gameType = 1, .modeType = 0, .weekType = WeekType::LastSpecial, .seasonStage = 5};
+    ASSERT_EQ(SpecialGameBegin(game), DbResult::Ok);
+    ASSERT_EQ(PhaseEnter(Phase::MatchSetup), DbResult::Ok);
+    ASSERT_EQ(ExhibitionGameSetup({.team = kAway}, {.team = kHome}), DbResult::Ok);
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+
+    EXPECT_EQ(count(kHomeSlotTeam, "TEAM"_cc), 1);
+    EXPECT_EQ(count(kAwaySlotTeam, "TEAM"_cc), 1);
+    EXPECT_EQ(count(kHomeSlotTeam, "PLGA"_cc), homePlayers);
+    EXPECT_EQ(count(kAwaySlotTeam, "PLGA"_cc), awayPlayers);
+    EXPECT_GT(count(kHomeSlotTeam, "DCGA"_cc), 0);
+    // The chosen teams keep their own players.
+    EXPECT_EQ(count(kHome, "PLAY"_cc), homePlayers);
+
+    ASSERT_EQ(SpecialGameFinish(), DbResult::Ok);
+    for (const FourCc table : {"TEAM"_cc, "PLAY"_cc, "DCHT"_cc, "SKVR"_cc}) {
+        EXPECT_EQ(count(kHomeSlotTeam, table), 0) << core::ToString(table);
+        EXPECT_EQ(count(kAwaySlotTeam, table), 0) << core::ToString(table);
+    }
+}
+
+// A team chosen from the league file is the league's team of that id, which the franchise's team of the same id is
+// not: the slot takes the league team's place and the stand-in the league team's players.
+TEST_F(SpecialGames, ATeamFromTheLeagueFileStandsInWithTheLeaguesRowAndPlayers)
+{
+    if (!DbIsOpen(kLeagueDb)) {
+        ASSERT_EQ(LeagDbAttach(core::MemHeapId::Main), DbResult::Ok);
+    }
+    DbValueList leagueTeam{"CGID"_cc};
+    ASSERT_EQ(DbSelectFirst(DbTableList(kLeagueDb, "TEAM"_cc), DbCol("TGID"_cc) == kAway, leagueTeam), DbResult::Ok);
+    const int32_t leagueConference = leagueTeam.Int("CGID"_cc);
+    int32_t leaguePlayers = 0;
+    ASSERT_EQ(DbCountRows({kLeagueDb, "PLAY"_cc}, DbCol("TGID"_cc) == kAway, leaguePlayers), DbResult::Ok);
+    ASSERT_GE(leagueConference, 0);
+    ASSERT_GT(leaguePlayers, 0);
+    // The franchise's own team of that id is told apart from the league's.
+    ASSERT_EQ(DbExec("update TEAM set CGID = ? where TGID = ?"_q, leagueConference + 1, kAway), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from PLAY where TGID = ? and PPOS = 0"_q, kAway), DbResult::Ok);
+    ASSERT_NE(DbValueOr(-1, "select count(*) from PLAY where TGID = ?"_q, kAway), leaguePlayers);
+
+    const SpecialGame game{.gameType = 1, .modeType = 0, .weekType = WeekType::LastSpecial, .seasonStage = 5};
+    ASSERT_EQ(SpecialGameBegin(game), DbResult::Ok);
+    ASSERT_EQ(ExhibitionGameSetup({.team = kAway, .fromLeagueFile = true}, {.team = kHome}), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select CGID from STTM where SLNU = 1"_q), leagueConference);
+    EXPECT_EQ(DbValueOr(-1, "select TLLD from STTM where SLNU = 1"_q), 1);
+    EXPECT_EQ(DbValueOr(-1, "select count(*) from PLAY where TGID = ?"_q, kAwaySlotTeam), leaguePlayers);
+    EXPECT_EQ(SpecialGameFinish(), DbResult::Ok);
+    EXPECT_EQ(LeagDbClose(), DbResult::Ok);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(UserTakesTeamTest, ChosenPhilosophiesStayAndATeamWithoutAHeadGivesEachPos
         EXPECT_GT(overall, kLowestOverall) << "player " << player;
 }
 
-TEST_F(UserTakesTeamTest, AMovedSkivorReplacesTheHeadTakesHisPhilosophiesAndIsRatedByHisTeamsStrength)
+TEST_F(UserTakesTeamTest, AMovedSkivorReplacesTheHeadTakesHisTeamsPlaybooksAndIsRatedByHisTeamsStrength)
 {
     ASSERT_EQ(SkivorRatingModuleOpen(), DbResult::Ok);
     const JobRatingTuning& tuning = SkivorRatingTuning();
@@ -103,15 +103,19 @@ TEST_F(UserTakesTeamTest, AMovedSkivorReplacesTheHeadTakesHisPhilosophiesAndIsRa
     ASSERT_EQ(DbExec("update TEAM set TROV = 0 where TGID = ?"_q, kTeam), DbResult::Ok);
     const std::optional<SkivorId> head = FranSkivorByTeamRole(kTeam, StaffPost::Head);
     ASSERT_TRUE(head);
-    const int32_t offence = Philosophy(*head, "AUQQ"_cc);
 
     SkivorId moved = kNoSkivor;
     ASSERT_EQ(SkivorCreate(moved), DbResult::Ok);
+    // He leaves both playbooks to his team.
+    ASSERT_EQ(DbExec("update SKVR set CPID = 63, CDID = 63 where CCID = ?"_q, moved), DbResult::Ok);
     ASSERT_EQ(SkivorMoveTeam(moved, kTeam), DbResult::Ok);
 
     EXPECT_EQ(FranSkivorByTeamRole(kTeam, StaffPost::Head), moved);
     EXPECT_EQ(DbValueOr(-1, "select TGID from SKVR where CCID = ?"_q, *head), kNoTeam);
-    EXPECT_EQ(Philosophy(moved, "AUQQ"_cc), offence);
+    EXPECT_EQ(DbValueOr(-1, "select CPID from SKVR where CCID = ?"_q, moved),
+              DbValueOr(-2, "select TOPB from TEAM where TGID = ?"_q, kTeam));
+    EXPECT_EQ(DbValueOr(-1, "select CDID from SKVR where CCID = ?"_q, moved),
+              DbValueOr(-2, "select TDPB from TEAM where TGID = ?"_q, kTeam));
     EXPECT_EQ(DbValueOr(-1, "select CRAT from SKVR where CCID = ?"_q, moved), tuning.startAtWorstTeam);
 
     // Taken off his team, he has no team to be weighed by.

@@ -161,5 +161,21 @@ TEST_F(GameOptions, TheOtherMachineSendsItsSideSettings)
     SideSettingsStore(2, sent);
 }
 
+using StarterOptions = test::FranchiseTest;
+
+TEST_F(StarterOptions, TheStarterSettingsGiveTheMatchTheRowOfNoUserAndEverySlider)
+{
+    constexpr int32_t kFatigueRules = 127;  // OAFI
+    constexpr int32_t kFirstSlider = 27;
+    constexpr int32_t kLastSlider = 56;
+    constexpr int32_t kSkillAdjustments = 2;  // a side's OASB
+    OptgTableBuild();
+    EXPECT_EQ(OptgGet(kFatigueRules), 85) << "the user options of no user, as the settings' defaults give them";
+    EXPECT_EQ(SideSettingGet(0, kSkillAdjustments), 1);
+    EXPECT_EQ(SideSettingGet(1, kSkillAdjustments), 1);
+    for (int32_t slider = kFirstSlider; slider <= kLastSlider; ++slider)
+        EXPECT_EQ(OptgGet(slider), 50) << "slider " << slider << " is stored at its middle";
+}
+
 }  // namespace
 }  // namespace match

@@ -184,5 +184,25 @@ TEST_F(StadiumSetupTest, TheStaticsStartKeepsTheHomeTeamsStadiumForTheMatchAndIt
     EXPECT_EQ(MatchStadiumSetup().stadiumNumber, 0);
 }
 
+TEST_F(StadiumSetupTest, TheMatchTeamsReadBothRowsAndAMissingRowLeavesItsTeamWithoutATOID)
+{
+    constexpr int32_t kTeamWithoutRow = 1000;
+    int32_t toid = 0;
+    ASSERT_EQ(DbExec("select TOID into ? from TEAM where TGID = ?"_q, &toid, team_), DbResult::Ok);
+    ASSERT_EQ(DbExec("update GINF set GHTG = ?"_q, kTeamWithoutRow), DbResult::Ok);
+    EXPECT_EQ(TeamDbLoad(), DbResult::Ok) << "a team without a row is no failure";
+    EXPECT_EQ(TeamDbToid(0), kNoTeam);
+    EXPECT_EQ(TeamDbToid(1), toid) << "the away team is read after the home team's missing row";
+    EXPECT_TRUE(TeamDbBothSet());
+    EXPECT_EQ(TeamDbSlotOfTeam(kTeamWithoutRow), 0);
+    EXPECT_EQ(TeamDbSlotOfTeam(team_), 1);
+    EXPECT_EQ(TeamDbSlotOfTeam(kTeamWithoutRow + 1), 2);
+
+    TeamDbClear();
+    EXPECT_EQ(TeamDbTeamId0(), kNoTeam);
+    EXPECT_EQ(TeamDbToid(1), kNoTeam);
+    EXPECT_FALSE(TeamDbBothSet());
+}
+
 }  // namespace
 }  // namespace match

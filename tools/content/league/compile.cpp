@@ -24,6 +24,9 @@ using franchise::TemplateItem;
 constexpr FourCc kTeamId = "TGID"_cc;
 constexpr FourCc kPlayerId = "PGID"_cc;
 constexpr FourCc kSkivorId = "CCID"_cc;
+constexpr FourCc kUserField = "UGID"_cc;
+/// The user id of the user options' row that belongs to no user.
+constexpr int32_t kNoUser = -1;
 
 /// The texts of content/text/: one file for each table of texts, named for it.
 struct TextFile {
@@ -217,6 +220,12 @@ private:
                     row.Add(code.column, uint32_t{code.initial});
             }
             database.AddRow(table, row);
+            // The user options also have the row of no user, with the same defaults, which a match reads for its
+            // sides; the first row stays the first user's, which the options screens read and write.
+            if (table == franchise::kUserOptions) {
+                row.Add(kUserField, int32_t{kNoUser});
+                database.AddRow(table, row);
+            }
         }
     }
 
@@ -254,7 +263,7 @@ private:
         DatabaseBuilder settings(schema_, Place::Settings);
         Prepare(settings);
         AddSettingRows(settings, {franchise::kGameOptions, franchise::kSystemOptions, franchise::kUserOptions,
-                                  franchise::kDetailOptions});
+                                  franchise::kDetailOptions, franchise::kMouseOptions});
         add(TemplateItem::Settings, settings);
 
         DatabaseBuilder user(schema_, Place::User);

@@ -70,6 +70,10 @@ private:
             teams_.AddTeam(slot, staff.AddTeam(slot) + rosters_[slot].TeamCells() + history.TeamCells(slot) + holiday);
         }
         teams_.AddSpecialTeams();
+        // The uniform designs belong to the standard data that every franchise reads; the teams' lists of their
+        // uniforms stay with the teams.
+        league_.reference["UNIF"_cc] = std::move(league_.career["UNIF"_cc]);
+        league_.career.erase("UNIF"_cc);
         teams_.AddLeague(league_.reference);
         staff.AddSpareSkivors();
         staff.AddAgents(league_.reference);

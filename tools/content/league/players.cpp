@@ -19,6 +19,47 @@ constexpr std::pair<FourCc, int> kLooks[] = {
     {"PFEx"_cc, 40}, {"PSKI"_cc, 3}, {"PHCL"_cc, 6}, {"PHED"_cc, 8}, {"PFMK"_cc, 8}, {"PHLM"_cc, 3},
 };
 
+/// The figure's body shape: sixteen signed percentages of the stock body, in the order the figure takes them. They
+/// follow from a player's height and weight alone, so that no draw of the league's dice is spent on them: a heavy man
+/// for his height carries more fat, bulk and pad, a light one is leaner than stock, and a tall one has bigger feet.
+struct BodyShape {
+    FourCc field;
+    double perMass;   ///< percent for each mass unit above the stock build
+    double leanMass;  ///< percent for each mass unit below it
+};
+constexpr BodyShape kBodyShapes[] = {
+    {"PSBS"_cc, 55, 45}, {"PMAS"_cc, 30, 25}, {"PFAS"_cc, 45, 20}, {"PMTS"_cc, 30, 25}, {"PUTS"_cc, 40, 30},
+    {"PFTS"_cc, 70, 25}, {"PQTS"_cc, 20, 15}, {"PCHS"_cc, 40, 30}, {"PTSS"_cc, 35, 25}, {"PWSS"_cc, 20, 15},
+    {"PFGS"_cc, 55, 20}, {"PMHS"_cc, 30, 25}, {"PFHS"_cc, 50, 20}, {"PMCS"_cc, 20, 20}, {"PFCS"_cc, 35, 15},
+};
+constexpr FourCc kShoeSize = "PLSS"_cc;
+/// The stock body's mass index (pounds per square inch of height, times 703) and the index one mass unit spans.
+constexpr double kStockMassIndex = 29;
+constexpr double kMassUnit = 8;
+constexpr int kStockHeight = 74;
+constexpr double kShoePercentPerInch = 6;
+constexpr int kBodyPercentLimit = 100;
+
+/// A signed percentage as the unsigned byte that holds it.
+int BodyByte(double percent)
+{
+    constexpr int kByteRange = 256;
+    const int clamped = std::clamp(Round(percent), -kBodyPercentLimit, kBodyPercentLimit);
+    return clamped < 0 ? clamped + kByteRange : clamped;
+}
+
+Row BodyBytes(int heightInches, int pounds)
+{
+    constexpr double kMassIndexScale = 703;
+    const double height = std::max(heightInches, 1);
+    const double mass = (pounds * kMassIndexScale / (height * height) - kStockMassIndex) / kMassUnit;
+    Row row;
+    for (const BodyShape& shape : kBodyShapes)
+        row.emplace_back(shape.field, BodyByte(mass * (mass >= 0 ? shape.perMass : shape.leanMass)));
+    row.emplace_back(kShoeSize, BodyByte((heightInches - kStockHeight) * kShoePercentPerInch));
+    return row;
+}
+
 /// A line through the [place, overall] points of the draft board.
 double BoardOverall(const Setting& board, int place)
 {
@@ -116,6 +157,9 @@ Row PlayerMaker::Traits(Dice& dice, const Player& player) const
     };
     for (const auto& [field, count] : kLooks)
         row.emplace_back(field, dice.Between(0, count - 1));
+    const int height = player.position->Figure("height") + Round(taller);
+    const int pounds = kWeightBase + std::max(player.position->Figure("weight") + Round(heavier) - kWeightBase, 0);
+    row += BodyBytes(height, pounds);
 
     // The agents are listed best first, and the best players go to the best of them.
     const int lastAgent = static_cast<int>(figures_["agents"]["grades"].Items().size()) - 1;

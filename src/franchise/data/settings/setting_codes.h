@@ -10,6 +10,8 @@ inline constexpr FourCc kSystemOptions = "SOPT"_cc;
 inline constexpr FourCc kUserOptions = "UOPT"_cc;
 /// The detail of the match's picture, which the graphics defaults choose for the machine.
 inline constexpr FourCc kDetailOptions = "DOPT"_cc;
+/// The mouse's options in a match.
+inline constexpr FourCc kMouseOptions = "MSOP"_cc;
 
 struct SettingCode {
     int32_t number;

@@ -96,8 +96,10 @@ DbResult SpecialGameFinish()
     if (read == DbResult::NoRow || (read == DbResult::Ok && gameType == SpecialGame{}.gameType))
         return DbResult::Ok;
     DB_TRY(read);
-    const DbResult ended = SpecialGameEnd();
-    return FirstFailure(ended, SpecialGameCleanup());
+    // The stand-ins' data is found through their set-up slots, which the end of the game gives back to the
+    // franchise: it is dropped first, or it would stay in the franchise for good.
+    const DbResult cleaned = SpecialGameCleanup();
+    return FirstFailure(cleaned, SpecialGameEnd());
 }
 
 DbResult SpecialGameTeamsDrop()

@@ -14,6 +14,7 @@
 #include "franchise/staff/skivors/hall_of_fame.h"
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/skivors/skivor_preferences.h"
 #include "franchise/staff/skivors/staff_posts.h"
 
 #include <algorithm>
@@ -573,9 +574,12 @@ DbResult SkivorCreate(SkivorId& skivor)
 
 DbResult SkivorMoveTeam(SkivorId skivor, TeamId team)
 {
-    int32_t rating = 0;
+    PlaybookPrefs prefs{};
+    DB_TRY(DbExec("select CPID into ?, CDID into ?, CDTY into ? from SKVR where CCID = ?"_q, &prefs.offense,
+                  &prefs.defense, &prefs.front, skivor));
     if (team != kNoTeam) {
-        DB_TRY(TakeTeamsPhilosophies(skivor, team));
+        // The playbooks he left to his team become the ones his new team uses.
+        DB_TRY(SkivorPlaybookPrefsResolve(team, prefs));
         // In owner mode the owner decides who leads his team, so the head he has stays on.
         if (GetGameSetting(Setting::OwnerMode) == 0) {
             if (const auto head = FranSkivorByTeamRole(team, StaffPost::Head); head && *head != skivor)
@@ -583,10 +587,16 @@ DbResult SkivorMoveTeam(SkivorId skivor, TeamId team)
         }
     }
     // A team that can't be weighed against the league gives its new head the rating of the best team's.
+    int32_t rating = 0;
     DB_TRY(SkivorInitialRating(team, rating));
+    // He takes the head's post as well as the team, or a team whose head was moved off would be left without one.
     // The staff's count is read from the skivors' rows, so moving the row is what changes it.
-    return DbExec("update SKVR set TGID = ?, COPS = ?, CRAT = ? where CCID = ?"_q, team, StaffPost::Head, rating,
-                  skivor);
+    DB_TRY(DbExec("update SKVR set TGID = ?, COPS = ?, CRAT = ?, CPID = ?, CDID = ?, CDTY = ? where CCID = ?"_q, team,
+                  StaffPost::Head, rating, prefs.offense, prefs.defense, prefs.front, skivor));
+    // A new head's share of carries for his starting back follows the backs he finds.
+    if (team != kNoTeam)
+        DB_TRY(SkivorRunningBackShare(team, BackShareUpdate::Always));
+    return DbResult::Ok;
 }
 
 DbResult NewSeasonCareerRows()

@@ -63,14 +63,26 @@ ConferencePair ConferenceOrderOf(int32_t season)
 
 namespace {
 
+/// What a one-off game's stand-in takes from its team: everything a match reads of a team but its stadium and city,
+/// which it shares with the team it stands for. The rows take the stand-in's id, and its players and staff get ids of
+/// their own beside those of the team they copy.
+constexpr TeamCopyMasks kOneOffTeamCopy{
+    .tables = kTeamDepthChart | kTeamInjuries | kTeamCustomUniforms | kTeamCustomLook | kTeamUniforms | kTeamStaff |
+              kTeamPlayers | kTeamRow,
+    .ids = kNewTeamIds | kNewPlayerIds | kNewSkivorIds,
+};
+
 /// A one-off game's side: set-up slot, the team that stands in it, the team it comes from and where its data is read.
 DbResult OneOffSlotSet(int32_t slot, TeamId slotTeam, TeamId source, bool fromLeague)
 {
-    // A team brought from the league file may have no row in the franchise: its row is read from the league then.
+    // A team brought from the league file is described by its row there, which is also where its data is copied
+    // from: the franchise's team of the same id, when there is one, is another team, since the franchise gave its
+    // teams ids of its own. Only a league team without a row in the league is looked for in the franchise.
     DbValueList row{"TTYP"_cc, "TDRI"_cc, "CGID"_cc, "DGID"_cc, "DISN"_cc};
-    DbResult read = DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == source, row);
-    if (read == DbResult::NoRow && fromLeague)
-        read = DbSelectFirst(DbTableList(kLeagueDb, "TEAM"_cc), DbCol("TGID"_cc) == source, row);
+    const DbCond ofSource = DbCol("TGID"_cc) == source;
+    DbResult read = fromLeague ? DbSelectFirst(DbTableList(kLeagueDb, "TEAM"_cc), ofSource, row) : DbResult::NoRow;
+    if (read == DbResult::NoRow)
+        read = DbSelectFirst("TEAM"_cc, ofSource, row);
     DB_TRY(read);
     const SetupTeam team{.team = slotTeam, .source = source, .type = row.Int("TTYP"_cc), .image = row.Int("TDRI"_cc)};
     const SetupPlace place{row.Int("CGID"_cc), row.Int("DGID"_cc), row.Int("DISN"_cc)};
@@ -85,6 +97,10 @@ DbResult AllStarTeamsSet(TeamId home, TeamId away, bool homeFlag, bool awayFlag)
 {
     DB_TRY(OneOffSlotSet(0, kHomeSlotTeam, home, homeFlag));
     DB_TRY(OneOffSlotSet(1, kAwaySlotTeam, away, awayFlag));
+    // The stand-ins are then built from the teams they stand for: without rows, players and depth charts of their
+    // own the match would find nobody to play.
+    constexpr int32_t kOneOffSlots[] = {0, 1};
+    DB_TRY(SetupSlotCopyWithContext(kOneOffSlots, kOneOffTeamCopy));
     // Played on one machine, the players of the two teams are listed under the teams that stand in for them, so that
     // what counts a team's available players counts theirs.
     if (IsOnlineMatchMode())

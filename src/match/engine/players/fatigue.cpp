@@ -28,7 +28,7 @@ namespace {
 using namespace core::literals;
 using tdb::literals::operator""_q;
 constexpr core::FourCc kFatigueTag = "fatg"_cc;
-constexpr int32_t kOptionFatigue = 3;  ///< 'AFFO' in the option cache
+constexpr int32_t kOptionFatigue = 3;  ///< OFFA in the option cache
 constexpr uint16_t kFreshEndurance = 255;
 constexpr uint8_t kUnknownPosition = 21;
 constexpr float kFloatFloor = 1.1920929e-7f;

@@ -8,8 +8,10 @@
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/pursuit.h"
+#include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/catch_state.h"
+#include "match/engine/players/engine_services.h"
 #include "match/engine/players/fatigue.h"
 #include "match/engine/players/motivation.h"
 #include "match/flow/phases/phase_objects.h"
@@ -18,6 +20,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/records/drive_log.h"
+#include "match/flow/records/stat_log.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
@@ -37,12 +40,17 @@
 #include "match/world/contact/injury_effects.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
+#include "match/world/presnap/strategies.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "match/flow/state/match_playbooks.h"
+#include "pending/audio.h"
 #include "pending/match.h"
+#include "pending/match_flow.h"
+#include "pending/match_replay.h"
 
 #include <cstring>
 
@@ -67,6 +75,17 @@ constexpr int32_t kSoundPostPlay = 14;
 constexpr int32_t kSoundPostPlayEnd = 15;
 constexpr int32_t kSoundTurnover = 50;
 constexpr int32_t kOffenseScript0 = 0;
+constexpr int32_t kSoundOffenseHurries = 48;
+/// The team game statistic of the plays run without a huddle.
+constexpr core::FourCc kNoHuddleStat = "hnst"_cc;
+constexpr int32_t kCrowdMoodHurry = 32;
+constexpr int32_t kHurrySoundGroup = 24;
+constexpr int32_t kHurrySoundEvent = 106;
+/// The replay event that marks the whistle in a recording that runs on after the play.
+constexpr int32_t kReplayEventPostPlay = 40;
+constexpr int32_t kReplaySignalStop = 3;
+/// The line-up starts this many seconds of the play clock after a hurry-up's call.
+constexpr int16_t kHurryCadenceLead = 4;
 /// The input code with which the user asks for no huddle.
 constexpr int32_t kHurryCode = 53;
 
@@ -158,6 +177,11 @@ bool PostPlayReady()
     return GameCameraActiveIndex() != kReplayBusyCameraIndex;
 }
 
+void SetHurryTempo()
+{
+    SetPrePlayTempo(ScrimOffenseSideFlag() ? PrePlayTempo::Late : PrePlayTempo::Hurry);
+}
+
 /// The computer's hurry-up: its script decides whether the next play is run without a huddle.
 bool ComputerHurryUp()
 {
@@ -167,8 +191,20 @@ bool ComputerHurryUp()
     PlayCallSetCpuResult(0);
     PlayScriptRegisters registers;
     RunOffenseScript(registers, kOffenseScript0);
-    SetPrePlayTempo(ScrimOffenseSideFlag() ? PrePlayTempo::Late : PrePlayTempo::Hurry);
+    SetHurryTempo();
     return PlayCallCpuResult() != 0;
+}
+
+/// The user's hurry-up: once announced, the offense keeps the formation it is in for the play without a huddle.
+bool UserHurryUp(int32_t announced)
+{
+    if (!PlayCallHurryAllowed())
+        return false;
+    if (ScrimOffenseSideFlag() || (InPostPlayWithHurry() && PostPlayHurryAnnounced() == 1))
+        PlaybookSaveCurrent(ScrimOffenseSide());
+    LoadDefaultPlayLists();
+    SetHurryTempo();
+    return announced != 0;
 }
 
 class DuringPlayObject final : public PlayPhaseObject {
@@ -188,8 +224,10 @@ public:
 
     void Enter(int32_t) override
     {
-        if (ScrimDown() == kDownKickOff)
+        if (ScrimDown() == kDownKickOff) {
             DriveEnd();
+            PlayerStrategyClearPerPlay();
+        }
         ChallengeNoteDriveLog();
         ScrimSetFlag(ScrimBit::BreakFlag, false);
         // A new play: nobody has been tried for a scene of it yet.
@@ -228,6 +266,7 @@ public:
 
     void Exit(int32_t) override
     {
+        BallStateBitsClearForPlay();
         PlayTicksStop();
         // The defenders remember the routes they saw run, thrown to and caught in the play now over.
         RouteMemoryCommit();
@@ -256,9 +295,17 @@ public:
     {
         PostPlayBlock& b = *live.post;
         live.presentation = 0;
+        pending::DeferredGameActionClear();
         ClockFreezeTimer(ClockTimer::PlayClock);
         ClockFreezeTimer(ClockTimer::GameClock);
+        if (BallRecord* ball = CurrentBall())
+            ball->flags &= ~(kBallBigBounce | kBallBounceDamped);
         ForgetKickerRating();
+        // The wind held still for the kick, and a gust that blew in it, end with the play.
+        SetWindHeld(false);
+        if (const GameWeather* weather = GameWeatherRecord();
+            weather != nullptr && (weather->flags & kWeatherGust) != 0)
+            EndWindGust();
         StepQueueClear(b.steps);
         GameCameraUnflipAll();
         GameCameraSetMode(kPostPlayCameraMode);
@@ -271,8 +318,13 @@ public:
             CarrierScenePlayEnd();
         }
         (void)StepQueueBegin(b.steps);
-        b.continuePressed = 0;
+        ReplayRecorder* recorder = CurrentReplayRecorder();
+        if (!ReplayRecorder::IsBusy(recorder))
+            b.continuePressed = 0;
         SoundEventPost(kSoundPostPlay);
+        BallStateBitsClearForPlay();
+        if (ReplayRecorder::IsRecording(recorder))
+            (void)RecordReplayEvent(recorder, kReplayEventPostPlay, nullptr, nullptr);
         b.hurryState = HurryState::None;
         b.hurryAnnounced = 0;
         b.reviewDeclined = 0;
@@ -283,6 +335,7 @@ public:
         b.penaltyFlags = 0;
         b.minimum = kPostPlayMinimum;
         b.inputDelay = kInputDelayAtEnter;
+        (void)HeartbeatTakeActive(MatchHeartbeat());  // the whistle ends the beat whether or not one ran
         // The computer's sidelines react to the play now and then: a talk that moves the bench's motivation.
         if (!PlayPhasesInDrill())
             for (int32_t side = 0; side < 2; ++side)
@@ -300,6 +353,9 @@ public:
             if (b.hurryDelay > 0)
                 --b.hurryDelay;
         }
+        ReplayRecorder* recorder = CurrentReplayRecorder();
+        if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack))
+            ReplayRecorder::Advance(recorder, pending::ReplayPlaybackSixtieths(steps));
         PlayResultActionsStep(steps);
         SceneUpdate();
         // The celebration sequence that the result's post-play action started runs its frame after the scenes',
@@ -316,8 +372,10 @@ public:
             RefereesAfterPlay(nullptr);
             PostPlayHurryCheck();
         }
-        if (b.elapsed > kControllersReleasedAt && b.controllersReleased == 0)
+        if (b.elapsed > kControllersReleasedAt && b.controllersReleased == 0) {
+            pending::ReleaseAllControllers();
             b.controllersReleased = 1;
+        }
         b.elapsed += 2;
         ClockAiTimeoutQuery();
         ClockAiHumanQuery();
@@ -341,13 +399,21 @@ public:
         // The injuries of the match age by a play, and the play's injuries become the previous play's: without it
         // the first injury of a match barred every injury after it.
         InjuriesAge(franchise::InjuryStage::Play);
+        pending::LoadControllerSides();
+        if (ScrimOffenseSideFlag() || ClockRunoffHas(RunoffBit::TimeoutCalled))
+            pending::DeferredGameActionRun();
         PlayCallClearPlaced();
-        b.continuePressed = 0;
+        ReplayRecorder* recorder = CurrentReplayRecorder();
+        if (GetSetupOption92() == 0)
+            (void)ReplayRecorder::Signal(recorder, kReplaySignalStop);  // refused only while a replay plays back
+        if (!ReplayRecorder::IsBusy(recorder))
+            b.continuePressed = 0;
         b.resultNotFinal = 0;
         if (b.steps.count != 0)
             StepQueueEnd(b.steps);
         else
             b.steps.count = 0;
+        pending::ReleaseAllControllers();
         ClearPlayerFlags();
         // The next play starts from the players' per-play reset, whichever way it is reached: without it a
         // quarterback who knelt stayed down in his flags through the plays after, where no defender could tackle him.
@@ -355,6 +421,7 @@ public:
         // A foul called between plays (a false start, a delay) has been told and enforced by now; left flagged, it
         // would hold the next play's result from being applied for ever.
         PenaltyClearFlags();
+        pending::SceneFinishCollisionEffects();
         SoundEventPost(kSoundPostPlayEnd);
         if ((ScrimState() & 1) != 0)
             SoundEventPost(kSoundTurnover);
@@ -412,17 +479,21 @@ void PostPlayDecideNextPhase()
     if (!ClockTimerIsRunning(ClockTimer::GameClock)) {
         ScrimSetHurryUp(0, 0);
         ScrimSetHurryUp(1, 0);
+    } else if (SideHasController(ScrimOffenseSide()) && UserHurryUp(b.hurryAnnounced)) {
+        b.hurryState = HurryState::User;
     }
     if (b.hurryState == HurryState::Computer || b.hurryState == HurryState::User || ScrimOffenseSideFlag()) {
         ScrimSetHurryUp(ScrimOffenseSide(), 1);
-        SoundEventPost(48);
+        pending::CrowdMoodSet(kCrowdMoodHurry);
+        SoundEventPost(kSoundOffenseHurries);
+        TeamStatAddLogged(ScrimOffenseSide(), kNoHuddleStat, 1);
         SetPlayPhase(0, PlayPhase::PrePlay);
-        SetPrePlayCadenceStart(static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock) - 4));
+        SetPrePlayCadenceStart(static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock) - kHurryCadenceLead));
         PlayCallClearFlags();
         return;
     }
     const bool timeoutCalled = ClockTimeoutCalled(0) || ClockTimeoutCalled(1);
-    const bool toPlayCall = !timeoutCalled || b.clockForcesCall != 0;
+    const bool toPlayCall = franchise::IsOnlineMatchMode() || !timeoutCalled || b.clockForcesCall != 0;
     b.clockForcesCall = 0;
     SetPlayPhase(0, toPlayCall ? PlayPhase::PlayCall : PlayPhase::Break);
 }
@@ -482,6 +553,9 @@ void PostPlayUserHurry()
     }
     if (live.post->hurryDelay > 0)
         return;
+    const bool heard = !franchise::IsOnlineMatchMode() || pending::GetUserSide() == pending::MatchLocalSide();
+    if (live.post->hurryAnnounced == 0 && heard)
+        pending::SoundGroupEvent(kHurrySoundGroup, kHurrySoundEvent);
     live.post->hurryAnnounced = 1;
     live.post->continuePressed = 0;
     live.post->hurryState = HurryState::User;
@@ -593,6 +667,7 @@ void PostPlayReviewDeclined()
         return;
     live.post->reviewDeclined = 1;
     live.post->minimum = kPostPlayMinimum;
+    ChallengeStateClear();
 }
 
 void PostPlayInput(int32_t controller, int32_t code, float value)
@@ -613,13 +688,17 @@ void PostPlayInput(int32_t controller, int32_t code, float value)
     const bool online = franchise::IsOnlineMatchMode();
     const PlayResult result = ScrimLastPlayResult();
     const int32_t acting = result.toLineToGain <= 0 && ScrimState() == 0 ? ScrimDefenseSide() : offense;
-    const bool allowed = !SideHasController(acting) || side == acting || code == 0;
+    const bool allowed = !SideHasController(0) || !SideHasController(1) || side == acting || code == 0;
     const bool continueCode = code == 7 || code == 14 || code == 15;
     if (allowed && !online) {
         if (continueCode && b.nextPlayReady != 0 && b.continuePressed == 0)
             b.continuePressed = 1;
-        if (continueCode || code == 0)
+        if (continueCode || code == 0) {
+            ReplayRecorder* recorder = CurrentReplayRecorder();
+            if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack))
+                ReplayRecorder::RequestExit(recorder);
             b.hurryState = HurryState::Continue;
+        }
     }
     const bool skipCode = code == 0 || (code >= 6 && code <= 9) || code == 14 || code == 15;
     if (skipCode && !online)

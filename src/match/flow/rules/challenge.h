@@ -117,6 +117,7 @@ void SetReviewHooks(const ReviewHooks& hooks);
 void ChallengeReviewEnter(int32_t argument);
 void ChallengeReviewUpdate(float steps);
 void ChallengeReviewExit(int32_t argument);
+/// No challenge is pending or intended and no review runs: a challenge taken back, or a quarter's end, leaves none.
 void ChallengeStateClear();
 /// A break ends the chance to challenge the play before it.
 void ChallengeClearPossible();

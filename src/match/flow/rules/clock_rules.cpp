@@ -469,13 +469,16 @@ void TimeoutRequestFor(int32_t controller)
     const int32_t side = pending::MatchControllerSide(controller);
     if (side != 0 && side != 1)
         return;
-    FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), 0);
-    if (player == nullptr || !CanCallTimeout(side))
+    FieldPlayer* player = pending::ControllerPlayer(controller);
+    if (player == nullptr)
+        player = PlayerRecordAt(static_cast<uint8_t>(side), 0);
+    if (player == nullptr || (player->team != 0 && player->team != 1) || !CanCallTimeout(player->team))
         return;
-    rules.block->timeoutCalled[static_cast<size_t>(side)] = 1;
+    const int32_t callers = player->team;
+    rules.block->timeoutCalled[static_cast<size_t>(callers)] = 1;
     rules.block->caller = player->Handle();
-    if (CurrentSideControlType(side) == SideControlType::PlayCall)
-        SetSideControlType(side, SideControlType::Field);
+    if (CurrentSideControlType(callers) == SideControlType::PlayCall)
+        SetSideControlType(callers, SideControlType::Field);
     pending::HudRefresh();
 }
 

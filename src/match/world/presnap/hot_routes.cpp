@@ -326,16 +326,17 @@ void ApplyScript(FieldPlayer& player, const StoredScript& script)
 
 bool HotRtModuleStart()
 {
-    core::StateBlock* audibles = core::RegisterStateBlock(core::kMatchGroup, hot.audibles, kAudiblesTag);
-    if (audibles == nullptr)
-        return false;
-    core::CommitStateBlock(*audibles);
-    AudibleBlockInit();
+    // The offense's hot routes first, then the defence's audibles, so the blocks stand in that order in the group.
     core::StateBlock* routes = core::RegisterStateBlock(core::kMatchGroup, hot.routes, kHotRoutesTag);
     if (routes == nullptr)
         return false;
     core::CommitStateBlock(*routes);
     HotRouteBlockInit();
+    core::StateBlock* audibles = core::RegisterStateBlock(core::kMatchGroup, hot.audibles, kAudiblesTag);
+    if (audibles == nullptr)
+        return false;
+    core::CommitStateBlock(*audibles);
+    AudibleBlockInit();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
 
+#include "match/engine/environment.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -321,6 +322,31 @@ TEST_F(PlayLifecycle, WithoutPairClipsCarriersAreStillBroughtDownAndEveryPlayEnd
     EXPECT_GE(outcome.plays, 10);
     EXPECT_GE(tackles, 5) << "carriers brought down";
     EXPECT_EQ(pairFrames, 0) << "no pair clip without a catalogue";
+}
+
+TEST_F(PlayLifecycle, TheWindHeldStillForAKickBlowsAgainOnceThePlayIsOver)
+{
+    // A kick holds the wind still while it flies; left held, the wind would keep still for the rest of the match.
+    bool heldInPlay = false;
+    int32_t framesBetweenPlays = 0;
+    int32_t heldBetweenPlays = 0;
+    HeadlessMatchOptions options = ShortMatch(1, 6000);
+    options.observer = [&](int64_t) {
+        const GameWeather* weather = GameWeatherRecord();
+        if (weather == nullptr)
+            return;
+        const bool held = (weather->flags & kWeatherWindHeld) != 0;
+        const PlayPhase phase = CurrentPlayPhase();
+        heldInPlay = heldInPlay || (phase == PlayPhase::DuringPlay && held);
+        if (phase == PlayPhase::PlayCall || phase == PlayPhase::PrePlay) {
+            ++framesBetweenPlays;
+            heldBetweenPlays += held ? 1 : 0;
+        }
+    };
+    (void)PlayHeadlessMatch(options);
+    EXPECT_TRUE(heldInPlay) << "the opening kick-off holds the wind";
+    EXPECT_GT(framesBetweenPlays, 0);
+    EXPECT_EQ(heldBetweenPlays, 0) << "frames between plays with the wind still held";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "match/flow/state/play_info.h"
 #include "match/people/presnap_setup.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/game_options.h"
 #include "match/world/events/play_result.h"
 
 #include "../match_fixture.h"
@@ -119,6 +120,67 @@ TEST_F(PlayPhases, ABreakWithoutATimeoutRunsItsTwoMinuteClockAndLeavesForThePlay
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall);
     EXPECT_NEAR(frames, kQuarterBreakSeconds * 30, 3);
     EXPECT_TRUE(ScrimFieldMirrored()) << "the sides change ends between quarters";
+}
+
+TEST_F(PlayPhases, APostPlayBetweenPlaysLeavesByItsInputsAndRequests)
+{
+    // A post-play that no live play came before has its next play ready at once: left alone it waits for elapsed 60
+    // (30 frames) and calls the next play; a skip ends it as soon as its input is read; a hurry-up goes straight to
+    // the line-up, and a timeout to its break.
+    struct Case {
+        const char* what;
+        void (*act)();
+        PlayPhase next;
+        int32_t fewestFrames;
+        int32_t mostFrames;
+    };
+    const std::array<Case, 4> cases = {{
+        {"nothing pressed", [] {}, PlayPhase::PlayCall, 30, 31},
+        {"a skip", [] { PostPlayInput(0, 0, 1.0f); }, PlayPhase::PlayCall, 4, 5},
+        {"the user's hurry-up", [] { PostPlayUserHurry(); }, PlayPhase::PrePlay, 1, 2},
+        {"a timeout", [] { PostPlayTimeoutRequested(); }, PlayPhase::Break, 30, 31},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClockSetQuarter(1);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        SetPlayPhase(0, PlayPhase::PostPlay);
+        ASSERT_TRUE(PostPlayUsesPreviousSpot());
+        int32_t frames = 0;
+        while (CurrentPlayPhase() == PlayPhase::PostPlay && frames < 200) {
+            c.act();
+            (void)UpdatePlayPhaseFrame(2);
+            ++frames;
+        }
+        EXPECT_EQ(CurrentPlayPhase(), c.next);
+        EXPECT_GE(frames, c.fewestFrames);
+        EXPECT_LE(frames, c.mostFrames);
+        SetPlayPhase(0, PlayPhase::None);
+    }
+}
+
+TEST_F(PlayPhases, BetweenTwoComputersPlaysTheClockRunsOffFifteenSecondsOrAllButOne)
+{
+    struct Case {
+        int32_t quarter;
+        int32_t left;
+        int32_t leftAfter;
+    };
+    OptgSet(kAcceleratedClockOption, 1);
+    for (const Case& c : {Case{1, 14, 1}, Case{1, 200, 185}, Case{2, 100, 100}, Case{3, 60, 45}}) {
+        SCOPED_TRACE("quarter " + std::to_string(c.quarter) + ", " + std::to_string(c.left) + " s left");
+        ClockSetQuarter(c.quarter);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        SetPlayPhase(0, PlayPhase::PostPlay);
+        ClockSetTimer(ClockTimer::GameClock, c.left);
+        ClockStartTimer(ClockTimer::GameClock, 0);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), c.leftAfter);
+        EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), kPlayClockRunoff);
+        ClockStopTimer(ClockTimer::GameClock);
+        SetPlayPhase(0, PlayPhase::None);
+    }
+    OptgSet(kAcceleratedClockOption, 0);
 }
 
 TEST_F(PlayPhases, ASnapshotRestoredRunsTheSameFramesAgain)

@@ -1,5 +1,6 @@
 // The headless match from its pre-game on short quarters: every module starts in its order, the same seed plays the
 // same frames, and the score by quarter, the final score and the scoring log tell one story.
+#include "match/flow/phases/live_play.h"
 #include "match/flow/standalone/headless_match.h"
 
 #include "core/random/random_streams.h"
@@ -920,6 +921,42 @@ TEST_F(HeadlessMatchTest, EverySnapTossedBackToAQuarterbackStandingOffTheLineCou
         if (franchise::StatGetTeamGameValue(teams[side], "tssg"_cc, counted) != franchise::DbResult::Ok)
             counted = 0;
         EXPECT_EQ(counted, tossed[side]) << "side " << side;
+    }
+}
+
+TEST_F(HeadlessMatchTest, EveryPlayRunWithoutAHuddleCountsForItsOffense)
+{
+    // A post-play that goes straight to the line-up is the offense's no-huddle play, counted in its team's game. The
+    // no-huddle is asked for as a user would, every other play once its post-play has the next play ready.
+    using namespace core::literals;
+    HeadlessMatchOptions options = ShortMatch(3, 20000);
+    std::array<int32_t, 2> hurried{};
+    PlayPhase before = PlayPhase::None;
+    int32_t postPlays = 0;
+    bool asked = false;
+    options.observer = [&](int64_t) {
+        const PlayPhase now = CurrentPlayPhase();
+        if (now == PlayPhase::PostPlay && before != PlayPhase::PostPlay) {
+            ++postPlays;
+            asked = false;
+        }
+        if (now == PlayPhase::PostPlay && !asked && postPlays % 2 == 0 && PostPlayUsesPreviousSpot()) {
+            PostPlayUserHurry();
+            asked = true;
+        }
+        if (before == PlayPhase::PostPlay && now == PlayPhase::PrePlay)
+            ++hurried[static_cast<size_t>(ScrimOffenseSide())];
+        before = now;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GT(outcome.plays, 0) << outcome.stopReason;
+    ASSERT_GT(hurried[0] + hurried[1], 0) << "no offense hurried to the line";
+    const std::array<int32_t, 2> teams{options.homeTeam, options.awayTeam};
+    for (size_t side = 0; side < 2; ++side) {
+        int32_t counted = 0;
+        if (franchise::StatGetTeamGameValue(teams[side], "hnst"_cc, counted) != franchise::DbResult::Ok)
+            counted = -1;
+        EXPECT_EQ(counted, hurried[side]) << "side " << side;
     }
 }
 
