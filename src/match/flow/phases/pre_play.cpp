@@ -973,10 +973,22 @@ PlayPhaseObject& DefaultPrePlayObject()
     return object;
 }
 
+namespace {
+
+/// Whether the offense lines up from its menu of normal formations (not from a kick-off's).
+bool OffenseOnNormalFormation()
+{
+    const SideSelection* selection = SideSelectionOf(ScrimOffenseSide());
+    return selection == nullptr || selection->menuType == static_cast<int32_t>(PlayMenuType::Offense);
+}
+
+}  // namespace
+
 void PrePlayComputeSnapValue()
 {
     PrePlayBlock& b = *prep.block;
-    if (PlayTypeOffenseIs21() || FormationIsSpecialSet(ScrimOffenseSide())) {
+    // A kick, a special set or a kick-off's line-up has no scheduled snap second.
+    if (PlayTypeOffenseIs21() || FormationIsSpecialSet(ScrimOffenseSide()) || !OffenseOnNormalFormation()) {
         b.snapValue = 0;
         return;
     }

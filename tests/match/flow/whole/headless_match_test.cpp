@@ -1070,11 +1070,11 @@ TEST_F(HeadlessMatchTest, TheMatchTickCountsEveryFrameOfEveryPhaseAsAWatchedMatc
     EXPECT_EQ(framesOutOfStep, 0);
 }
 
-TEST_F(HeadlessMatchTest, AKickingPlayOrASpecialSetDrawsNoSnapSecondWhileAPlayFromScrimmageDoes)
+TEST_F(HeadlessMatchTest, AKickOrASpecialSetOrAKickOffLineUpDrawsNoSnapSecondWhileAPlayFromScrimmageDoes)
 {
-    // The line-up's own rule gives the computer's snap a play clock second; a punt or a kick at goal, or a special
-    // set, gets none and snaps when it is set. (The call scripts and the man in motion may still ask for a second of
-    // their own, so the rule is asked once on each kicking line-up, and what it found is put back.)
+    // The line-up's own rule gives the computer's snap a play clock second; a punt or a kick at goal, a special set
+    // or a kick-off's line-up gets none and snaps when it is set. (The call scripts and the man in motion may still ask
+    // for a second of their own, so the rule is asked once on each kicking line-up, and what it found is put back.)
     HeadlessMatchOptions options = ShortMatch(1, 30000);
     int32_t kickLineUps = 0;
     int32_t kickLineUpsGivenASecond = 0;
@@ -1085,7 +1085,10 @@ TEST_F(HeadlessMatchTest, AKickingPlayOrASpecialSetDrawsNoSnapSecondWhileAPlayFr
             askedThisLineUp = false;
             return;
         }
-        if (!PlayTypeOffenseIs21() && !FormationIsSpecialSet(ScrimOffenseSide())) {
+        const SideSelection* selection = SideSelectionOf(ScrimOffenseSide());
+        const bool kickOffLineUp =
+            selection != nullptr && selection->menuType != static_cast<int32_t>(PlayMenuType::Offense);
+        if (!PlayTypeOffenseIs21() && !FormationIsSpecialSet(ScrimOffenseSide()) && !kickOffLineUp) {
             scrimmageFramesWithASecond += PrePlaySnapValue() != 0 ? 1 : 0;
             return;
         }
