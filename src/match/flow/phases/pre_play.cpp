@@ -960,6 +960,14 @@ public:
     }
 };
 
+/// The offense lines up in one of its normal formations: the menu it called from is the offense's normal one, not
+/// a kick-off's or a try's.
+bool OffenseOnNormalLineUp()
+{
+    const SideSelection* selection = SideSelectionOf(ScrimOffenseSide());
+    return selection != nullptr && selection->menuType == static_cast<int32_t>(PlayMenuType::Offense);
+}
+
 }  // namespace
 
 void SetPrePlayHooks(const PrePlayHooks& hooks)
@@ -973,22 +981,12 @@ PlayPhaseObject& DefaultPrePlayObject()
     return object;
 }
 
-namespace {
-
-/// Whether the offense lines up from its menu of normal formations (not from a kick-off's).
-bool OffenseOnNormalFormation()
-{
-    const SideSelection* selection = SideSelectionOf(ScrimOffenseSide());
-    return selection == nullptr || selection->menuType == static_cast<int32_t>(PlayMenuType::Offense);
-}
-
-}  // namespace
-
 void PrePlayComputeSnapValue()
 {
     PrePlayBlock& b = *prep.block;
-    // A kick, a special set or a kick-off's line-up has no scheduled snap second.
-    if (PlayTypeOffenseIs21() || FormationIsSpecialSet(ScrimOffenseSide()) || !OffenseOnNormalFormation()) {
+    // A kick, a special set or a line-up other than the normal one is snapped when the offense is set, on no
+    // second of the play clock.
+    if (PlayTypeOffenseIs21() || FormationIsSpecialSet(ScrimOffenseSide()) || !OffenseOnNormalLineUp()) {
         b.snapValue = 0;
         return;
     }

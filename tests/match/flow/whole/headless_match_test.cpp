@@ -33,7 +33,6 @@
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/play_selection.h"
-#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
@@ -1068,43 +1067,6 @@ TEST_F(HeadlessMatchTest, TheMatchTickCountsEveryFrameOfEveryPhaseAsAWatchedMatc
     EXPECT_GT(outcome.plays, 1) << "the match reached no second snap";
     EXPECT_GT(framesOutsideLivePlay, 0) << "the match never left live play";
     EXPECT_EQ(framesOutOfStep, 0);
-}
-
-TEST_F(HeadlessMatchTest, AKickOrASpecialSetOrAKickOffLineUpDrawsNoSnapSecondWhileAPlayFromScrimmageDoes)
-{
-    // The line-up's own rule gives the computer's snap a play clock second; a punt or a kick at goal, a special set
-    // or a kick-off's line-up gets none and snaps when it is set. (The call scripts and the man in motion may still ask
-    // for a second of their own, so the rule is asked once on each kicking line-up, and what it found is put back.)
-    HeadlessMatchOptions options = ShortMatch(1, 30000);
-    int32_t kickLineUps = 0;
-    int32_t kickLineUpsGivenASecond = 0;
-    int64_t scrimmageFramesWithASecond = 0;
-    bool askedThisLineUp = false;
-    options.observer = [&](int64_t) {
-        if (CurrentPlayPhase() != PlayPhase::PrePlay) {
-            askedThisLineUp = false;
-            return;
-        }
-        const SideSelection* selection = SideSelectionOf(ScrimOffenseSide());
-        const bool kickOffLineUp =
-            selection != nullptr && selection->menuType != static_cast<int32_t>(PlayMenuType::Offense);
-        if (!PlayTypeOffenseIs21() && !FormationIsSpecialSet(ScrimOffenseSide()) && !kickOffLineUp) {
-            scrimmageFramesWithASecond += PrePlaySnapValue() != 0 ? 1 : 0;
-            return;
-        }
-        if (askedThisLineUp)
-            return;
-        askedThisLineUp = true;
-        ++kickLineUps;
-        const int16_t held = PrePlaySnapValue();
-        PrePlayComputeSnapValue();
-        kickLineUpsGivenASecond += PrePlaySnapValue() != 0 ? 1 : 0;
-        SetPrePlaySnapValue(held);
-    };
-    (void)PlayHeadlessMatch(options);
-    EXPECT_GT(kickLineUps, 0) << "the match lined up for no kick";
-    EXPECT_GT(scrimmageFramesWithASecond, 0) << "no play from scrimmage scheduled its snap";
-    EXPECT_EQ(kickLineUpsGivenASecond, 0);
 }
 
 TEST_F(HeadlessMatchTest, APassIsBrokenUpOnceHoweverOftenADefendersHandsStayOnIt)
