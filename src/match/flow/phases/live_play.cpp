@@ -50,7 +50,6 @@
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
-#include "pending/match_replay.h"
 
 #include <cstring>
 
@@ -354,8 +353,14 @@ public:
                 --b.hurryDelay;
         }
         ReplayRecorder* recorder = CurrentReplayRecorder();
-        if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack))
-            ReplayRecorder::Advance(recorder, pending::ReplayPlaybackSixtieths(steps));
+        // A replay being shown moves by its own speed each frame, the sixtieths of a tick that its shot or the
+        // viewer set; a negative speed plays it backwards.
+        if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack)) {
+            if (recorder->speed < 0)
+                ReplayRecorder::Rewind(recorder, recorder->speed);
+            else
+                ReplayRecorder::Advance(recorder, recorder->speed);
+        }
         PlayResultActionsStep(steps);
         SceneUpdate();
         // The celebration sequence that the result's post-play action started runs its frame after the scenes',
