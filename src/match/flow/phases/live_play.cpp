@@ -684,7 +684,8 @@ void PostPlayInput(int32_t controller, int32_t code, float value)
     const int32_t offense = ScrimOffenseSide();
     const bool mayHurry =
         b.nextPlayReady != 0 && PlayCallHurryAllowed() && !ClockRunoffHas(RunoffBit::TimeoutCalled) && side == offense;
-    if (!mayHurry && side == offense)
+    // A press by the offense that may not hurry, or by an offense that is not the user's, takes back a continue.
+    if ((offense != pending::GetUserSide() || !mayHurry) && side == offense)
         b.continuePressed = 0;
     if (mayHurry && code == kHurryCode && value == 1.0f)
         (void)SendHurryMessage();
