@@ -560,11 +560,16 @@ void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& ske
         std::min<uint32_t>({count, static_cast<uint32_t>(skeleton.bones.size()), static_cast<uint32_t>(world.size()),
                             static_cast<uint32_t>(angles.size() / 3)});
     if (kept.locals.size() < n) {
-        // Room for a larger figure: every bone's matrix is made afresh.
-        kept.angles.assign(n, {});
-        kept.locals.assign(n, {});
-        for (uint32_t i = 0; i < n; ++i)
-            kept.angles[i] = {static_cast<int16_t>(~angles[i * 3]), angles[i * 3 + 1], angles[i * 3 + 2]};
+        // Room for more bones: the kept ones stay as they were made, and each new one is made at once from the angles
+        // it now has. A mark that only differs from today's angles would not do: a bone before `first` keeps it
+        // unmade until a later pose, whose angles may then equal the mark and take the empty matrix as made.
+        const auto had = static_cast<uint32_t>(kept.locals.size());
+        kept.angles.resize(n);
+        kept.locals.resize(n);
+        for (uint32_t i = had; i < n; ++i) {
+            kept.angles[i] = {angles[i * 3], angles[i * 3 + 1], angles[i * 3 + 2]};
+            kept.locals[i] = EulerToMatrix(kept.angles[i]);
+        }
     }
     for (uint32_t i = first; i < n; ++i) {
         const SkeletonBone& bone = skeleton.bones[i];

@@ -20,4 +20,28 @@ void IntroSoundListStop() {}
 
 void CrowdSoundStop() {}
 
+void IntroSoundStart(int32_t, int32_t) {}
+
+bool SoundSystemReady()
+{
+    return false;
+}
+
+bool SoundStreamRunning(int32_t)
+{
+    return false;
+}
+
+int32_t SoundStreamPosition(int32_t)
+{
+    return 0;
+}
+
+int32_t SoundStreamSection(int32_t)
+{
+    return 0;
+}
+
+void SoundStreamSwitchSection(int32_t, int32_t) {}
+
 }  // namespace pending

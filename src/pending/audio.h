@@ -23,4 +23,16 @@ void SoundStreamStop(int32_t stream);
 void IntroSoundListStop();
 void CrowdSoundStop();
 
+/// The intro's sound as the pre-game registers: the intro sound list starts and the sound stream is given the intro
+/// sound at the sound director's priority and that level, and started. No match sound is built, so nothing plays.
+void IntroSoundStart(int32_t stream, int32_t level);
+/// Whether the match's sound system is up; it is not built, so a headless match never waits on a sound.
+[[nodiscard]] bool SoundSystemReady();
+/// A sound stream: whether it plays, its position in its current section, which section plays, and a switch to
+/// another section. No stream plays.
+[[nodiscard]] bool SoundStreamRunning(int32_t stream);
+[[nodiscard]] int32_t SoundStreamPosition(int32_t stream);
+[[nodiscard]] int32_t SoundStreamSection(int32_t stream);
+void SoundStreamSwitchSection(int32_t stream, int32_t section);
+
 }  // namespace pending

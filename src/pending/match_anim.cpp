@@ -16,4 +16,6 @@ void FigureHeadLookSet(uint16_t, uint16_t, bool) {}
 void FigureHeadRefresh(uint16_t) {}
 void CommentaryCueReset() {}
 
+void AnimBankReleasesCarryOut() {}
+
 }  // namespace pending

@@ -34,4 +34,8 @@ void FigureHeadRefresh(uint16_t figure);
 /// Clears the commentary's cue of the line that a finished gesture went with.
 void CommentaryCueReset();
 
+/// Carries out the animation-bank releases that the frame's people asked for, at the end of their updates; the
+/// scene's deferred bank releases are not built, so none is waiting.
+void AnimBankReleasesCarryOut();
+
 }  // namespace pending

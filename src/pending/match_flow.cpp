@@ -25,8 +25,6 @@ void PlayerListMarkersRequest(std::span<const core::Vec2T>) {}
 
 void PlayerListScreenRequest() {}
 
-void OffensePlayCallRefresh() {}
-
 void DefensePlayCallOverlayClose() {}
 
 void HudInterruptShow(int32_t, int32_t) {}
@@ -108,6 +106,46 @@ void LoadControllerSides() {}
 void DeferredGameActionRun() {}
 
 void OnlineScreenPlayFieldClear() {}
+
+bool DrillScreenReady()
+{
+    return false;
+}
+
+bool ScreenLevelsIdle()
+{
+    return true;
+}
+
+void DrillScreensStartDrill() {}
+
+void DrillPlaceBall(const core::Vec3T&) {}
+
+void DrillBallPlacementEnd(int32_t) {}
+
+bool GenericPopupUp()
+{
+    return false;
+}
+
+void RefreshPhaseCamera(int32_t) {}
+
+void ClearControllerActions() {}
+
+bool DrillPlayCallReady()
+{
+    return true;
+}
+
+void DrillPlayCallScreenRequest() {}
+
+void InstantReplayViewerClose() {}
+
+void HudCallClockWarning() {}
+
+void SuggestPlaysFromGamePlan() {}
+
+void FieldMarkersAndOverlaysShow(bool) {}
 
 void OnlineScreenPreSnapFrame() {}
 

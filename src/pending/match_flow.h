@@ -117,13 +117,46 @@ void PlayerListMarkersRequest(std::span<const core::Vec2T> points);
 void PlayerListScreenRequest();
 /// The screen flow's handler of a screen message's value; there is no screen flow in a match yet.
 void ScreenFlowMessage(int32_t value);
-/// The offense's play-call state afresh once its call has come: in a linked match the clocks wait for the
-/// defence's call and the defending user's call timer starts. The linked call timer is not built, so nothing waits.
-void OffensePlayCallRefresh();
 /// Closes the play-call overlay of the defending user as the snap comes in a linked match; the overlay is not built.
 void DefensePlayCallOverlayClose();
 
 /// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
 void DepthDisplaysRefresh();
+
+/// The practice field's screens as the pre-game of a practice mode waits on them: whether the drill's screen
+/// reports it ready, whether the screen levels are idle, and the request that starts the drill's screens. Practice
+/// is not built: no drill screen is ever ready, no screen is up, and a request opens none.
+[[nodiscard]] bool DrillScreenReady();
+[[nodiscard]] bool ScreenLevelsIdle();
+void DrillScreensStartDrill();
+
+/// The practice drill's ball placement (the drill of game-mode type 5): the place the user put the ball at, and the
+/// drill's operation as the placement phase ends. Practice is not built: the place is not kept and nothing follows.
+void DrillPlaceBall(const core::Vec3T& position);
+void DrillBallPlacementEnd(int32_t value);
+/// Whether a generic popup of the screen layer is up; no match screen is built, so none is.
+[[nodiscard]] bool GenericPopupUp();
+/// The side-control layer's choice of the user's camera for a new phase; there is no user's camera yet.
+void RefreshPhaseCamera(int32_t value);
+/// The controllers' per-frame action records, cleared and their timed locks expired at the frame's start; the
+/// user's control of players is not built, so there are no records.
+void ClearControllerActions();
+
+/// What the play call asks of a practice drill: whether the drill's play-call object is ready (drills with a call
+/// screen wait until it is), and the request for the drill's play-call screen. Practice is not built: the object is
+/// always ready and no screen opens.
+[[nodiscard]] bool DrillPlayCallReady();
+void DrillPlayCallScreenRequest();
+/// The instant-replay viewer, closed when the call clock ends; it is not built, so it is never open.
+void InstantReplayViewerClose();
+/// The HUD's play-clock warning to the defending user of a linked match; there is no HUD yet.
+void HudCallClockWarning();
+/// The sides with a controller take a suggestion from their game plans; the game plans' suggestions for a person's
+/// call screen are not built, so nothing is suggested.
+void SuggestPlaysFromGamePlan();
+
+/// The field's markers and overlays, shown and hidden with the ball around the play call; the drawn field is not
+/// built, so there is nothing to show.
+void FieldMarkersAndOverlaysShow(bool on);
 
 }  // namespace pending

@@ -166,4 +166,6 @@ uint32_t SidelineShownSlots()
     return sidelineShown;
 }
 
+void UpdateBenchFigures(float) {}
+
 }  // namespace pending

@@ -125,4 +125,7 @@ void PlayArtRebuild(std::span<match::RouteArtBlock> art, const match::FormationR
 bool SidelineSetVisible(uint32_t mask, bool show);
 [[nodiscard]] uint32_t SidelineShownSlots();
 
+/// The bench figures' animation, every frame of the match; no bench figures are built, so nothing moves.
+void UpdateBenchFigures(float steps);
+
 }  // namespace pending

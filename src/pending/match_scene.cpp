@@ -108,4 +108,15 @@ std::optional<StadiumSpotPlace> StadiumSpot(int32_t)
     return std::nullopt;
 }
 
+int32_t CameraPreferredIntro()
+{
+    return -1;
+}
+
+void IntroCameraProjectionReset(float, float, float) {}
+
+void PreGameDisplaysShow(bool) {}
+
+void PresentationReset() {}
+
 }  // namespace pending

@@ -82,8 +82,18 @@ struct StadiumSpotPlace {
 };
 [[nodiscard]] std::optional<StadiumSpotPlace> StadiumSpot(int32_t place);
 
+/// The camera layer's preferred intro stream, -1 when it has none; no stadium scene is built, so it has none.
+[[nodiscard]] int32_t CameraPreferredIntro();
+/// The intro camera's projection set back (field of view in degrees, near and far planes); nothing is drawn yet.
+void IntroCameraProjectionReset(float fieldOfView, float nearPlane, float farPlane);
+/// The scene's two displays and the ball boys' display, shown through the pre-game; nothing is drawn yet.
+void PreGameDisplaysShow(bool on);
 /// The scene's service that fixes a carried object's drawn pose to its carrier's figure, so that the ball sits in the
 /// drawn hand whatever the frame's timing. No figure is drawn yet, so the pose is left as the match placed it.
 void SceneFixCarriedObject(uint16_t carrierFigure, core::Vec3T& position, core::QuatT& orientation);
+
+/// The match's presentation as its phases come up: its four shared presentation animations resolved and the
+/// on-field presentation state cleared; nothing is drawn yet, so there is nothing to resolve.
+void PresentationReset();
 
 }  // namespace pending

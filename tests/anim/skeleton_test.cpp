@@ -148,6 +148,29 @@ TEST_F(SkeletonTest, KeptLocalMatricesPoseExactlyAsFreshOnes)
     }
 }
 
+TEST_F(SkeletonTest, BonesKeptBeforeTheSplitWhenTheKeptRoomGrowsPoseExactlyInTheNextPose)
+{
+    // A first pose asked for its first bones, then for all: the kept room grows while the first bones are already
+    // made. In the next pose each of those bones turns from an angle to its bitwise complement (-1 to 0), which must
+    // not pass for unmoved.
+    constexpr uint32_t kFirst = 12;
+    BoneLocalsKept kept;
+    std::vector<core::Mat4> split(kFigureBoneCount);
+    std::vector<core::Mat4> fresh(kFigureBoneCount);
+    const core::Mat4 root = core::Mat4Identity();
+    for (uint32_t bone = 0; bone < kFirst; ++bone)
+        angles_[bone * 3] = -1;
+    BoneMatricesFromAnglesKept(split, *skeleton_, kFirst, angles_, root, kept);
+    BoneMatricesFromAnglesKept(split, *skeleton_, kFigureBoneCount, angles_, root, kept, kFirst);
+    std::fill(angles_.begin(), angles_.end(), int16_t{0});
+    BoneMatricesFromAnglesKept(split, *skeleton_, kFigureBoneCount, angles_, root, kept);
+    BoneMatricesFromAngles({}, fresh, *skeleton_, kFigureBoneCount, angles_, root);
+    for (uint32_t bone = 0; bone < kFigureBoneCount; ++bone)
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                ASSERT_EQ(split[bone][row][column], fresh[bone][row][column]) << "bone " << bone;
+}
+
 TEST_F(SkeletonTest, AnArmChainReachesItsTargetAndKeepsItsLengths)
 {
     std::unique_ptr<BoneChain> chain = BoneChainBuild(*skeleton_, kBoneLeftShoulder, kBoneLeftHand, 1);

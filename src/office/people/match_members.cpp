@@ -145,6 +145,39 @@ uint8_t StartPooled(const match::SceneRequest& request)
     return ActorSlotStartPooled(slot);
 }
 
+uint8_t StartInBuffer(const match::SceneRequest& request, std::span<std::byte> buffer)
+{
+    ActorRequest slot = ActorRequestInit();
+    MatchSceneRequestApply(request, slot);
+    return ActorSlotStart(slot, buffer.data(), static_cast<uint32_t>(buffer.size()));
+}
+
+/// The person takes the first place of the slot's cast that nobody holds yet.
+void HandToSlot(uint8_t index, uint32_t person)
+{
+    ActorSlotRecord* slot = ActorSlotGet(index);
+    ActorMember* member = MatchMemberOf(person);
+    if (slot == nullptr || member == nullptr)
+        return;
+    for (ActorMember*& place : slot->request.members)
+        if (place == member)
+            return;
+    for (ActorMember*& place : slot->request.members)
+        if (place == nullptr) {
+            place = member;
+            return;
+        }
+}
+
+void PlaceSlot(uint8_t index, const match::SceneOrigin& origin)
+{
+    ActorSlotRecord* slot = ActorSlotGet(index);
+    if (slot == nullptr)
+        return;
+    slot->request.origin = {{origin.x, origin.y, 0.0f}, origin.heading};
+    slot->request.originGiven = 1;
+}
+
 match::SceneSlotView ViewOf(uint8_t index)
 {
     const ActorSlotRecord* slot = ActorSlotGet(index);
@@ -419,6 +452,7 @@ void MatchSceneRequestApply(const match::SceneRequest& from, ActorRequest& to)
     to.partnerRole = from.partnerRole;
     to.clipGroup = from.clipGroup;
     to.clipIndex = from.clipIndex;
+    to.option = from.options[2];
     // Only the places that the match changed are taken: a member who stands for nobody on the field keeps his place.
     for (size_t i = 0; i < kActorMembers; ++i)
         if (from.members[i] != MatchMemberHandle(to.members[i]))
@@ -453,6 +487,9 @@ match::SceneHooks MatchSceneHooks()
 {
     return {.actorSlotRelease = ActorSlotRelease,
             .actorSlotStartPooled = StartPooled,
+            .actorSlotStartInBuffer = StartInBuffer,
+            .actorSlotHand = HandToSlot,
+            .actorSlotPlace = PlaceSlot,
             .actorSlotStep = ActorSlotStep,
             .actorSlotView = ViewOf,
             .actorSlotSetFlags = SetFlags,

@@ -6,6 +6,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
 #include "match/world/presnap/critical_moments.h"
 
 #include "../world_fixture.h"
@@ -157,6 +158,32 @@ TEST_F(CriticalMomentsTest, WalksAndPlacingsAtTheSidelineSpotsMirrorWithTheEnds)
     SpotsCentroid(centre);
     EXPECT_FLOAT_EQ(centre[0], SideSpotTable(SpotTable::Match, 0)[0].x);
     EXPECT_EQ(centre[2], 0.0f);
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(CriticalMomentsTest, AHuddlingPlayerKeepsTheBallInPlayAndLetsAnyOtherGoLoose)
+{
+    constexpr uint8_t kHoldBall = 49;
+    constexpr uint8_t kHuddleOffense = 13;
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallSetCurrent(0);
+    RulesSetDown(1);
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    FieldPlayer& holder = *PlayerRecordAt(side, 0);
+    FieldPlayer& other = *PlayerRecordAt(side, 1);
+    BallSetHolderRef(CurrentBall(), &holder);
+    BallSetHolderRef(&BallAt(1), &other);
+    SideHuddleAll(side);
+    EXPECT_EQ(holder.script[0].Opcode() & kAssignOpcodeMask, kHoldBall) << "he holds the ball in play first";
+    EXPECT_EQ(holder.script[1].Opcode() & kAssignOpcodeMask, kHuddleOffense);
+    EXPECT_EQ(BallHeldBy(&holder), CurrentBall());
+    EXPECT_EQ(BallHeldBy(&other), nullptr) << "a ball of an earlier play goes loose";
+    EXPECT_EQ(other.script[0].Opcode() & kAssignOpcodeMask, kHuddleOffense);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/state/state_blocks.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/players/player_flags.h"
+#include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
@@ -267,6 +268,32 @@ TEST_F(PlaySelectionTest, TheSituationTellsTheKickAfterASafetyFromAKickOffAndATr
     EXPECT_EQ(situation.down, 4) << "the offense sees a try as its last down";
     FillPlayCallSituation(situation, 1 - ScrimOffenseSide());
     EXPECT_EQ(situation.down, 1) << "the defence sees it as a first";
+}
+
+TEST_F(PlaySelectionTest, TheDefaultListsAreTheKickOffsOnlyAtAKickOffAndTheFreeKickAfterASafety)
+{
+    struct Case {
+        const char* what;
+        int32_t down;
+        int8_t lastResultKind;
+        PlayMenuType offense;
+        PlayMenuType defense;
+    };
+    const Case cases[] = {
+        {"a first down", 1, 0, PlayMenuType::Offense, PlayMenuType::Defense},
+        {"a try is played from scrimmage", 6, 0, PlayMenuType::Offense, PlayMenuType::Defense},
+        {"a kick-off", 0, 0, PlayMenuType::OffenseKickoff, PlayMenuType::DefenseKickoff},
+        {"the free kick after a safety", 0, -2, PlayMenuType::OffenseKickoffAfterMarker,
+         PlayMenuType::DefenseKickoffAfterMarker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RulesSetDown(c.down);
+        ScrimSetLastResultKind(c.lastResultKind);
+        LoadDefaultPlayLists();
+        EXPECT_EQ(SideSelectionOf(ScrimOffenseSide())->menuType, static_cast<int32_t>(c.offense));
+        EXPECT_EQ(SideSelectionOf(ScrimDefenseSide())->menuType, static_cast<int32_t>(c.defense));
+    }
 }
 
 TEST_F(PlaySelectionTest, TheSituationNamesTheControllerOfEachSideAndNoneForTheComputer)

@@ -388,6 +388,35 @@ void ActorSlotsReleaseAll()
         s.hooks.actorSlotsReleaseAll();
 }
 
+uint8_t ActorSlotStartInBuffer(const SceneRequest& request, std::span<std::byte> buffer)
+{
+    return s.hooks.actorSlotStartInBuffer != nullptr ? s.hooks.actorSlotStartInBuffer(request, buffer) : kNoSceneSlot;
+}
+
+void ActorSlotHand(uint8_t slot, const FieldEntity& person)
+{
+    if (slot != kNoSceneSlot && s.hooks.actorSlotHand != nullptr)
+        s.hooks.actorSlotHand(slot, person.Handle());
+}
+
+void ActorSlotPlace(uint8_t slot, const SceneOrigin& origin)
+{
+    if (slot != kNoSceneSlot && s.hooks.actorSlotPlace != nullptr)
+        s.hooks.actorSlotPlace(slot, origin);
+}
+
+bool ActorSlotHolding(uint8_t slot)
+{
+    constexpr uint8_t kHoldStage = 7;
+    const SceneSlotView view = ViewOf(slot);
+    return view.inUse && view.state == kHoldStage;
+}
+
+uint32_t ActorSlotAnimSpan(uint8_t slot)
+{
+    return ViewOf(slot).animSpan;
+}
+
 bool ActorResourceLoad(uint8_t row)
 {
     return s.hooks.actorResourceLoad != nullptr && s.hooks.actorResourceLoad(row);

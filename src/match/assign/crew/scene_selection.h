@@ -74,6 +74,15 @@ struct SceneRequest {
     std::array<uint32_t, kSceneCandidatesMax> members{};
     /// The actor slot that plays the request once it is started; kNoSceneSlot before.
     uint8_t slot = kNoSceneSlot;
+    /// The caller's values for the scene's own presentation; the slots keep the third.
+    std::array<int32_t, 3> options{};
+};
+
+/// Where an actor's scene stands: a field point and a heading (a 24-bit angle).
+struct SceneOrigin {
+    float x = 0;
+    float y = 0;
+    int32_t heading = 0;
 };
 
 /// What a slot that plays a scene reports.
@@ -93,6 +102,11 @@ struct SceneHooks {
     void (*actorSlotRelease)(uint8_t slot) = nullptr;
     /// Casts the request's empty places and starts it in a slot of the pooled arena; kNoSceneSlot for none.
     uint8_t (*actorSlotStartPooled)(const SceneRequest& request) = nullptr;
+    /// Starts the request in a slot with its animation read into the caller's buffer; kNoSceneSlot for none.
+    uint8_t (*actorSlotStartInBuffer)(const SceneRequest& request, std::span<std::byte> buffer) = nullptr;
+    /// Hands a person (an entity handle) to the slot's next empty place, and stands the slot's scene at a spot.
+    void (*actorSlotHand)(uint8_t slot, uint32_t person) = nullptr;
+    void (*actorSlotPlace)(uint8_t slot, const SceneOrigin& origin) = nullptr;
     /// One step of the slot's sequencer; false once its scene is over.
     bool (*actorSlotStep)(uint8_t slot) = nullptr;
     SceneSlotView (*actorSlotView)(uint8_t slot) = nullptr;
@@ -140,6 +154,16 @@ void SetSceneHooks(const SceneHooks& hooks);
 [[nodiscard]] uint8_t ActorSlotStartInjury(const FieldPlayer& player, uint16_t animationList, uint16_t second);
 void ActorSlotRelease(uint8_t slot);
 void ActorSlotsReleaseAll();
+/// A presentation actor started in a slot, its animation read into the caller's buffer (one of the actor buffers of
+/// the pre-game); kNoSceneSlot when no slots are bound, the row is not loaded or no slot is free.
+[[nodiscard]] uint8_t ActorSlotStartInBuffer(const SceneRequest& request, std::span<std::byte> buffer);
+/// Hands a person to a slot in use, and stands its scene at a spot; nothing for kNoSceneSlot or unbound slots.
+void ActorSlotHand(uint8_t slot, const FieldEntity& person);
+void ActorSlotPlace(uint8_t slot, const SceneOrigin& origin);
+/// Whether the slot's sequencer holds its scene's last frame, and the frames its lead's animation spans; false and
+/// 0 for a free slot.
+[[nodiscard]] bool ActorSlotHolding(uint8_t slot);
+[[nodiscard]] uint32_t ActorSlotAnimSpan(uint8_t slot);
 /// Holds an actor-resource row for scenes to come (one use); false, with nothing held, when the row cannot be loaded
 /// or no actor slots are bound.
 [[nodiscard]] bool ActorResourceLoad(uint8_t row);

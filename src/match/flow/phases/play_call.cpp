@@ -2,6 +2,8 @@
 #include "match/engine/players/engine_services.h"
 #include "match/people/staff_roster.h"
 
+#include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/assign/presnap/snap.h"
 #include "match/camera/camera_block.h"
 #include "match/control/match_control_setup.h"
@@ -18,6 +20,7 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/call_scripts.h"
 #include "match/flow/state/game_class.h"
+#include "match/flow/state/game_messages.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
@@ -27,9 +30,14 @@
 #include "match/people/play_selection.h"
 #include "match/people/player_ratings.h"
 #include "match/people/presnap_setup.h"
+#include "match/replay/replay_recorder.h"
+#include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
+#include "match/setup/props.h"
+#include "match/setup/side_setup.h"
 #include "match/world/ball/ball.h"
+#include "match/world/contact/injury_effects.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/presnap/critical_moments.h"
 
@@ -37,7 +45,10 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "pending/match.h"
 #include "pending/match_flow.h"
+#include "pending/match_people.h"
+#include "pending/online.h"
 
 #include <cstring>
 #include <utility>
@@ -60,8 +71,19 @@ constexpr int32_t kNormalFloor = 10;
 constexpr int32_t kLateSeconds = 180;
 constexpr int32_t kCallClockEnd = 10;
 constexpr int32_t kOnlineKickOffTimer = 600;
+constexpr int32_t kOnlineDefenceTimer = 400;
 constexpr int32_t kAudibleSlot = 10;
 constexpr int32_t kScript0 = 0;
+/// The drills whose play-call object may hold the call until its own screen is done.
+constexpr std::array<int32_t, 2> kDrillsWithCallScreen = {2, 4};
+/// The command that every player of a drill waits on while the drill's screen is up.
+constexpr uint8_t kDrillWaitCommand = 63;
+/// The on-field prop that the call may have put up.
+constexpr int32_t kCallProp = 3;
+/// The replay recorder's signals as the call ends with the replay kept: stop, clear, and record afresh.
+constexpr int32_t kReplaySignalStop = 3;
+constexpr int32_t kReplaySignalClear = 1;
+constexpr int32_t kReplaySignalRecord = 2;
 
 struct PlayCallModule {
     PlayCallBlock* block = nullptr;
@@ -108,6 +130,52 @@ uint32_t PlayCallSum(const PlayCallBlock& b)
 bool HasController(int32_t side)
 {
     return SideHasController(side);
+}
+
+/// An online match whose link to the other machine is up: the calls travel as game messages.
+bool Linked()
+{
+    return franchise::IsOnlineMatchMode() && pending::PeerLinkState() != -1;
+}
+
+/// A drill whose play-call object is not ready yet: the call waits for the drill's own screen.
+bool DrillCallScreenWaits()
+{
+    const int32_t drill = pending::ActivePracticeDrillId();
+    return PlayPhasesInDrill() && (drill == kDrillsWithCallScreen[0] || drill == kDrillsWithCallScreen[1]) &&
+           !pending::DrillPlayCallReady();
+}
+
+/// Every player of both sides waits on the drill's command, his script cleared first.
+void DrillPlayersWait()
+{
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            if (FieldPlayer* player = PlayerRecordAt(side, index)) {
+                AssignEntity entity = AssignEntityOf(*player);
+                AssignClear(AssignKind::Player, player->script.data());
+                AssignPush(AssignKind::Player, player->script.data(), {{kDrillWaitCommand, 0, 0, 0}}, entity);
+            }
+}
+
+/// The side's selected play sent to the other machine as its call.
+void SendSelectedPlay(int32_t side)
+{
+    if (const PlaybookSelection* selection = PlaybookSelectionOf(side, 0))
+        (void)SendPlayCallMessage(side, selection->play.playId);  // an unsent call is sent again by the next frame
+}
+
+/// The user's call timer of a linked match: it loses the frame's time while it lasts; when it runs out the side's
+/// play goes as its call.
+void CountCallTimer(int32_t side, float steps)
+{
+    const auto frameSteps = static_cast<int32_t>(steps);
+    if (frameSteps <= call.block->onlineCallTimer) {
+        call.block->onlineCallTimer -= frameSteps;
+        return;
+    }
+    SendSelectedPlay(side);
+    call.block->onlineCallTimer = 0;
 }
 
 /// The play that the offense's call choice names in place of the script's, when it names one its book holds.
@@ -176,6 +244,10 @@ void LineUpSide(int32_t side)
     if (side == ScrimDefenseSide())
         ResetAudibleNames();
     ReplaceSide(side, true);
+    std::array<uint16_t, kPlayersPerSide> before{};
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+        if (const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
+            before[i] = player->playerId;
     std::array<int32_t, kPlayersPerSide> ids{};
     std::unique_ptr<SidePlayerRows> rows;
     tdb::DbResult read = PlayPersonnel(side, ids, rows);
@@ -191,7 +263,13 @@ void LineUpSide(int32_t side)
         player->playingPosition = EntryPositionAndDepth(selection->formation.grid[0][i]).depth;
         CopyRatings(player->ratings, player->baseRatings);
         ComputePlayerGameRatings(player->ratings, side, *player);
+        // A player who stays on the field keeps his body as it is while the side's figures are rebuilt.
+        if (player->playerId == before[i])
+            if (pending::SceneFigure* figure = pending::FigureAt(player->figure))
+                figure->flags |= pending::kFigureAuxiliary;
     }
+    // The fresh ratings of a player hurt earlier in the match are lowered again, and his injured mark is kept.
+    InjuredPlayersMark(side);
     RebuildTeamFigures(side);
 }
 
@@ -241,19 +319,30 @@ public:
     {
         Clear(CallFlag::DrillLinedUp);
         Clear(CallFlag::DrillReady);
+        if (PlayPhasesInDrill()) {
+            DrillPlayersWait();
+            if (DrillCallScreenWaits())
+                return;
+        }
         if (!PlayPhasesInDrill()) {
             CritUpdate();
             HeartbeatStart(MatchHeartbeat());
-            RefereeFlagsReset();
         }
+        RefereeFlagsReset();
+        if (PlayPhasesInDrill() && franchise::GetGameModeType() == franchise::GameModeType::PracticeDrill)
+            pending::LoadControllerSides();
+        BallStateBitsClearForPlay();
         call.block->onlineCallTimer = 0;
         call.block->flags = 0;
         call.block->cpuDelay = 0;
+        if (Linked() && ScrimDown() == kDownKickOff && pending::GetUserSide() == ScrimOffenseSide())
+            call.block->onlineCallTimer = kOnlineKickOffTimer;
         call.block->cpuDelay = core::RandomBetween(core::RandomStream::Game, kCpuDelayLow, kCpuDelayHigh);
         if (!PlayPhasesInDrill()) {
             LoadDefaultPlayLists();
             CpuCall(ScrimOffenseSide(), true);
             CpuCall(ScrimDefenseSide(), false);
+            pending::SuggestPlaysFromGamePlan();
         }
         ScrimNewPlay();
         if (PlayPhasesInDrill())
@@ -285,33 +374,52 @@ public:
 
     void Update(float steps) override
     {
+        if (DrillCallScreenWaits()) {
+            if (!Has(CallFlag::DrillLinedUp)) {
+                Set(CallFlag::DrillLinedUp);
+                pending::DrillPlayCallScreenRequest();
+            }
+            if (Has(CallFlag::DrillReady))
+                SetPlayPhase(0, PlayPhase::PrePlay);
+            return;
+        }
+        const int32_t cpuSide = FirstCpuCallSide();
         if (ComputerChallengeDue() || UserTimedChallengeDue()) {
             SetPlayPhase(0, PlayPhase::ChallengeReview);
             return;
         }
         ClockAiTimeoutQuery();
         ClockAiHumanQuery();
-        const int32_t cpuSide = FirstCpuCallSide();
-        const int32_t playClock = ClockTimerCount(ClockTimer::PlayClock);
-        if (cpuSide == ScrimOffenseSide()) {
-            if (CpuShouldCallOffense())
-                Set(CallFlag::DefenseIn);
-            if (CpuShouldHurry())
-                CallClockEnd();
-        } else if (playClock < kCallClockEnd) {
-            CallClockEnd();
+        const int32_t user = pending::GetUserSide();
+        const bool menuClosed = CallMenuClosed(user);
+        const bool paused = MatchSetupPaused();
+        if (Linked())
+            CountUserCallTimer(user, menuClosed, steps);
+        else
+            OfflineCallClock(cpuSide);
+        if (menuClosed && !paused)
+            ForceHumanCall(cpuSide, user);
+        else if (paused && Linked())
+            SendUserCall(user);
+        if (!BothCallsIn())
+            return;
+        pending::DeferredGameActionRun();
+        if (!PlayPhasesInDrill() && !menuClosed && cpuSide != kNoCpuSide)
+            if (const PlaybookSelection* selection = PlaybookSelectionOf(cpuSide, 0))
+                SelectPlayById(cpuSide, selection->play.playId);
+        if (PlayPhasesInDrill() && !Has(CallFlag::DrillLinedUp)) {
+            DrillPlayersWait();
+            Set(CallFlag::DrillLinedUp);
+            pending::DrillPlayCallScreenRequest();
         }
-        if (playClock <= CallClockFloor() && !PlayPhasesInDrill()) {
-            const int32_t offense = ScrimOffenseSide();
-            if (HasController(offense) || HasController(1 - offense))
-                Set(cpuSide == offense ? CallFlag::DefenseIn : CallFlag::OffenseIn);
-        }
-        if (BothCallsIn())
+        if (!PlayPhasesInDrill() || Has(CallFlag::DrillReady))
             PlayCallFinish(steps);
     }
 
     void Exit(int32_t) override
     {
+        if (DrillCallScreenWaits())
+            return;
         ClockThawTimer(ClockTimer::GameClock);
         ClockThawTimer(ClockTimer::PlayClock);
         if (Has(CallFlag::Presentation)) {
@@ -321,6 +429,13 @@ public:
         SaveCurrentSet(0);
         SaveCurrentSet(1);
         call.block->cpuCallResult = 0;
+        if (GetSetupOption92() != 0) {
+            ReplayRecorder* recorder = CurrentReplayRecorder();
+            ReplayRecorder::Signal(recorder, kReplaySignalStop);
+            ReplayRecorder::Signal(recorder, kReplaySignalClear);
+            ReplayRecorder::Signal(recorder, kReplaySignalRecord);
+        }
+        PropSetVisible(kCallProp, false);
         Clear(CallFlag::Presentation);
         call.block->audibleLock = 0;
         if (!Has(CallFlag::OffenseLoaded))
@@ -330,7 +445,66 @@ public:
     }
 
 private:
-    static void CallClockEnd() { Clear(CallFlag::CallClockRunning); }
+    static constexpr int32_t kNoCpuSide = 255;
+
+    /// The call clock ends: the computer's offense is about to call, or the play clock runs low.
+    static void CallClockEnd()
+    {
+        Clear(CallFlag::CallClockRunning);
+        pending::InstantReplayViewerClose();
+    }
+
+    /// Offline: the computer's offense calls once the play clock is down to its delay, the person's defence counting
+    /// as called; otherwise the call clock ends under 10 seconds.
+    static void OfflineCallClock(int32_t cpuSide)
+    {
+        if (cpuSide == ScrimOffenseSide()) {
+            if (CpuShouldCallOffense())
+                Set(CallFlag::DefenseIn);
+            if (CpuShouldHurry())
+                CallClockEnd();
+        } else if (ClockTimerCount(ClockTimer::PlayClock) < kCallClockEnd) {
+            CallClockEnd();
+        }
+    }
+
+    /// Linked: while the user's menu is open his call timer counts, for an offense still to call at a kick-off or a
+    /// defence still to call once the offense has; a closed menu has no timer.
+    static void CountUserCallTimer(int32_t user, bool menuClosed, float steps)
+    {
+        if (menuClosed) {
+            call.block->onlineCallTimer = 0;
+            return;
+        }
+        const int32_t offense = ScrimOffenseSide();
+        const int32_t defence = ScrimDefenseSide();
+        if (user == offense && !Has(CallFlag::OffenseIn) && HasController(offense) && ScrimDown() == kDownKickOff)
+            CountCallTimer(offense, steps);
+        else if (user == defence && (Has(CallFlag::OffenseIn) || !HasController(offense)) &&
+                 !Has(CallFlag::DefenseIn) && HasController(defence))
+            CountCallTimer(defence, steps);
+    }
+
+    /// The user's side sends its call when it is not in yet and a controller plays it.
+    static void SendUserCall(int32_t user)
+    {
+        if (user != ScrimOffenseSide() && user != ScrimDefenseSide())
+            return;
+        const bool offense = user == ScrimOffenseSide();
+        if (!Has(offense ? CallFlag::OffenseIn : CallFlag::DefenseIn) && HasController(user))
+            SendSelectedPlay(user);
+    }
+
+    /// Online, or once the play clock is down to its floor, a person's side is made to call.
+    static void ForceHumanCall(int32_t cpuSide, int32_t user)
+    {
+        if (!Linked() && ClockTimerCount(ClockTimer::PlayClock) > CallClockFloor())
+            return;
+        if (Linked())
+            SendUserCall(user);
+        else if (!PlayPhasesInDrill())
+            Set(cpuSide == ScrimOffenseSide() ? CallFlag::DefenseIn : CallFlag::OffenseIn);
+    }
 };
 
 }  // namespace
@@ -359,11 +533,14 @@ void PlayCallFinish(float)
     // The officials take their positions for the snap, once the ball work queued before them is done.
     if (!PlayPhasesInDrill())
         RefereesQueueBasePositions();
-    if (ClockTimerCount(ClockTimer::GameClock) > 0)
+    if (ClockTimerCount(ClockTimer::GameClock) > 0) {
         GameCameraSetMode(CameraModeForPlayKind());
+        pending::GameCameraEndHeldShot();
+    }
+    pending::DeferredGameActionRun();
     LoadSelectedPlay(offense);
     Set(CallFlag::OffenseLoaded);
-    if (!HasController(1 - offense)) {
+    if (!PlayPhasesInDrill() && !Linked() && !HasController(1 - offense)) {
         PlayScriptRegisters registers;
         RunDefenseScript(registers, kScript0);
     }
@@ -406,6 +583,21 @@ void MarkPlayCalledAndLoad(int32_t side, int32_t play)
     ReplaceSide(side, true);
 }
 
+void PlayCallOffenseCallArrived()
+{
+    if (!Linked() || call.block == nullptr)
+        return;
+    const int32_t defence = ScrimDefenseSide();
+    if (Has(CallFlag::DefenseIn) || !HasController(defence))
+        return;
+    ClockFreezeTimer(ClockTimer::GameClock);
+    ClockFreezeTimer(ClockTimer::PlayClock);
+    if (pending::GetUserSide() == defence) {
+        call.block->onlineCallTimer = kOnlineDefenceTimer;
+        pending::HudCallClockWarning();
+    }
+}
+
 bool SideCallIn(int32_t defense)
 {
     const int32_t side = defense != 0 ? ScrimDefenseSide() : ScrimOffenseSide();
@@ -436,8 +628,6 @@ void LoadDefaultPlayLists()
     int32_t list = kListNormal;
     if (ScrimDown() == kDownKickOff)
         list = ScrimLastResultKind() == kSafetyResultKind ? kListSafetyKick : kListKickOff;
-    else if (ScrimDown() == kDownTry)
-        list = kListSafetyKick;
     SetPlayMenuType(ScrimOffenseSide(), list - kOffenseListOffset);
     SetPlayMenuType(ScrimDefenseSide(), list);
 }
@@ -538,7 +728,11 @@ bool GameModeWithPlaybookRow()
     return type == 1 || type == 2 || type == 5;
 }
 
-void PlayCallVisibility(bool) {}
+void PlayCallVisibility(bool on)
+{
+    (void)BallsSetRenderFlag(on);  // whether the balls showed before is not needed
+    pending::FieldMarkersAndOverlaysShow(on);
+}
 
 void SetCallMenuState(int32_t team, int32_t value)
 {

@@ -55,6 +55,9 @@ void SetOffenseCallChoice(OffenseCallChoice choice);
 void LineUpLoadClear();
 
 void MarkPlayCalled(int32_t side, int32_t play);
+/// A linked match's offense has called: while a person's defence has not, the game and play clocks wait for it, and
+/// the local user's defence gets its call timer and the clock warning.
+void PlayCallOffenseCallArrived();
 void MarkPlayCalledAndLoad(int32_t side, int32_t play);
 [[nodiscard]] bool BothCallsIn();
 /// The offense (0) or the defence (1): its flag is set, or no controller plays it.

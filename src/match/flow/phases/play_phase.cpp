@@ -2,6 +2,8 @@
 
 #include "match/assign/commands/assign_script.h"
 #include "match/camera/camera_block.h"
+#include "match/camera/game_camera.h"
+#include "match/control/joy_messages.h"
 #include "match/control/side_control.h"
 #include "match/engine/environment.h"
 #include "match/engine/players/engine_services.h"
@@ -12,19 +14,28 @@
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/game_class.h"
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/props.h"
+#include "match/setup/side_setup.h"
 #include "match/world/ball/ball.h"
 
 #include "core/four_cc.h"
+#include "core/math/angle.h"
 #include "core/state/state_blocks.h"
 #include "pending/match.h"
+#include "pending/match_anim.h"
+#include "pending/match_flow.h"
+#include "pending/match_people.h"
+#include "pending/match_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -81,19 +92,85 @@ constexpr PhaseRow ObjectRow()
             [](int32_t argument) { PlayPhaseObjectOf(slot).Exit(argument); }};
 }
 
+/// The ball placement's stick: the input codes that move the ball across and down the field, and their step.
+constexpr std::array<int32_t, 2> kPlaceBallCodes = {0, 7};
+constexpr std::array<int32_t, 2> kAcrossCodes = {16, 50};
+constexpr std::array<int32_t, 2> kDownCodes = {17, 47};
+constexpr int32_t kBackDownCode = 48;
+constexpr int32_t kBackAcrossCode = 49;
+constexpr float kPlacementStep = 0.32f;
+constexpr float kPlacementAcrossLimit = 3.08f;
+constexpr float kPlacementDownLimit = 49.67f;
+
+bool CodeIn(const std::array<int32_t, 2>& codes, int32_t code)
+{
+    return code == codes[0] || code == codes[1];
+}
+
+/// The user places a practice drill's ball: a press puts it down and ends the play; the stick moves it as seen on
+/// screen, turned by the active camera's heading, inside the practice field's bounds.
+void BallPlacementInput(int32_t, int32_t code, float value)
+{
+    BallRecord* ball = CurrentBall();
+    if (ball == nullptr)
+        return;
+    if (CodeIn(kPlaceBallCodes, code)) {
+        if (value > 0) {
+            pending::DrillPlaceBall(ball->position);
+            RulesEndPlay();
+        }
+        return;
+    }
+    float across = 0;
+    float down = 0;
+    if (CodeIn(kAcrossCodes, code))
+        across = value * kPlacementStep;
+    else if (CodeIn(kDownCodes, code))
+        down = value * kPlacementStep;
+    else if (code == kBackDownCode)
+        down = value * -kPlacementStep;
+    else if (code == kBackAcrossCode)
+        across = value * -kPlacementStep;
+    else
+        return;
+    const GameCamera* camera = GameCameraAt(kActiveCameraSlot);
+    const core::SinCos turn = core::AngleSinCos(camera != nullptr ? camera->motion.angles[2] : 0);
+    core::Vec3T position = ball->position;
+    position.x =
+        std::clamp(position.x + across * turn.cos - down * turn.sin, -kPlacementAcrossLimit, kPlacementAcrossLimit);
+    position.y =
+        std::clamp(position.y + across * turn.sin + down * turn.cos, -kPlacementDownLimit, kPlacementDownLimit);
+    BallSetPosition(ball, position);
+}
+
 void BallPlacementEnter(int32_t)
 {
     GameCameraSetMode(0);
     GameCameraSetFollowAll(CameraFollowKind::Ball, CurrentBallIndex());
+    JoyMsgListen(BallPlacementInput);
 }
 
+void BallPlacementExit(int32_t)
+{
+    JoyMsgUnlisten(BallPlacementInput);
+    pending::DrillBallPlacementEnd(0);
+}
+
+/// A practice drill's screen is up: after the pre-game its drill starts once the screens are idle; after a play the
+/// user's side is prompted for its call.
 void PopupWaitUpdate(float)
 {
-    // The drill screens are the practice field's; with no drill the wait ends as soon as the previous phase's
-    // own successor would run.
-    if (phases.block != nullptr && phases.block->previous == PlayPhase::PostPlay &&
-        CurrentSideControlType(0) == SideControlType::Field)
-        SetSideControlType(0, SideControlType::PlayCallPrompt);
+    if (phases.block == nullptr)
+        return;
+    if (phases.block->previous == PlayPhase::PreGame) {
+        if (!pending::GenericPopupUp() && pending::ScreenLevelsIdle())
+            pending::DrillScreensStartDrill();
+        return;
+    }
+    const int32_t user = pending::GetUserSide();
+    if (phases.block->previous == PlayPhase::PostPlay && (user == 0 || user == 1) &&
+        CurrentSideControlType(user) == SideControlType::Field)
+        SetSideControlType(user, SideControlType::PlayCallPrompt);
 }
 
 /// The phases' operations, by phase number.
@@ -108,7 +185,7 @@ const std::array<PhaseRow, kPlayPhaseCount>& PhaseTable()
         ObjectRow<PhaseObjectSlot::PlayCall>(),
         PhaseRow{BreakEnter, BreakUpdate, BreakExit},
         ObjectRow<PhaseObjectSlot::GameEnd>(),
-        PhaseRow{BallPlacementEnter, nullptr, nullptr},
+        PhaseRow{BallPlacementEnter, nullptr, BallPlacementExit},
         PhaseRow{OvertimeEnter, OvertimeUpdate, OvertimeExit},
         PhaseRow{ChallengeReviewEnter, ChallengeReviewUpdate, ChallengeReviewExit},
         PhaseRow{nullptr, PopupWaitUpdate, nullptr},
@@ -180,7 +257,9 @@ void UpdateFieldPeople(float steps)
     PlayersLocomotionStage();
     PlayersMotionStage();
     PlayersIkStage();
+    pending::UpdateBenchFigures(steps);
     UpdateSidelinePeople(steps);
+    pending::AnimBankReleasesCarryOut();
 }
 
 void FrameServices(float steps)
@@ -251,7 +330,7 @@ void SetPlayPhase(int32_t argument, PlayPhase code)
         if (const PhaseRow& now = RowOf(code); now.enter != nullptr)
             now.enter(argument);
     }
-    // The user's camera follows the phase; without a user there is nothing to refresh.
+    pending::RefreshPhaseCamera(1);
 }
 
 PlayPhase CurrentPlayPhase()
@@ -305,7 +384,9 @@ uint8_t UpdatePlayPhaseFrame(float steps)
             phases.block->pauseSteps = std::max(0.0f, phases.block->pauseSteps - steps);
         }
     } else {
+        WeatherSetFlag();
         PlayInfoSetFlag();
+        pending::ClearControllerActions();
         // The game day's weather drifts with the time of day; a replay plays in the weather it was recorded in.
         if (!ReplayRecorder::IsBusy(CurrentReplayRecorder()))
             WeatherTick();
@@ -349,7 +430,10 @@ bool GamePlayPhasesStart()
     if (BreakBlockRegister() == nullptr)
         return false;
     PlayPhaseObjectOf(PhaseObjectSlot::GameEnd).Register();
-    return OvertimeBlockRegister() != nullptr;
+    if (OvertimeBlockRegister() == nullptr)
+        return false;
+    pending::PresentationReset();
+    return true;
 }
 
 void GamePlayPhasesStop()
@@ -367,6 +451,11 @@ void MatchPhasesBegin()
     SetSideControlType(1, SideControlType::Field);
     if (!phases.drill)
         PreGameIntroRequest();
+    MatchSetupPauseLockRelease();
+    // The sides' starting line-ups are in by now (the teams and their playbooks start before the phases): the mode's
+    // class places their players for the match's start.
+    if (GameClass* gameClass = GameClassForMode())
+        gameClass->PlacePlayers();
 }
 
 void MatchPhasesEnd()

@@ -91,7 +91,8 @@ uint8_t UpdatePlayPhaseFrame(float steps);
 [[nodiscard]] bool GamePlayPhasesStart();
 void GamePlayPhasesStop();
 
-/// The start of a match: phase 1, both sides' control to type 0, the intro asked for unless a drill runs.
+/// The start of a match: phase 1, both sides' control to type 0, the intro asked for unless a drill runs, one pause
+/// lock given back, and the mode's class places the players.
 void MatchPhasesBegin();
 /// The match torn down: phase 0 and no control on either side.
 void MatchPhasesEnd();

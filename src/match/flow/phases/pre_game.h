@@ -31,6 +31,8 @@ struct PreGameBlock {
     // What the pre-game keeps beside its record elsewhere lives here, so that a restored match goes on alike.
     uint8_t introFinished;
     uint8_t stepIndex;
+    uint8_t bufferRotation;   ///< which of the two actor buffers the next actor takes
+    uint8_t entranceOption;   ///< the third option of the entrance actors, alternating with each use
     int32_t openingReceiver;  ///< the side that received the opening kick-off
 };
 
@@ -42,6 +44,32 @@ struct LineupPlayerRef {
     std::array<uint8_t, 2> spare;
 };
 inline constexpr int32_t kLineupRoleEnd = 31;
+
+/// Actor memory: from the free memory of the main heap, class 2 (two large actor buffers), 1 (two small ones) or 0
+/// (none, and no line-up is acted out).
+inline constexpr uint32_t kActorMemoryClass2Free = 462848;
+inline constexpr uint32_t kActorMemoryClass1Free = 204800;
+inline constexpr uint32_t kActorBufferClass2 = 231424;
+inline constexpr uint32_t kActorBufferClass1 = 102400;
+/// The class that free memory of that many bytes gives, and the size of each of its two buffers.
+struct ActorMemoryClass {
+    uint8_t memoryClass = 0;
+    uint32_t bufferSize = 0;
+};
+[[nodiscard]] ActorMemoryClass ActorMemoryClassOf(size_t freeBytes);
+
+/// One step of a line-up script: the actor kind (6 ends the script), the players it shows (role 31 ends them), where
+/// the first of them stands and faces, his side, and whether the rest of his side follows him.
+struct LineupStep {
+    int32_t actorKind;
+    std::array<LineupPlayerRef, 7> players;
+    float x;
+    float y;
+    int32_t heading;  ///< 16,777,216 a turn
+    uint8_t side;
+    uint8_t restOfSide;
+};
+inline constexpr int32_t kLineupScriptEnd = 6;
 
 /// Frames the intro lasts when no sound decides its end.
 inline constexpr int32_t kIntroFrames = 180;

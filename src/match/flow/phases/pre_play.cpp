@@ -960,6 +960,14 @@ public:
     }
 };
 
+/// The offense lines up in one of its normal formations: the menu it called from is the offense's normal one, not
+/// a kick-off's or a try's.
+bool OffenseOnNormalLineUp()
+{
+    const SideSelection* selection = SideSelectionOf(ScrimOffenseSide());
+    return selection != nullptr && selection->menuType == static_cast<int32_t>(PlayMenuType::Offense);
+}
+
 }  // namespace
 
 void SetPrePlayHooks(const PrePlayHooks& hooks)
@@ -976,6 +984,12 @@ PlayPhaseObject& DefaultPrePlayObject()
 void PrePlayComputeSnapValue()
 {
     PrePlayBlock& b = *prep.block;
+    // A kick, a special set or a line-up other than the normal one is snapped when the offense is set, on no
+    // second of the play clock.
+    if (PlayTypeOffenseIs21() || FormationIsSpecialSet(ScrimOffenseSide()) || !OffenseOnNormalLineUp()) {
+        b.snapValue = 0;
+        return;
+    }
     PrePlayTempo tempo = b.tempo;
     if (!ClockTimerIsRunning(ClockTimer::GameClock))
         tempo = PrePlayTempo::Normal;

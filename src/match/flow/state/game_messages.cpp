@@ -137,7 +137,7 @@ public:
             break;
         }
         if (side == ScrimOffenseSide())
-            pending::OffensePlayCallRefresh();
+            PlayCallOffenseCallArrived();
     }
 };
 

@@ -43,6 +43,10 @@ constexpr float kCriticalTimeStep = kNormalMatchTimeStep * 0.5f;
 constexpr int32_t kPrePlaySound = 17;
 constexpr uint8_t kHuddleOffense = 13;
 constexpr uint8_t kHuddleDefense = 14;
+/// A huddling player who holds the ball in play keeps it (this command in front of his huddle); another ball he lets
+/// go loose.
+constexpr uint8_t kHoldBall = 49;
+constexpr int32_t kBallLoose = 5;
 constexpr uint8_t kWalkTo = 63;
 constexpr uint8_t kStance = 9;
 constexpr uint8_t kStanceAny = 82;
@@ -189,12 +193,28 @@ int32_t SidePrePlay(int32_t side)
     return offense;
 }
 
+/// The ball a huddling player holds: the ball in play stays in his hands, any other goes loose. A player who stays
+/// in his actor scene keeps what the scene gave him.
+void HuddleBall(FieldPlayer& player)
+{
+    BallRecord* held = BallHeldBy(&player);
+    if (held == nullptr || PlayerInScene(player))
+        return;
+    if (held != CurrentBall()) {
+        BallReleaseToState(*held, kBallLoose, 0);
+        return;
+    }
+    AssignEntity entity = AssignEntityOf(player);
+    AssignPush(AssignKind::Player, player.script.data(), {{kHoldBall, 0, 0, 0}}, entity);
+}
+
 void SideHuddleAll(int32_t side)
 {
     if (ScrimDown() != kDownKickOff || pending::PracticeDrillActive()) {
         for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
             if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i)) {
                 PlayerHuddle(*player);
+                HuddleBall(*player);
                 player->flags |= kPlayerHuddledFlag;
             }
         }

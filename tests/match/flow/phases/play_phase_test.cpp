@@ -309,6 +309,24 @@ TEST_F(PlayPhases, ThePreGameHoldsThePresentationScenesFromItsStartToItsEnd)
     EXPECT_EQ(rowUses.released, std::vector<uint8_t>{kPresentationRow});
 }
 
+TEST_F(PlayPhases, AMatchTornDownInItsPreGameGivesBackThePresentationScenes)
+{
+    rowUses = {};
+    SetSceneHooks({.actorResourceLoad =
+                       [](uint8_t row) {
+                           rowUses.loaded.push_back(row);
+                           return true;
+                       },
+                   .actorResourceRelease = [](uint8_t row) { rowUses.released.push_back(row); }});
+    MatchPhasesBegin();
+    for (int32_t frame = 0; frame < 10; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PreGame);
+    GamePlayPhasesStop();
+    SetSceneHooks({});
+    EXPECT_EQ(rowUses.released, std::vector<uint8_t>{kPresentationRow});
+}
+
 TEST_F(PlayPhases, APreGameWhosePresentationScenesCouldNotLoadGivesBackNoUseOfThem)
 {
     ReplayRecorder recorder;

@@ -5,9 +5,12 @@
 #include "match/assign/presnap/defensive_set.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/phases/pre_play.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/flow/standalone/headless_match.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/play_selection.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
@@ -80,6 +83,54 @@ TEST_F(LineUp, TheKickingSideReachesItsSpotsSetAndTheReceiversStandStillBeforeTh
     EXPECT_NE(linedUp, 0) << "the kicking side never stood on its spots, set, before frame " << options.frameLimit;
     EXPECT_GT(linedUp, prePlay + 60) << "they walked there";
     EXPECT_GE(outcome.plays, 1) << "the kick-off was never snapped";
+}
+
+TEST_F(LineUp, AKickASpecialSetOrAnotherLineUpDrawsNoSnapSecondWhileANormalPlayDrawsOne)
+{
+    // Each line-up's first frame: a kick, a special set or a formation other than the offense's normal ones is
+    // snapped once the offense is set, on no second of the play clock; a play from the normal formations at the normal
+    // tempo, as every tempo counts while the game clock stands, waits for a second drawn a few below the play clock.
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 3;
+    options.quarterOption = 0;
+    options.frameLimit = 30000;
+    bool inPrePlay = false;
+    int32_t kicks = 0;
+    int32_t scheduled = 0;
+    std::string faults;
+    options.observer = [&](int64_t frame) {
+        const bool now = CurrentPlayPhase() == PlayPhase::PrePlay;
+        const bool entered = now && !inPrePlay;
+        inPrePlay = now;
+        if (!entered)
+            return;
+        const int32_t offense = ScrimOffenseSide();
+        const SideSelection* selection = SideSelectionOf(offense);
+        ASSERT_NE(selection, nullptr);
+        const bool normalLineUp = selection->menuType == static_cast<int32_t>(PlayMenuType::Offense);
+        if (PlayTypeOffenseIs21() || FormationIsSpecialSet(offense) || !normalLineUp) {
+            ++kicks;
+            if (PrePlaySnapValue() != 0)
+                faults += "frame " + std::to_string(frame) + ": snap second " + std::to_string(PrePlaySnapValue()) +
+                          " for a kick or a special line-up\n";
+        } else if (!ClockTimerIsRunning(ClockTimer::GameClock) || GetPrePlayTempo() == PrePlayTempo::Normal) {
+            const int32_t clock = ClockTimerCount(ClockTimer::PlayClock);
+            const int16_t value = PrePlaySnapValue();
+            if (clock - 7 > 4) {
+                ++scheduled;
+                if (value < std::min(clock - 7, 57) || value > std::min(clock - 4, 57))
+                    faults += "frame " + std::to_string(frame) + ": snap second " + std::to_string(value) +
+                              " with the play clock at " + std::to_string(clock) + "\n";
+            }
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    EXPECT_GE(kicks, 3) << "too few kicks were lined up";
+    EXPECT_GE(scheduled, 3) << "too few normal plays at the normal tempo were lined up";
+    EXPECT_EQ(faults.substr(0, 2000), "");
 }
 
 TEST_F(LineUp, TheComputerSlantsTheDefensiveLineTowardsTheSideWhereMoreDefendersStandNearTheBall)
