@@ -1053,21 +1053,27 @@ TEST_F(HeadlessMatchTest, APassIsBrokenUpOnceHoweverOftenADefendersHandsStayOnIt
 {
     // A defender's hands touch a pass on several ticks as it passes them; the first touch that keeps it from him
     // breaks it up, and the later ones post no more break-ups, or one pass would be credited as many passes defended.
-    HeadlessMatchOptions options = ShortMatch(42, 200000);
-    options.quarterOption = 14;
+    // Whether a match has a broken-up pass at all is up to its seed: the first of a few seeds that has one is read.
     int32_t mostInAPlay = 0;
     int32_t playsBrokenUp = 0;
-    int32_t previous = 0;
-    options.observer = [&](int64_t) {
-        const int32_t count = IGStateListExists() ? IGStateCountCode(static_cast<int16_t>(EventCode::PassBrokenUp)) : 0;
-        if (count > 0 && previous == 0)
-            ++playsBrokenUp;
-        mostInAPlay = std::max(mostInAPlay, count);
-        previous = count;
-    };
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_GT(outcome.plays, 20) << outcome.stopReason;
-    EXPECT_GE(playsBrokenUp, 1) << "no pass was broken up in the match";
+    for (const uint32_t seed : {42u, 43u, 44u}) {
+        HeadlessMatchOptions options = ShortMatch(seed, 200000);
+        options.quarterOption = 14;
+        int32_t previous = 0;
+        options.observer = [&](int64_t) {
+            const int32_t count =
+                IGStateListExists() ? IGStateCountCode(static_cast<int16_t>(EventCode::PassBrokenUp)) : 0;
+            if (count > 0 && previous == 0)
+                ++playsBrokenUp;
+            mostInAPlay = std::max(mostInAPlay, count);
+            previous = count;
+        };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_GT(outcome.plays, 20) << outcome.stopReason;
+        if (playsBrokenUp > 0)
+            break;
+    }
+    EXPECT_GE(playsBrokenUp, 1) << "no pass was broken up in any of the matches";
     EXPECT_EQ(mostInAPlay, 1);
 }
 
