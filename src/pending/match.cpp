@@ -258,6 +258,8 @@ void SidelinePlayerListOpen(bool) {}
 
 void SidelineSetInputAllowed(bool) {}
 
+void VibrateStrong(int32_t, int32_t, int32_t) {}
+
 int32_t MatchControllerSide(int32_t)
 {
     return -1;

@@ -238,6 +238,9 @@ void SidelineChoose(int32_t index);
 void SidelineApplyMotivation(int32_t motivation);
 void SidelinePlayerListOpen(bool open);
 void SidelineSetInputAllowed(bool allowed);
+/// A strong rumble of the controller's pad for the frames given (0: the pad's own length); the user's control of a
+/// side is not built, so no pad rumbles.
+void VibrateStrong(int32_t controller, int32_t strength, int32_t frames);
 /// The side a controller plays for (-1 for none); until the match's control table exists no controller has a side.
 [[nodiscard]] int32_t MatchControllerSide(int32_t controller);
 

@@ -166,6 +166,15 @@ uint32_t SidelineShownSlots()
     return sidelineShown;
 }
 
+void FigureExpressionUpdate(match::FieldPlayer&) {}
+
+bool PlayerCanTakePendingAction(const match::FieldPlayer&)
+{
+    return true;
+}
+
+void PlayerPrepareForPendingAction(match::FieldPlayer&) {}
+
 void UpdateBenchFigures(float) {}
 
 }  // namespace pending

@@ -107,6 +107,16 @@ void FigureResetOptions(uint16_t figure);
 void SideUniformTexturesRefresh(int32_t side);
 void FiguresRebuildMarked();
 
+/// The figure's facial expression from the player's reaction state (1 -> 7, 2 -> 8, 3 -> 6, 4 -> 3, 5 -> 4, else
+/// 0; a change is stored with a cosmetic random bit 7 and the figure told to change). Figures draw no face yet, so
+/// nothing is set.
+void FigureExpressionUpdate(match::FieldPlayer& player);
+
+/// Whether a player whose queued action has waited out its countdown can take it up now, and his preparation for
+/// it, which the physical play engine will decide; until it does every player can, and nothing is prepared.
+[[nodiscard]] bool PlayerCanTakePendingAction(const match::FieldPlayer& player);
+void PlayerPrepareForPendingAction(match::FieldPlayer& player);
+
 /// The active game plan's situations and the plays each holds, which the play calling's game plans will keep; until
 /// they are built no situation holds a play, and nothing is added or removed.
 inline constexpr int32_t kGamePlanSituations = 18;

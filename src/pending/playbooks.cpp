@@ -26,6 +26,8 @@ bool PlayArtShown()
 
 void PlayArtDraw(int32_t, float, float, float, float) {}
 
+void AudiblePlayDiagramLoad(int32_t, int32_t) {}
+
 bool PlayDesignerCountsWork()
 {
     return false;

@@ -17,6 +17,10 @@ void GamePlanSetSelector(int32_t selector);
 [[nodiscard]] bool PlayArtShown();
 void PlayArtDraw(int32_t play, float minX, float minY, float maxX, float maxY);
 
+/// The play diagram of an audible slot's play on the play-call screen, built from its set and play records; the
+/// diagrams are not built, so nothing is made.
+void AudiblePlayDiagramLoad(int32_t side, int32_t slot);
+
 /// Whether the play designer's screen counts the work of the task that sends the user to it; the screen is not built,
 /// so nothing counts it, and that task may be left without its work.
 [[nodiscard]] bool PlayDesignerCountsWork();

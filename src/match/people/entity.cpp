@@ -483,8 +483,15 @@ uint32_t EntityHeaderCompare(const FieldEntity& a, const FieldEntity& b)
         const IkRequest& x = a.ikRequests[i];
         const IkRequest& y = b.ikRequests[i];
         if (x.state != y.state || x.activeHalf != y.activeHalf || x.channel != y.channel || x.age != y.age ||
-            x.startYaws != y.startYaws)
+            x.startYaws != y.startYaws || x.spare != y.spare)
             return 1;
+        for (size_t e = 0; e < x.entries.size(); ++e) {
+            const IkTargetEntry& p = x.entries[e];
+            const IkTargetEntry& q = y.entries[e];
+            if (p.callback != q.callback || std::memcmp(&p.point, &q.point, sizeof(p.point)) != 0 ||
+                p.parameters != q.parameters)
+                return 1;
+        }
     }
     const FieldSpans left = LookToActionWord(a);
     const FieldSpans right = LookToActionWord(b);

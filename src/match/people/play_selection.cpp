@@ -6,6 +6,8 @@
 #include "franchise/data/game_state.h"
 #include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/environment.h"
+#include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/engine_services.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/pre_play.h"
@@ -29,6 +31,7 @@
 #include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
+#include "pending/playbooks.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
 
@@ -59,10 +62,11 @@ struct SelectionState {
     PlaySelectionBlock kept{};
     std::array<std::optional<FourCc>, 2> offenseCodes{};
     std::array<std::optional<FourCc>, 2> defenseCodes{};
-    std::optional<FourCc> override;
     uint32_t loading = 0;
     std::vector<uint8_t> scriptFile;
     PlayScriptRegisters registers{};
+    /// The first fault of the last attach of the match's books and call scripts; empty when all were sound.
+    std::string attachFault;
 };
 SelectionState state;
 
@@ -112,6 +116,18 @@ int32_t Clamp(int32_t index, int32_t count)
 bool Listed(std::span<const int32_t> list, int32_t code)
 {
     return std::find(list.begin(), list.end(), code) != list.end();
+}
+
+/// What the special-set rules say of a switch from a set of the current layout to one of the new: always allowed,
+/// refused outright (set 66 from 12, 38 or 73), or refused unless the caller's own exception holds.
+enum class SpecialSwitch : uint8_t { Allowed, Refused, RefusedUnlessExcepted };
+SpecialSwitch SpecialSetRule(int32_t currentLayout, int32_t newLayout)
+{
+    if (Listed(kAlwaysAllowedSets, newLayout))
+        return SpecialSwitch::Allowed;
+    if (newLayout == kSwitchedSet)
+        return Listed(kSetsThatRefuse66, currentLayout) ? SpecialSwitch::Refused : SpecialSwitch::Allowed;
+    return SpecialSwitch::RefusedUnlessExcepted;
 }
 
 /// The formation index from `formation` on whose set 0 has plays, wrapping once; the given index when none has.
@@ -361,6 +377,25 @@ void SituationSkvrValues(PlayCallSituation& situation)
         situation.defenseAggression = static_cast<int16_t>(value);
 }
 
+namespace {
+
+/// The weather fields: the wind's heading on this half's field in degrees, its strength and the precipitation in
+/// hundredths, and the temperature in degrees; zeros without the game-day weather.
+void FillSituationWeather(PlayCallSituation& situation)
+{
+    constexpr float kHeadingToDegrees = 0.000021457672f;
+    constexpr float kHundredths = 100.0f;
+    const GameWeather* weather = GameWeatherRecord();
+    if (weather == nullptr)
+        return;
+    situation.weather = static_cast<int16_t>(static_cast<float>(WindDirectionForField()) * kHeadingToDegrees);
+    situation.wind = static_cast<int16_t>(weather->windSpeed * kHundredths);
+    situation.temperature = static_cast<int16_t>(weather->temperature);
+    situation.weather3 = static_cast<int16_t>(weather->precipitation * kHundredths);
+}
+
+}  // namespace
+
 void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
 {
     situation = PlayCallSituation{};
@@ -391,6 +426,7 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
         r = online ? 0 : static_cast<int16_t>(core::RandomInRange(core::RandomStream::Game, kPercent));
     situation.playClock = static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock));
     situation.ballX = static_cast<int16_t>(spot.x);
+    FillSituationWeather(situation);
     situation.clockRunning =
         ClockTimerIsRunning(ClockTimer::GameClock) && ClockTimerCount(ClockTimer::GameClock) > 0 ? 1 : 0;
     constexpr int8_t kAfterSafetyMarker = -2;
@@ -405,6 +441,9 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
     const PlaybookSelection* defensePlay = CurrentOf(defense);
     situation.offensePlay = static_cast<int16_t>(offensePlay != nullptr ? offensePlay->play.playId : 0);
     situation.defensePlay = static_cast<int16_t>(defensePlay != nullptr ? defensePlay->play.playId : 0);
+    const PlayKind kind = CurrentPlayKind();
+    situation.kind2 = kind == PlayKind::PlaceKick ? 1 : 0;
+    situation.kind3 = kind == PlayKind::Punt ? 1 : 0;
     if (offensePlay != nullptr) {
         situation.spike = PlayTypeIs38(offensePlay->play) ? 1 : 0;
         situation.kneel = PlayTypeIs37(offensePlay->play) ? 1 : 0;
@@ -453,18 +492,50 @@ bool SidePlayFlipped(int32_t side)
     return selection != nullptr && selection->mirror != 0;
 }
 
+namespace {
+
+/// Keeps the first fault of an attach, for the caller to report.
+void NoteAttachFault(const std::string& fault)
+{
+    if (state.attachFault.empty())
+        state.attachFault = fault;
+}
+
+/// Attaches a book and holds every play of it to the load check (opcodes, and the operands that name players,
+/// receivers and spots); a book that fails is detached again, so that no match plays a damaged script.
+tdb::DbResult OpenCheckedBook(FourCc code, int32_t item)
+{
+    const tdb::DbResult opened = OpenGameDataFile(code, item);
+    if (opened != tdb::DbResult::Ok) {
+        NoteAttachFault(std::string(kGameDataFile) + " item " + std::to_string(item) + ": the book cannot be opened (" +
+                        std::string(tdb::ToString(opened)) + ")");
+        return opened;
+    }
+    const PlaybookCheck check = CheckPlaybook(code, kGameDataFile, item);
+    if (check.result == tdb::DbResult::Ok)
+        return tdb::DbResult::Ok;
+    NoteAttachFault(check.error);
+    (void)CloseGameDataFile(code);  // the check's fault is the one reported
+    return check.result;
+}
+
+}  // namespace
+
 void AttachMatchPlaybooks(int32_t, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense, int32_t firstDefense,
                           int32_t secondOffense, int32_t secondDefense)
 {
     DetachMatchPlaybooks();
+    state.attachFault.clear();
     if (firstTeam != kNoTeamKey) {
-        if (OpenGameDataFile(kOffenseBookSide0, firstOffense) == tdb::DbResult::Ok)
+        if (OpenCheckedBook(kOffenseBookSide0, firstOffense) == tdb::DbResult::Ok)
             state.offenseCodes[0] = kOffenseBookSide0;
-        if (OpenGameDataFile(kDefenseBookSide0, firstDefense) == tdb::DbResult::Ok)
+        if (OpenCheckedBook(kDefenseBookSide0, firstDefense) == tdb::DbResult::Ok)
             state.defenseCodes[0] = kDefenseBookSide0;
     }
     AttachSecondTeamPlaybooks(secondTeam, secondOffense, secondDefense);
-    (void)InstallPlayCallHandlers(kGameDataFile);  // a refused file binds no scripts, which the attach checks
+    // A refused file binds no scripts, which the attach's caller checks; its fault is kept for the report.
+    if (const PlayScriptCheck scripts = InstallPlayCallHandlers(kGameDataFile); !scripts.ok)
+        NoteAttachFault(scripts.error);
 }
 
 void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense)
@@ -472,26 +543,36 @@ void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_
     DetachSecondTeamPlaybooks();
     if (secondTeam == kNoTeamKey)
         return;
-    if (OpenGameDataFile(kOffenseBookSide1, secondOffense) == tdb::DbResult::Ok)
+    if (OpenCheckedBook(kOffenseBookSide1, secondOffense) == tdb::DbResult::Ok)
         state.offenseCodes[1] = kOffenseBookSide1;
-    if (OpenGameDataFile(kDefenseBookSide1, secondDefense) == tdb::DbResult::Ok)
+    if (OpenCheckedBook(kDefenseBookSide1, secondDefense) == tdb::DbResult::Ok)
         state.defenseCodes[1] = kDefenseBookSide1;
+}
+
+const std::string& PlaybookAttachFault()
+{
+    return state.attachFault;
 }
 
 bool AttachPlaybooksOfGameInfo()
 {
     int32_t home = kNoTeamKey;
     int32_t away = kNoTeamKey;
-    if (tdb::DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away) != tdb::DbResult::Ok)
+    state.attachFault.clear();
+    if (tdb::DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away) != tdb::DbResult::Ok) {
+        NoteAttachFault("the game-info row (GINF) names no teams");
         return false;
+    }
     // The books that the match set-up chose for each side; a side that chose none plays its team's own.
     int32_t homeOffenseBook = kNoBookChosen;
     int32_t awayOffenseBook = kNoBookChosen;
     int32_t homeDefenseBook = kNoBookChosen;
     int32_t awayDefenseBook = kNoBookChosen;
     if (tdb::DbExec("select GHPI into ?, GAPI into ?, GHDP into ?, GADP into ? from GINF"_q, &homeOffenseBook,
-                    &awayOffenseBook, &homeDefenseBook, &awayDefenseBook) != tdb::DbResult::Ok)
+                    &awayOffenseBook, &homeDefenseBook, &awayDefenseBook) != tdb::DbResult::Ok) {
+        NoteAttachFault("the game-info row (GINF) names no books");
         return false;
+    }
     int32_t resolved = 0;
     const int32_t homeOffense =
         PlaybookItemNumber(ChosenOrTeamsOwnBook(homeOffenseBook), PlaybookSideKind::Offense, home, resolved);
@@ -525,10 +606,11 @@ tdb::DbResult AttachUserPlaybooks(bool fromUser)
     const int32_t offenseItem = PlaybookItemNumber(offense, PlaybookSideKind::Offense, club, resolved);
     const int32_t defenseItem = PlaybookItemNumber(defense, PlaybookSideKind::Defense, club, resolved);
     // Each book that opens is recorded even when the other does not; the first failure is the one reported.
-    const tdb::DbResult offenseOpened = OpenGameDataFile(kOffenseBookSide0, offenseItem);
+    state.attachFault.clear();
+    const tdb::DbResult offenseOpened = OpenCheckedBook(kOffenseBookSide0, offenseItem);
     if (offenseOpened == tdb::DbResult::Ok)
         state.offenseCodes[0] = kOffenseBookSide0;
-    const tdb::DbResult defenseOpened = OpenGameDataFile(kDefenseBookSide0, defenseItem);
+    const tdb::DbResult defenseOpened = OpenCheckedBook(kDefenseBookSide0, defenseItem);
     if (defenseOpened == tdb::DbResult::Ok)
         state.defenseCodes[0] = kDefenseBookSide0;
     return offenseOpened != tdb::DbResult::Ok ? offenseOpened : defenseOpened;
@@ -560,8 +642,8 @@ void DetachMatchPlaybooks()
 
 std::optional<FourCc> SidePlaybookCode(int32_t side, bool offense)
 {
-    if (state.override)
-        return state.override;
+    if (const std::optional<FourCc> forced = PlaybookOverrideCode())
+        return forced;
     if (!ValidSide(side))
         return std::nullopt;
     const int32_t kind = PlaybookForSide(side);
@@ -596,11 +678,6 @@ bool SidePlaybookIsOpen(int32_t side, bool offense)
 {
     const std::optional<FourCc> code = SidePlaybookCode(side, offense);
     return code && tdb::DbIsOpen(*code);
-}
-
-void SetPlaybookOverride(std::optional<FourCc> code)
-{
-    state.override = code;
 }
 
 void SetPlayMenuType(int32_t side, int32_t type)
@@ -757,11 +834,7 @@ void LoadSelectedPlay(int32_t side)
 
 bool SpecialSetSwitchAllowed(int32_t currentLayout, int32_t newLayout)
 {
-    if (Listed(kAlwaysAllowedSets, newLayout))
-        return true;
-    if (newLayout == kSwitchedSet)
-        return !Listed(kSetsThatRefuse66, currentLayout);
-    return false;
+    return SpecialSetRule(currentLayout, newLayout) == SpecialSwitch::Allowed;
 }
 
 void SaveCurrentSet(int32_t side)
@@ -783,9 +856,12 @@ bool ApplySetRecord(int32_t side, const FormationRecord& set)
     SideSelection* selection = SideSelectionOf(side);
     if (current == nullptr || selection == nullptr)
         return false;
-    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side) &&
-        !SpecialSetSwitchAllowed(current->formation.setId, set.setId) && !pending::PracticeDrillActive())
-        return false;
+    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side)) {
+        const SpecialSwitch rule = SpecialSetRule(current->formation.setId, set.setId);
+        if (rule == SpecialSwitch::Refused ||
+            (rule == SpecialSwitch::RefusedUnlessExcepted && !pending::PracticeDrillActive()))
+            return false;
+    }
     current->formation = set;
     const std::optional<FourCc> db = MenuDatabase(side);
     selection->playCount = db ? CountPlays(*db, set.formationId) : 0;
@@ -801,11 +877,12 @@ bool SwitchToAudibleSet(int32_t side, int32_t slot)
     if (current == nullptr || selection == nullptr || slot < 0 || slot >= static_cast<int32_t>(kAudibleSets))
         return false;
     const FormationRecord& set = selection->audibleSets[static_cast<size_t>(slot)];
-    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side) &&
-        !SpecialSetSwitchAllowed(current->formation.setId, set.setId)) {
+    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side)) {
+        const SpecialSwitch rule = SpecialSetRule(current->formation.setId, set.setId);
         const PlaybookSelection* saved = PlaybookSelectionOf(side, 1);
         const bool savedListed = saved != nullptr && Listed(kAlwaysAllowedSets, saved->formation.setId);
-        if (!savedListed && current->formation.setId != kSwitchedSet)
+        if (rule == SpecialSwitch::Refused ||
+            (rule == SpecialSwitch::RefusedUnlessExcepted && !savedListed && current->formation.setId != kSwitchedSet))
             return false;
     }
     current->formation = set;
@@ -816,7 +893,7 @@ bool SwitchToAudibleSet(int32_t side, int32_t slot)
     return true;
 }
 
-void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t count, bool)
+void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t count, bool draw)
 {
     SideSelection* selection = SideSelectionOf(side);
     if (selection == nullptr)
@@ -838,6 +915,8 @@ void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t co
         PlayRecord play;
         if (LoadPlay(database, set.formationId, location.play, play) == tdb::DbResult::Ok)
             selection->audiblePlayIds[static_cast<size_t>(slot)] = play.playId;
+        if (draw)
+            pending::AudiblePlayDiagramLoad(side, slot);
     }
 }
 
@@ -859,6 +938,9 @@ void LoadAudibleFormations(int32_t side, FourCc database)
     SideSelection* selection = SideSelectionOf(side);
     const PlaybookSelection* current = CurrentOf(side);
     if (selection == nullptr || current == nullptr)
+        return;
+    // A side that nobody plays calls no formation audible on the play-call screen; its records stay as they are.
+    if (!SideHasController(side) && IsPlayCallPhase())
         return;
     selection->audibleFormations = {};
     selection->audibleFormationValid = {};

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -85,7 +86,7 @@ struct PlayCallSituation {
     std::array<int16_t, 2> randoms{};  ///< 0..99, 0 online
     int16_t playClock = 0;
     int16_t ballX = 0;
-    int16_t weather = 0;
+    int16_t weather = 0;  ///< the wind's heading on this half's field, in degrees
     int16_t clockRunning = 0;
     int16_t kickoffFlag = 0;  ///< 2 after the -2 marker, else 1, on a kick-off
     int16_t tryFlag = 0;
@@ -97,13 +98,13 @@ struct PlayCallSituation {
     int16_t defensePlay = 0;
     int16_t offenseAggression = 50;  ///< the offense's head skivor's COTA
     int16_t defenseAggression = 50;  ///< the defence's head skivor's CDTA
-    int16_t kind2 = 0;
-    int16_t kind3 = 0;
-    int16_t spike = 0;  ///< offense play type 38
-    int16_t kneel = 0;  ///< offense play type 37
-    int16_t wind = 0;   ///< x 100
+    int16_t kind2 = 0;               ///< the play is a place kick from a holder
+    int16_t kind3 = 0;               ///< the play is a punt
+    int16_t spike = 0;               ///< offense play type 38
+    int16_t kneel = 0;               ///< offense play type 37
+    int16_t wind = 0;                ///< the wind's strength 0..1, x 100
     int16_t temperature = 0;
-    int16_t weather3 = 0;  ///< x 100
+    int16_t weather3 = 0;  ///< the precipitation 0..1, x 100
     int16_t kickerRating = 0;
     int16_t offenseController = 0;
     int16_t defenseController = 0;
@@ -138,6 +139,10 @@ void SituationSkvrValues(PlayCallSituation& situation);
 void AttachMatchPlaybooks(int32_t context, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense,
                           int32_t firstDefense, int32_t secondOffense, int32_t secondDefense);
 void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense);
+/// The first fault of the last AttachMatchPlaybooks or AttachUserPlaybooks, naming the file: a book that could not be
+/// opened or failed its load check (it is left detached), or a call-script file that was refused. Empty when all were
+/// sound.
+[[nodiscard]] const std::string& PlaybookAttachFault();
 /// The match's two teams' books from the game's information (the set-up's choice, else the team's own), attached with
 /// the call scripts; false when the row, a book or the scripts cannot be had.
 [[nodiscard]] bool AttachPlaybooksOfGameInfo();
@@ -154,7 +159,6 @@ void DetachMatchPlaybooks();
 void SetKindOffenseCode(int32_t kind, std::optional<FourCc> code);
 void SetKindDefenseCode(int32_t kind, std::optional<FourCc> code);
 [[nodiscard]] bool SidePlaybookIsOpen(int32_t side, bool offense);
-void SetPlaybookOverride(std::optional<FourCc> code);
 
 void SetPlayMenuType(int32_t side, int32_t type);
 [[nodiscard]] int32_t SetHasPlays(int32_t side, int32_t formation, int32_t set);

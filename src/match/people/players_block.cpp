@@ -7,6 +7,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/people/entity_ik.h"
 #include "match/world/events/sound_hooks.h"
+#include "pending/match.h"
 #include "pending/match_people.h"
 
 #include <algorithm>
@@ -181,8 +182,20 @@ void PlayersPairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::spa
     // The thud of the two bodies, once either felt the contact.
     constexpr uint16_t kSoundBodyContact = 9;
     constexpr float kFeltContact = 1.1920929e-7f;
-    if (ContactRecordOf(*first).largest > kFeltContact || ContactRecordOf(*second).largest > kFeltContact)
-        SoundEventPostAt(kSoundBodyContact, &first->position, first->Handle(), static_cast<int32_t>(second->Handle()));
+    if (ContactRecordOf(*first).largest <= kFeltContact && ContactRecordOf(*second).largest <= kFeltContact)
+        return;
+    SoundEventPostAt(kSoundBodyContact, &first->position, first->Handle(), static_cast<int32_t>(second->Handle()));
+    // A player steered from a pad feels the hit in it, the harder the stronger.
+    constexpr float kRumblePerStrength = 0.18f;
+    constexpr float kRumbleBase = 15.0f;
+    constexpr int32_t kStrongestRumble = 255;
+    for (FieldPlayer* player : {first, second}) {
+        if (player->controller == kNoController)
+            continue;
+        const auto strength =
+            static_cast<int32_t>(std::trunc(ContactRecordOf(*player).largest * kRumblePerStrength + kRumbleBase));
+        pending::VibrateStrong(player->controller, std::min(strength, kStrongestRumble), 0);
+    }
 }
 
 void CreatePlayers(void* data)

@@ -62,7 +62,8 @@ void RunPendingAction(FieldPlayer& player)
     if (player.pendingAction.Empty())
         return;
     player.pendingTimer = static_cast<int16_t>(std::max(0, player.pendingTimer - kPendingStep));
-    if (player.pendingTimer == 0) {
+    if (player.pendingTimer == 0 && pending::PlayerCanTakePendingAction(player)) {
+        pending::PlayerPrepareForPendingAction(player);
         AssignEntity entity = EntityOf(player);
         AssignReplace(AssignKind::Player, player.Script(), player.pendingAction, entity);
     }
@@ -180,6 +181,7 @@ void PlayersAnimationStage(float frameStep)
         LeanBlend(player);
         player.trackList.heading = player.heading;
         EntityPushToFigure(player);
+        pending::FigureExpressionUpdate(player);
     });
 }
 

@@ -19,6 +19,7 @@
 #include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
+#include "pending/match_world.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -338,6 +339,23 @@ void ReplaceChangedPlayers(FormationRecord& set, int32_t side)
     ReplaceChangedSide(set, side, ActiveVariantNames());
 }
 
+namespace {
+
+/// The ball-handling kind of the side's play: the role of its first player with one, the ordinary kind without.
+PlayKind SidePlayKind(uint8_t side)
+{
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* player = PlayerRecordAt(side, i);
+        if (player == nullptr)
+            break;
+        if (const PlayKind role = PlayerBallRole(*player); role != PlayKind::Scrimmage)
+            return role;
+    }
+    return PlayKind::Scrimmage;
+}
+
+}  // namespace
+
 void AddSnapCommand(FieldPlayer& player)
 {
     const PlayKind role = PlayerBallRole(player);
@@ -345,7 +363,12 @@ void AddSnapCommand(FieldPlayer& player)
         Append(player, Command(LineupOp::QuarterbackSnapper, 1, 18, 0));
         return;
     }
-    if (role != PlayKind::Scrimmage || player.playingPosition != static_cast<uint8_t>(PositionCode::QB))
+    // The quarterback takes the snap from the centre only on a play whose ball-handling kind is the ordinary one; on
+    // a kick the kicking player's role decides who takes it. The kind is that of his own side's play: before the
+    // snap the match's play kind still reads the side that had the ball at the last snap, which after a change of
+    // possession is the other side.
+    if (SidePlayKind(player.team) != PlayKind::Scrimmage ||
+        player.playingPosition != static_cast<uint8_t>(PositionCode::QB))
         return;
     uint8_t snapper = 255;
     for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
@@ -536,6 +559,9 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
             return;
         if (side == ScrimDefenseSide())
             MarkAudibleZoneDrop(*player);
+        // Only a player who takes part in the play (his figure's visible bit) is handed its commands.
+        if (!pending::EntityFigureVisible(*player))
+            continue;
         const PlayerPlayEntry& entry = HandedOutEntry(set, play, i, mirrored);
         const std::span<const AssignmentCommand> commands = StoredCommands(entry.commands);
         if (commands.empty())
@@ -773,7 +799,7 @@ std::array<uint16_t, kCaptains> LeadingPlayers(int32_t club)
 
 /// The captains at the coin toss. In a franchise they are the club's stored captains: in the preseason the unset
 /// places take the club's leading players, in the all-star week the leading players take all three, and in any other
-/// week each injured captain is dropped and his place taken too. Each place so filled, in order, takes the first
+/// week each injured captain is dropped and only his place is taken. Each place so filled, in order, takes the first
 /// leading player who is not one of the other captains. In other game modes the leading players are the captains.
 /// Nothing is written back.
 std::array<uint16_t, kCaptains> CaptainsOf(int32_t club)
@@ -787,13 +813,17 @@ std::array<uint16_t, kCaptains> CaptainsOf(int32_t club)
     // A club without a captains row has none, and the field captains are chosen instead.
     (void)tdb::DbExec("select CPT1 into ?, CPT2 into ?, CPT3 into ? from TCPT where TGID = ?"_q, &stored[0], &stored[1],
                       &stored[2], club);
-    const bool dropInjured = week != franchise::WeekType::Preseason;
+    // In the preseason the unset places are filled; in any other week only the places of the injured, dropped.
+    const bool preseason = week == franchise::WeekType::Preseason;
+    std::array<bool, kCaptains> fill{};
     for (size_t i = 0; i < kCaptains; ++i) {
-        const bool injured = dropInjured && tdb::DbExists("select * from INJY where PGID = ?"_q, stored[i]);
+        const bool injured = !preseason && tdb::DbExists("select * from INJY where PGID = ?"_q, stored[i]);
         captains[i] = injured ? kNoCaptain : static_cast<uint16_t>(stored[i]);
+        fill[i] = preseason ? captains[i] == kNoCaptain : injured;
     }
-    for (uint16_t& captain : captains) {
-        if (captain != kNoCaptain)
+    for (size_t i = 0; i < kCaptains; ++i) {
+        uint16_t& captain = captains[i];
+        if (!fill[i])
             continue;
         for (const uint16_t leader : leaders) {
             if (leader != kNoCaptain && std::find(captains.begin(), captains.end(), leader) == captains.end()) {

@@ -687,7 +687,7 @@ void DesignerOpenSide(DesignerMode side, FourCc playbook)
     if (side == DesignerMode::Closed)
         return;
     // While the designer is up, every playbook of the match's block is the edited one.
-    PlaybookSetOverrideCode(playbook);
+    SetPlaybookOverride(playbook);
     state.mode = side;
     if (side == DesignerMode::Offense)
         state.designer = std::make_unique<OffenseDesigner>(playbook);
@@ -703,7 +703,7 @@ void DesignerClose()
         SetTargetPlaybookDb(state.designer->defense ? kFirstDefenseBook : state.designer->database);
     }
     state.designer.reset();
-    PlaybookSetOverrideCode(std::nullopt);
+    SetPlaybookOverride(std::nullopt);
     state.checkFlags = 0;
     state.changeFlags = 0;
     state.openedListCount = 0;

@@ -32,19 +32,34 @@ constexpr FourCc CallbackCode(int32_t id)
     return FourCc{static_cast<uint32_t>(id) + kRowCallbackBase};
 }
 
-/// The read callback has nothing to do in this engine: the loader copies the rows through a cursor itself, so the
-/// registration only reserves the id as the file binding requires.
-bool ReadAssignmentRow(tdb::DbValueList*, int32_t)
+/// The process-wide values that the row callbacks read, set just before a statement runs them: the play record
+/// and player slot that the read callback fills, and the commands that the write callback puts into the rows.
+struct AssignmentRowContext {
+    PlayRecord* play = nullptr;
+    uint8_t slot = 0;
+    std::array<AssignmentCommand, kPlayListCommands> commands{};
+    int32_t writeCount = 0;  ///< the commands to write
+    int32_t readCount = 0;   ///< the commands the read callback has stored
+};
+AssignmentRowContext rowContext;
+
+/// Stores each row whose code is not the list's end as command number `step` of the slot's list, and counts it.
+/// The rows themselves are left as they were.
+bool ReadAssignmentRow(tdb::DbValueList* row, int32_t)
 {
+    if (row == nullptr || rowContext.play == nullptr || rowContext.slot >= kFormationPositions)
+        return false;
+    const int32_t code = row->Int("code"_cc);
+    const int32_t s = row->Int("step"_cc);
+    // A step past the record's ten commands has no place to go; the row is passed over.
+    if (code == kAssignmentListEnd || s < 0 || s >= static_cast<int32_t>(kPlayListCommands))
+        return false;
+    rowContext.play->players[rowContext.slot].commands[static_cast<size_t>(s)].bytes = {
+        static_cast<uint8_t>(code), static_cast<uint8_t>(row->Int("val1"_cc)),
+        static_cast<uint8_t>(row->Int("val2"_cc)), static_cast<uint8_t>(row->Int("val3"_cc))};
+    ++rowContext.readCount;
     return false;
 }
-
-/// The commands that the write callback puts into the rows of the list being written, set just before it runs.
-struct AssignmentWrite {
-    std::array<AssignmentCommand, kPlayListCommands> commands{};
-    int32_t count = 0;
-};
-AssignmentWrite pendingWrite;
 
 /// Rewrites the rows whose step is below the count, which the caller passes as the user value.
 bool WriteAssignmentRow(tdb::DbValueList* row, int32_t count)
@@ -52,9 +67,9 @@ bool WriteAssignmentRow(tdb::DbValueList* row, int32_t count)
     if (row == nullptr || !row->Has("step"_cc))
         return false;
     const int32_t s = row->Int("step"_cc);
-    if (s < 0 || s >= count || s >= static_cast<int32_t>(pendingWrite.commands.size()))
+    if (s < 0 || s >= count || s >= static_cast<int32_t>(rowContext.commands.size()))
         return false;
-    const std::array<uint8_t, 4>& command = pendingWrite.commands[static_cast<size_t>(s)].bytes;
+    const std::array<uint8_t, 4>& command = rowContext.commands[static_cast<size_t>(s)].bytes;
     row->Set("code"_cc, uint32_t{static_cast<uint8_t>(command[0] & 0x7F)});
     row->Set("val1"_cc, uint32_t{command[1]});
     row->Set("val2"_cc, uint32_t{command[2]});
@@ -270,9 +285,13 @@ DbResult UpdateFieldWhere(FourCc database, FourCc table, FourCc setField, int32_
 
 DbResult RenumberPlaybookOrders()
 {
-    DB_TRY(RenumberFamilies());
-    DB_TRY(RenumberChildren("select PBFM into ?, PBST into ? from PBST order by PBFM, PBST"_q, "PBST"_cc, "PBST"_cc));
-    return RenumberChildren("select PBST into ?, PBPL into ? from PBPL order by PBST, ord_"_q, "PBPL"_cc, "PBPL"_cc);
+    // A failing update ends only its own step; the next steps still run, and the first failure is the one told.
+    DbResult result = RenumberFamilies();
+    result =
+        tdb::FirstFailure(result, RenumberChildren("select PBFM into ?, PBST into ? from PBST order by PBFM, PBST"_q,
+                                                   "PBST"_cc, "PBST"_cc));
+    return tdb::FirstFailure(result, RenumberChildren("select PBST into ?, PBPL into ? from PBPL order by PBST, ord_"_q,
+                                                      "PBPL"_cc, "PBPL"_cc));
 }
 
 int32_t OrdinalOfPlay(FourCc database, int32_t formation, int32_t play)
@@ -347,12 +366,12 @@ DbResult WritePlayerAssignmentList(FourCc database, uint8_t slot, const PlayReco
     const PlayerPlayEntry& entry = play.players[slot];
     int32_t n = 0;
     while (n < static_cast<int32_t>(kPlayListCommands) && !entry.commands[static_cast<size_t>(n)].Empty()) {
-        pendingWrite.commands[static_cast<size_t>(n)] = entry.commands[static_cast<size_t>(n)];
+        rowContext.commands[static_cast<size_t>(n)] = entry.commands[static_cast<size_t>(n)];
         ++n;
         if ((entry.commands[static_cast<size_t>(n - 1)].bytes[0] & kAssignLastMark) != 0)
             break;
     }
-    pendingWrite.count = n;
+    rowContext.writeCount = n;
 
     int32_t written = 0;
     if (sharing > 1) {
@@ -375,7 +394,7 @@ DbResult WritePlayerAssignmentList(FourCc database, uint8_t slot, const PlayReco
     if (rows + (n - written) > capacity)
         DB_TRY(tdb::DbTableReserve({database, "PSAL"_cc}, rows + (n - written)));
     for (int32_t step = written; step < n; ++step) {
-        const std::array<uint8_t, 4>& c = pendingWrite.commands[static_cast<size_t>(step)].bytes;
+        const std::array<uint8_t, 4>& c = rowContext.commands[static_cast<size_t>(step)].bytes;
         DB_TRY(tdb::DbExec("insert into PSAL set PSAL = ?, step = ?, code = ?, val1 = ?, val2 = ?, val3 = ?"_q, list,
                            step, c[0], c[1], c[2], c[3]));
     }
@@ -385,10 +404,22 @@ DbResult WritePlayerAssignmentList(FourCc database, uint8_t slot, const PlayReco
     return DbResult::Ok;
 }
 
+void SetAssignmentRowTarget(PlayRecord* play, uint8_t slot)
+{
+    rowContext.play = play;
+    rowContext.slot = slot;
+    rowContext.readCount = 0;
+}
+
+int32_t AssignmentRowsRead()
+{
+    return rowContext.readCount;
+}
+
 DbResult UpdateAssignmentRows(FourCc database, int32_t listId, int32_t callbackId)
 {
     return tdb::DbUpdateByCallback({database, "PSAL"_cc}, tdb::DbCol("PSAL"_cc) == listId, CallbackCode(callbackId),
-                                   {"step"_cc, "code"_cc, "val1"_cc, "val2"_cc, "val3"_cc}, pendingWrite.count);
+                                   {"step"_cc, "code"_cc, "val1"_cc, "val2"_cc, "val3"_cc}, rowContext.writeCount);
 }
 
 }  // namespace match

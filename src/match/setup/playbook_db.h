@@ -103,7 +103,12 @@ tdb::DbResult DropPlaybookIndexes(FourCc database);
 /// Writes one player's commands of the play back into its design's list: a list that other slots share is copied to
 /// a new one first; rows are rewritten in place, added, or ended with code 255.
 tdb::DbResult WritePlayerAssignmentList(FourCc database, uint8_t slot, const struct PlayRecord& play);
-/// Rewrites the list's PSAL rows through a row callback.
+/// Runs a row callback over the list's PSAL rows: the read callback copies them into the target set below, the
+/// write callback rewrites them from the commands WritePlayerAssignmentList last took.
 tdb::DbResult UpdateAssignmentRows(FourCc database, int32_t listId, int32_t callbackId);
+/// The play record and player slot that the read callback fills; its count starts again. Null clears the target.
+void SetAssignmentRowTarget(struct PlayRecord* play, uint8_t slot);
+/// The commands that the read callback has stored since the target was set.
+[[nodiscard]] int32_t AssignmentRowsRead();
 
 }  // namespace match

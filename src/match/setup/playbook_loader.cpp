@@ -510,17 +510,17 @@ int32_t ChooseComputerPlay(int32_t context, FourCc database, uint8_t group)
         if (result != DbResult::Ok)
             return static_cast<int32_t>(result);
     }
-    if (candidates.empty())
-        return 0;
-    SortByWeight(candidates);
     constexpr int32_t kNoTeam = 1023;
-    if (state.filter != nullptr && TeamDbTeamId(0) != kNoTeam && TeamDbTeamId(1) != kNoTeam)
-        state.filter(context, candidates);
+    if (!candidates.empty()) {
+        SortByWeight(candidates);
+        if (state.filter != nullptr && TeamDbTeamId(0) != kNoTeam && TeamDbTeamId(1) != kNoTeam)
+            state.filter(context, candidates);
+    }
     int32_t sum = 0;
     for (const CandidatePlay& candidate : candidates)
         sum += candidate.weight;
-    // The draw is spent even when every weight is 0 (it then reads 0 and the first candidate stands), so that the
-    // rules' stream keeps its order whatever the book's weights.
+    // The draw is spent even when every weight is 0 or the group has no play (it then reads 0), so that the rules'
+    // stream keeps its order whatever the book holds.
     const int32_t r = core::RandomInRange(core::RandomStream::Game, sum);
     int32_t running = 0;
     for (const CandidatePlay& candidate : candidates) {
@@ -528,7 +528,7 @@ int32_t ChooseComputerPlay(int32_t context, FourCc database, uint8_t group)
         if (running >= r)
             return candidate.playId;
     }
-    return candidates.back().playId;
+    return 0;
 }
 
 int32_t ChooseComputerPlayAndLocate(int32_t context, FourCc database, uint8_t group, PlayLocation& location)

@@ -508,7 +508,7 @@ void StartMatchPlaybooks()
     if (!match::LoadRouteOptions())
         LogNote("the option routes could not be loaded");
     if (!match::AttachPlaybooksOfGameInfo())
-        LogNote("the sides' playbooks could not be loaded");
+        LogNote("the sides' playbooks could not be loaded: " + match::PlaybookAttachFault());
     pending::GamePlanModuleWork(NameOf(M::PlBk), true);
 }
 

@@ -167,7 +167,7 @@ public:
     {
         return match::PlaybookHasRoomForPlays(database, rows);
     }
-    void SetPlaybookCodeOverride(FourCc database) override { match::PlaybookSetOverrideCode(database); }
+    void SetPlaybookCodeOverride(FourCc database) override { match::SetPlaybookOverride(database); }
     std::unique_ptr<PlayDesignerEditor> MakePlayDesignerEditor(PlayDesignerKind side) override
     {
         switch (side) {

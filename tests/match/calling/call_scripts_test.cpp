@@ -147,6 +147,25 @@ TEST_F(CallScripts, ADamagedFileIsRefusedAndBindsNothing)
     EXPECT_FALSE(PlayScriptsCheck(shortFile, "short.dat").ok);
 }
 
+TEST_F(CallScripts, SwitchesNestedPastTheBlockStackEndAsRunOff)
+{
+    // N switches without cases, each going on to the next by its default offset, all blocks ending at a result.
+    const auto nested = [](size_t n) {
+        constexpr uint8_t kSwitchLength = 7;
+        std::vector<uint8_t> code;
+        for (size_t i = 0; i < n; ++i) {
+            const auto end = static_cast<uint8_t>(kSwitchLength * (n - i));
+            code.insert(code.end(), {0x20, 0x00, 0x00, 0x00, end, 0x00, kSwitchLength});
+        }
+        code.push_back(0x35);
+        return code;
+    };
+    EXPECT_EQ(Run(nested(kPlayScriptBlockDepth), 1)[PlayScriptRegister::ResultKind],
+              static_cast<int16_t>(PlayScriptResult::Small));
+    EXPECT_EQ(Run(nested(kPlayScriptBlockDepth + 1), 1)[PlayScriptRegister::ResultKind],
+              static_cast<int16_t>(PlayScriptResult::RanOff));
+}
+
 TEST_F(CallScripts, BindingTwiceLeavesTheScriptsIntact)
 {
     const std::vector<uint8_t> file = FileOf({0x50, 0x07, 0x00});

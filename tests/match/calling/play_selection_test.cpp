@@ -68,6 +68,17 @@ protected:
     core::StateBlockGroup* group_ = nullptr;
 };
 
+TEST_F(PlaySelectionTest, ABookThatCannotBeHadIsLeftOutAndItsFaultNamesTheFile)
+{
+    EXPECT_EQ(PlaybookAttachFault(), "") << "the starter books and scripts attach soundly";
+    constexpr int32_t kNoSuchItem = 9999;
+    AttachMatchPlaybooks(0, 1, 2, kOffenseItem, kDefenseItem, kNoSuchItem, kDefenseItem);
+    EXPECT_TRUE(SidePlaybookIsOpen(0, true));
+    EXPECT_FALSE(tdb::DbIsOpen(kOffenseBookSide1));
+    EXPECT_TRUE(tdb::DbIsOpen(kDefenseBookSide1));
+    EXPECT_NE(PlaybookAttachFault().find("gamedata.dat item 9999"), std::string::npos) << PlaybookAttachFault();
+}
+
 TEST_F(PlaySelectionTest, TheFirstSidesPairIsTheDefaultOneOrTheUsersOwn)
 {
     const auto pairOpen = [] { return tdb::DbIsOpen(kOffenseBookSide0) && tdb::DbIsOpen(kDefenseBookSide0); };
@@ -398,6 +409,19 @@ TEST_F(PlaySelectionTest, TheCaptainsAtTheTossComeByGameModeAndWeek)
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(set->grid[0][i].depth2, c.depths[i]) << "captain " << i;
     }
+    // With the third place unset: the preseason fills it, a regular week fills only the injured captain's place.
+    ASSERT_EQ(tdb::DbExec("update TCPT set CPT3 = ? where TGID = ?"_q, 0x7FFF, kHome), DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update MOIN set MTYP = 1"_q), DbResult::Ok);
+    ReloadSidePlaybook(static_cast<int32_t>(PlayMenuType::Offense), 0);
+    const uint8_t formationOwn = TeamPlaybook(0)->grid[0][2].depth2;
+    ASSERT_NE(formationOwn, 4) << "the formation's own entry must tell itself from the first leader's";
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = 0"_q), DbResult::Ok);
+    CaptainsLineup();
+    EXPECT_EQ(TeamPlaybook(0)->grid[0][2].depth2, 4) << "the preseason's unset place takes the first leader";
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = 25"_q), DbResult::Ok);
+    CaptainsLineup();
+    EXPECT_EQ(TeamPlaybook(0)->grid[0][1].depth2, 4) << "the injured captain's place takes the first leader";
+    EXPECT_EQ(TeamPlaybook(0)->grid[0][2].depth2, formationOwn) << "an unset place stays the formation's own";
     TeamDbClear();
 }
 

@@ -12,6 +12,7 @@
 #include "match/setup/playbook_loader.h"
 #include "pending/match_steps.h"
 
+#include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/database.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -61,6 +63,22 @@ TEST_F(StarterBooks, BothBooksLoadAndEveryPlayPassesTheLoadCheck)
     }
     EXPECT_EQ(OpenGameDataFile(kOffenseBookSide0, kOffenseItem), DbResult::DatabaseCodeInUse)
         << "an attached code is refused and nothing is loaded";
+}
+
+TEST_F(StarterBooks, EveryScrimmageSituationOfTheComputerHasAtLeastSixPlays)
+{
+    // The groups that the starter scripts draw from by weight between snaps; the kicks, the kneel and the spike are
+    // called by name or hold their one play.
+    constexpr std::array<int32_t, 10> kOffenseGroups = {1, 2, 3, 5, 7, 9, 10, 26, 27, 28};
+    constexpr std::array<int32_t, 6> kDefenseGroups = {31, 33, 34, 35, 36, 37};
+    const auto count = [](FourCc book, int32_t group) {
+        tdb::DbUseScope use(book);
+        return tdb::DbCount("select * from PBAI where AIGR = ?"_q, group);
+    };
+    for (const int32_t group : kOffenseGroups)
+        EXPECT_GE(count(kOffenseBookSide0, group), 6) << "offense group " << group;
+    for (const int32_t group : kDefenseGroups)
+        EXPECT_GE(count(kDefenseBookSide0, group), 6) << "defense group " << group;
 }
 
 TEST_F(StarterBooks, KicksAndTheClockPlaysAreFoundByNameAndDesign)
@@ -120,6 +138,26 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     // The quarterback hands off to the halfback's slot.
     EXPECT_EQ(play.players[0].commands[0].bytes[0], 26);
     EXPECT_EQ(play.players[0].commands[0].bytes[1], 1);
+    // The read row callback copies the same list into a record of its own.
+    int32_t list = 0;
+    {
+        tdb::DbUseScope use(kOffenseBookSide0);
+        ASSERT_EQ(tdb::DbExec("select PSAL into ? from PLYS where PLYL = ? and poso = 1"_q, &list, play.designId),
+                  DbResult::Ok);
+    }
+    PlayRecord viaRows;
+    SetAssignmentRowTarget(&viaRows, 1);
+    ASSERT_EQ(tdb::AllowNoRow(UpdateAssignmentRows(kOffenseBookSide0, list, kReadAssignmentsCallback)), DbResult::Ok);
+    EXPECT_EQ(AssignmentRowsRead(), 3);
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& read = viaRows.players[1].commands[i].bytes;
+        EXPECT_EQ(read[0] & 0x7F, halfback[i].bytes[0] & 0x7F) << i;
+        EXPECT_EQ((std::array{read[1], read[2], read[3]}),
+                  (std::array{halfback[i].bytes[1], halfback[i].bytes[2], halfback[i].bytes[3]}))
+            << i;
+    }
+    EXPECT_TRUE(viaRows.players[1].commands[3].Empty()) << "the rows past the list's end are not copied";
+    SetAssignmentRowTarget(nullptr, 0);
 
     PlayRecord pass;
     ASSERT_EQ(LoadPlay(kOffenseBookSide0, formation.formationId, 5, pass), DbResult::Ok);
@@ -324,7 +362,9 @@ TEST_F(StarterBooks, AGroupWhoseWeightsAreAllZeroStillGivesItsFirstPlay)
     ASSERT_EQ(AddComputerWeight(first, 200, 0), DbResult::Ok);
     ASSERT_EQ(AddComputerWeight(second, 200, 0), DbResult::Ok);
     EXPECT_EQ(ChooseComputerPlay(0, kOffenseBookSide0, 200), first);
+    const uint32_t drawsBefore = core::RandomDrawCountAndSeed();
     EXPECT_EQ(ChooseComputerPlay(0, kOffenseBookSide0, 201), 0) << "an empty group gives no play";
+    EXPECT_EQ(core::RandomDrawCountAndSeed(), drawsBefore + 1) << "and still spends its one draw";
     EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, 200, second));
     SetTargetPlaybookDb(previous);
 }

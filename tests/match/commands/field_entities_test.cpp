@@ -134,6 +134,9 @@ TEST_F(FieldEntitiesTest, TheHeaderChecksumFollowsItsFieldsAndTheCopyKeepsTheIk)
     copy.ikRequests[0].state = IkRequestState::Active;
     EntityHeaderCopy(copy, a);
     EXPECT_EQ(copy.ikRequests[0].state, IkRequestState::Active) << "IK requests are the block's fix-up's";
+    copy.ikRequests = a.ikRequests;
+    copy.ikRequests[1].entries[1].point.z = 2.0f;
+    EXPECT_NE(EntityHeaderCompare(copy, a), 0u) << "an IK request's target point is compared too";
 }
 
 TEST_F(FieldEntitiesTest, PlayersStartInTwoColumnsAndResolveTheirOwnParts)

@@ -240,7 +240,7 @@ TEST_F(MatchStateBlocks, ThePlaybookBlockTakesTheAttachedPlaybooksAndKeepsThePre
     EXPECT_EQ(PlaybookSelectionOf(2, 0), nullptr);
     EXPECT_EQ(PlaybookSelectionOf(0, 8), nullptr);
 
-    PlaybookSetOverrideCode("PBT2"_cc);
+    SetPlaybookOverride("PBT2"_cc);
     PlaybookBlockRelease();
     EXPECT_FALSE(PlaybookBlockExists());
     EXPECT_EQ(PlaybookOverrideCode(), std::nullopt);

@@ -297,7 +297,13 @@ const StartStep kStartSteps[] = {
     {"the play selection", [] { return RegisterPlaySelection(); }},
     // The option routes that a receiver's read of the defence before the snap chooses from, and the custom hot routes.
     {"the route options", [] { return LoadRouteOptions(); }},
-    {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
+    {"the playbooks",
+     [] {
+         if (AttachPlaybooksOfGameInfo())
+             return true;
+         run.startFault = PlaybookAttachFault();
+         return false;
+     }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
     // The pass mode that a user's passer holds; nobody holds it in a match of two computers, but the pocket and the

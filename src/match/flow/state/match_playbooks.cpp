@@ -115,7 +115,7 @@ std::optional<core::FourCc> PlaybookPlainDatabase()
     return playbooks != nullptr ? CodeOf(playbooks->plainDatabase) : std::nullopt;
 }
 
-void PlaybookSetOverrideCode(std::optional<core::FourCc> code)
+void SetPlaybookOverride(std::optional<core::FourCc> code)
 {
     overrideCode = code;
 }

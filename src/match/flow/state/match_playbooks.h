@@ -63,7 +63,7 @@ void PlaybookBlockRelease();
 [[nodiscard]] std::optional<core::FourCc> PlaybookTeamDatabase();
 [[nodiscard]] std::optional<core::FourCc> PlaybookPlainDatabase();
 /// A database code that stands for every playbook of the match while it is set; cleared by the release.
-void PlaybookSetOverrideCode(std::optional<core::FourCc> code);
+void SetPlaybookOverride(std::optional<core::FourCc> code);
 [[nodiscard]] std::optional<core::FourCc> PlaybookOverrideCode();
 
 [[nodiscard]] uint32_t PlaybookFlags();

@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        PlaybookSetOverrideCode(std::nullopt);
+        SetPlaybookOverride(std::nullopt);
         PlayScriptsRelease();
         DetachMatchPlaybooks();
         PlaybookBlockRelease();
@@ -68,7 +68,7 @@ TEST_F(PlaybookNamesTest, APlaysNameComesFromTheDatabaseChosenForNames)
     PlaybookNameSource();
     EXPECT_NE(PlayName(play.playId), "Out and Up");
 
-    PlaybookSetOverrideCode(kOffenseBookSide0);
+    SetPlaybookOverride(kOffenseBookSide0);
     PlaybookNameSource();
     EXPECT_EQ(PlayName(play.playId), "Out and Up");
     EXPECT_EQ(PlayName(-5), "") << "a missing row leaves the name empty";

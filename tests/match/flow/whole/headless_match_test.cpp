@@ -51,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -1053,10 +1054,11 @@ TEST_F(HeadlessMatchTest, APassIsBrokenUpOnceHoweverOftenADefendersHandsStayOnIt
 {
     // A defender's hands touch a pass on several ticks as it passes them; the first touch that keeps it from him
     // breaks it up, and the later ones post no more break-ups, or one pass would be credited as many passes defended.
-    // Whether a match has a broken-up pass at all is up to its seed: the first of a few seeds that has one is read.
+    // Not every match breaks a pass up, so the matches of a few seeds are played until one has.
+    constexpr std::array<uint32_t, 3> kSeeds = {42, 43, 44};
     int32_t mostInAPlay = 0;
     int32_t playsBrokenUp = 0;
-    for (const uint32_t seed : {42u, 43u, 44u}) {
+    for (const uint32_t seed : kSeeds) {
         HeadlessMatchOptions options = ShortMatch(seed, 200000);
         options.quarterOption = 14;
         int32_t previous = 0;
@@ -1073,7 +1075,7 @@ TEST_F(HeadlessMatchTest, APassIsBrokenUpOnceHoweverOftenADefendersHandsStayOnIt
         if (playsBrokenUp > 0)
             break;
     }
-    EXPECT_GE(playsBrokenUp, 1) << "no pass was broken up in any of the matches";
+    EXPECT_GE(playsBrokenUp, 1) << "no pass was broken up in the matches";
     EXPECT_EQ(mostInAPlay, 1);
 }
 
