@@ -17,10 +17,4 @@ bool ReviewReplayPlaying()
 
 void ReplayViewReset() {}
 
-int32_t ReplayPlaybackSixtieths(float steps)
-{
-    constexpr float kSixtiethsPerTick = 60.0f;
-    return static_cast<int32_t>(steps * kSixtiethsPerTick);
-}
-
 }  // namespace pending

@@ -31,8 +31,5 @@ void ReviewReplayStart(const match::PlayResult& result, int32_t controllingSide)
 [[nodiscard]] bool ReviewReplayPlaying();
 /// Puts the replay's view back after a review; there is no replay view yet.
 void ReplayViewReset();
-/// How far a replay being shown moves in a frame of the given steps, in sixtieths of a tick: the playback screen's
-/// speed, which the user sets. The screen is not built, so a replay moves at its normal speed, a tick a tick.
-[[nodiscard]] int32_t ReplayPlaybackSixtieths(float steps);
 
 }  // namespace pending

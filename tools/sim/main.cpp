@@ -32,6 +32,7 @@
 #include "match/flow/records/box_score.h"
 #include "match/flow/standalone/front_end_db.h"
 #include "match/flow/standalone/headless_match.h"
+#include "match/people/play_selection.h"
 #include "match/setup/game_options.h"
 #include "office/people/match_members.h"
 #include "platform/clock.h"
@@ -133,6 +134,9 @@ DriverShell driverShell;
     std::cerr << "\n";
     if (!match::FieldGameFailure().empty())
         std::cerr << "  the game on the field: " << match::FieldGameFailure() << "\n";
+    // A refused book or call-script file says which file and item, and why.
+    if (!match::PlaybookAttachFault().empty())
+        std::cerr << "  the playbooks: " << match::PlaybookAttachFault() << "\n";
     for (const std::string& fault : run.faults)
         std::cerr << "  strict mode: " << fault << "\n";
     std::exit(EXIT_FAILURE);

@@ -106,8 +106,9 @@ TEST_F(UserTakesTeamTest, AMovedSkivorReplacesTheHeadTakesHisTeamsPlaybooksAndIs
 
     SkivorId moved = kNoSkivor;
     ASSERT_EQ(SkivorCreate(moved), DbResult::Ok);
-    // He leaves both playbooks to his team.
-    ASSERT_EQ(DbExec("update SKVR set CPID = 63, CDID = 63 where CCID = ?"_q, moved), DbResult::Ok);
+    // A new skivor leaves both playbooks to his team.
+    ASSERT_EQ(DbValueOr(-1, "select CPID from SKVR where CCID = ?"_q, moved), SkvrRow::kTeamDefaultStyle);
+    ASSERT_EQ(DbValueOr(-1, "select CDID from SKVR where CCID = ?"_q, moved), SkvrRow::kTeamDefaultStyle);
     ASSERT_EQ(SkivorMoveTeam(moved, kTeam), DbResult::Ok);
 
     EXPECT_EQ(FranSkivorByTeamRole(kTeam, StaffPost::Head), moved);

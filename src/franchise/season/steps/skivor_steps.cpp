@@ -556,10 +556,11 @@ DbResult SkivorCreate(SkivorId& skivor)
             return DbResult::TableFull;
         skivor = ids.front();
     }
+    // A new skivor has chosen neither philosophies nor playbooks: he takes his team's when he becomes its head.
     DB_TRY(DbExec("insert into SKVR set CCID = ?, TGID = ?, CLCT = ?, CLTF = ?, CLTR = ?, AUQQ = ?, AUQB = ?, "
-                  "CRAT = ?"_q,
+                  "CPID = ?, CDID = ?, CRAT = ?"_q,
                   skivor, kFreeAgentTeam, kNoTeam, kNoTeam, kNoTeam, kTeamDefaultStyle, kTeamDefaultStyle,
-                  kUnsetRating));
+                  kTeamDefaultStyle, kTeamDefaultStyle, kUnsetRating));
     DB_TRY(DbExec("update SKVR set CFRP = 1, CFFA = 1, CFDA = 1, CFDP = 1, CFRR = 1, CFFR = 1, CFEX = 1, CFCO = 1, "
                   "CDTY = ?, COTR = ?, COTA = ?, CDTR = ? where CCID = ?"_q,
                   kEvenTendency, kEvenTendency, kEvenTendency, kEvenTendency, skivor));

@@ -50,7 +50,6 @@
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
-#include "pending/match_replay.h"
 
 #include <cstring>
 
@@ -354,8 +353,14 @@ public:
                 --b.hurryDelay;
         }
         ReplayRecorder* recorder = CurrentReplayRecorder();
-        if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack))
-            ReplayRecorder::Advance(recorder, pending::ReplayPlaybackSixtieths(steps));
+        // A replay being shown moves by its own speed each frame, the sixtieths of a tick that its shot or the
+        // viewer set; a negative speed plays it backwards.
+        if (recorder != nullptr && recorder->state == static_cast<int32_t>(ReplayState::PlayingBack)) {
+            if (recorder->speed < 0)
+                ReplayRecorder::Rewind(recorder, recorder->speed);
+            else
+                ReplayRecorder::Advance(recorder, recorder->speed);
+        }
         PlayResultActionsStep(steps);
         SceneUpdate();
         // The celebration sequence that the result's post-play action started runs its frame after the scenes',
@@ -679,7 +684,8 @@ void PostPlayInput(int32_t controller, int32_t code, float value)
     const int32_t offense = ScrimOffenseSide();
     const bool mayHurry =
         b.nextPlayReady != 0 && PlayCallHurryAllowed() && !ClockRunoffHas(RunoffBit::TimeoutCalled) && side == offense;
-    if (!mayHurry && side == offense)
+    // A press by the offense that may not hurry, or by an offense that is not the user's, takes back a continue.
+    if ((offense != pending::GetUserSide() || !mayHurry) && side == offense)
         b.continuePressed = 0;
     if (mayHurry && code == kHurryCode && value == 1.0f)
         (void)SendHurryMessage();

@@ -327,6 +327,10 @@ public:
         if (!PlayPhasesInDrill()) {
             CritUpdate();
             HeartbeatStart(MatchHeartbeat());
+            // The officials and the chain gang make for their spots of the coming down, behind the ball work the
+            // officials still have from the last play.
+            RefereesQueueBasePositions();
+            ChainGangWake();
         }
         RefereeFlagsReset();
         if (PlayPhasesInDrill() && franchise::GetGameModeType() == franchise::GameModeType::PracticeDrill)

@@ -22,6 +22,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/presnap/hot_routes.h"
 
+#include "anim/layers.h"
 #include "core/four_cc.h"
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
@@ -446,13 +447,25 @@ void ReleaseActorsAndCamera()
     pending::IntroCameraProjectionReset(kIntroFieldOfView, kIntroNearPlane, kIntroFarPlane);
 }
 
+/// Every player's animation layers stop, so that none goes on with a clip of the intro's scenes.
+void ResetPlayersAnimation()
+{
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            if (FieldPlayer* player = PlayerRecordAt(side, i))
+                anim::AnimLayersStopAll(player->layers, player->trackList, player->Tracks(), player);
+}
+
 void FinishPreGame()
 {
     pregame.block->stepIndex = 0;
     ShowPlayersAndSideline();
     CaptainsLineup();
     ShowFirstStaff(true);
-    ReleaseActorsAndCamera();
+    ReleaseActors();
+    ActorSlotsReleaseAll();
+    ResetPlayersAnimation();
+    pending::IntroCameraProjectionReset(kIntroFieldOfView, kIntroNearPlane, kIntroFarPlane);
     ShowTheField();
     pregame.block->introStream = -1;
     pregame.block->queuedIntroStream = -1;

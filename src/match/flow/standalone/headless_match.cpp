@@ -132,7 +132,7 @@ void KeepPlayByPlayLine(PlayByPlayNote note, std::string_view line)
         run.transcript->Note(note, line);
 }
 
-/// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
+/// The tick clock counts the match's frames, as a watched match's does: each feeds it one tick and takes one step.
 constexpr int32_t kFrameTicksPerStep = 1;
 
 bool StartRandom(uint32_t seed)
@@ -142,7 +142,7 @@ bool StartRandom(uint32_t seed)
 
 /// The match's own blocks and the on-field world's, in the order in which the match's modules start.
 const StartStep kStartSteps[] = {
-    // The count of live frames that stamps a ball's release and alternates the blocking passes; first, so that no
+    // The count of frames that stamps a ball's release and alternates the blocking passes; first, so that no
     // module reads a clock left from a match before.
     {"the tick clock", [] { return core::TickClockRegister(kFrameTicksPerStep) != nullptr; }},
     // The motion and the animation turn through the angle tables; a second start (the program made them already)
@@ -461,10 +461,8 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         const PlayPhase before = CurrentPlayPhase();
         // A headless frame is one tick of the frame clock; the match's step makes it two ticks of a sixtieth of a
         // second, or one in a critical play's slow motion.
-        if (before == PlayPhase::DuringPlay) {
-            core::TickClockAddTime(kFrameTicksPerStep);
-            (void)core::TickClockStep();
-        }
+        core::TickClockAddTime(kFrameTicksPerStep);
+        (void)core::TickClockStep();
         (void)UpdatePlayPhaseFrame(MatchTimeStep());
         SoundDirectorFrame(kSoundDirectorTimeStep);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)

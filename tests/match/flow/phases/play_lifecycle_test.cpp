@@ -6,11 +6,13 @@
 
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/crew/referee_commands.h"
 
 #include "match/engine/environment.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/officials.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/events/event_list.h"
@@ -157,6 +159,32 @@ TEST_F(PlayLifecycle, BetweenDownsBothSidesGoToTheHuddleAndNobodyCarriesItsNoCon
     ASSERT_GE(huddles, 5);
     EXPECT_EQ(thinHuddles, 0) << "calls of the " << huddles << " after which most of the 22 were not marked";
     EXPECT_EQ(markedInPlay, 0) << "player-frames of live play with the huddle's mark";
+}
+
+TEST_F(PlayLifecycle, EveryOfficialMakesForHisSpotOfTheComingDownAsThePlayIsCalled)
+{
+    // The call of each play sends the officials to their spots for the coming down, behind the ball work they have
+    // left; by the call's first frame each has his base position in his script.
+    int32_t calls = 0;
+    int32_t officialsWithout = 0;
+    PlayPhase last = PlayPhase::PreGame;
+    HeadlessMatchOptions options = ShortMatch(1, 9000);
+    options.observer = [&](int64_t) {
+        const PlayPhase phase = CurrentPlayPhase();
+        if (phase == PlayPhase::PlayCall && last != PlayPhase::PlayCall) {
+            ++calls;
+            for (uint16_t i = 0; i < RefereeCount(); ++i) {
+                const auto position = static_cast<uint8_t>(static_cast<uint8_t>(RefereeOpcode::PositionBackfield) + i);
+                officialsWithout += AssignFind(AssignKind::Referee, RefereeAt(i).Script(), position, kAssignNotFound) ==
+                                    kAssignNotFound;
+            }
+        }
+        last = phase;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    ASSERT_GE(calls, 5);
+    EXPECT_EQ(officialsWithout, 0) << "officials without their spot at the first frame of " << calls << " calls";
 }
 
 TEST_F(PlayLifecycle, ACarrierHurtWithoutBeingBroughtDownIsDownWhereHeLies)

@@ -159,6 +159,35 @@ TEST_F(PlayPhases, APostPlayBetweenPlaysLeavesByItsInputsAndRequests)
     }
 }
 
+TEST_F(PlayPhases, AReplayShownInThePostPlayMovesEachFrameByItsOwnSpeed)
+{
+    // The speed is in sixtieths of a tick a frame: double speed moves two ticks, a backward one goes back; the
+    // post-play waits for the replay to end before it calls the next play.
+    struct Case {
+        int32_t speed;
+        int32_t tickAfter;
+        int32_t subTickAfter;
+    };
+    for (const Case& c : {Case{120, 52, 0}, Case{30, 50, 30}, Case{-60, 49, 0}}) {
+        SCOPED_TRACE("speed " + std::to_string(c.speed));
+        ReplayRecorder recorder;
+        recorder.state = static_cast<int32_t>(ReplayState::PlayingBack);
+        recorder.startTick = 0;
+        recorder.endTick = 100;
+        recorder.playTick = 50;
+        recorder.speed = c.speed;
+        SetCurrentReplayRecorder(&recorder);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        SetPlayPhase(0, PlayPhase::PostPlay);
+        (void)UpdatePlayPhaseFrame(2);
+        EXPECT_EQ(recorder.playTick, c.tickAfter);
+        EXPECT_EQ(recorder.subTick, c.subTickAfter);
+        EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+        SetCurrentReplayRecorder(nullptr);
+        SetPlayPhase(0, PlayPhase::None);
+    }
+}
+
 TEST_F(PlayPhases, BetweenTwoComputersPlaysTheClockRunsOffFifteenSecondsOrAllButOne)
 {
     struct Case {

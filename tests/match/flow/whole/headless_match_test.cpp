@@ -5,6 +5,7 @@
 
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "core/state/tick_clock.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/league/game_info.h"
@@ -1048,6 +1049,25 @@ TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
     EXPECT_EQ(first.checksum, second.checksum);
     EXPECT_EQ(first.playByPlay, second.playByPlay);
     EXPECT_EQ(first.finalScore, second.finalScore);
+}
+
+TEST_F(HeadlessMatchTest, TheMatchTickCountsEveryFrameOfEveryPhaseAsAWatchedMatchsDoes)
+{
+    // The tick count stamps a ball's release and alternates the blocking passes by its parity; a watched match feeds
+    // one tick for every frame it plays, so a headless one that counted only the live frames would block otherwise.
+    HeadlessMatchOptions options = ShortMatch(1, 6000);
+    int64_t framesOutOfStep = 0;
+    int64_t framesOutsideLivePlay = 0;
+    options.observer = [&](int64_t frame) {
+        if (core::TickClockElapsed() != static_cast<uint32_t>(frame))
+            ++framesOutOfStep;
+        if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+            ++framesOutsideLivePlay;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    EXPECT_GT(outcome.plays, 1) << "the match reached no second snap";
+    EXPECT_GT(framesOutsideLivePlay, 0) << "the match never left live play";
+    EXPECT_EQ(framesOutOfStep, 0);
 }
 
 TEST_F(HeadlessMatchTest, APassIsBrokenUpOnceHoweverOftenADefendersHandsStayOnIt)
