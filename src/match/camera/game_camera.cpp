@@ -148,6 +148,7 @@ bool CameraApproachAngle(int32_t& angle, int32_t& velocity, int32_t target, int3
 void FreeCameraStep(GameCamera& camera)
 {
     CameraMotion& m = camera.motion;
+    // Whether an axis has arrived is not needed: an arrived axis stays on its target in every later step.
     for (size_t axis = 0; axis < 3; ++axis) {
         (void)CameraApproachScalar(m.position[axis], m.velocity[axis], m.targetPosition[axis], m.rate[axis],
                                    m.acceleration[axis]);
@@ -173,6 +174,8 @@ void OrbitCameraPlace(CameraMotion& m)
 void OrbitCameraStep(GameCamera& camera)
 {
     CameraMotion& m = camera.motion;
+    // Whether the look-at, the distance or an angle has arrived is not needed: the orbit is placed from them either
+    // way.
     for (size_t axis = 0; axis < 3; ++axis)
         (void)CameraApproachScalar(m.lookAt[axis], m.lookAtVelocity[axis], camera.followPoint[axis], m.pointRate,
                                    m.pointAcceleration);
@@ -481,7 +484,7 @@ void GameCameraFollow(GameCamera& camera)
             SetFlag(camera, CameraFlag::PlaceAtOnce, false);
         }
     } else if (camera.viewKind == CameraViewKind::Orbit) {
-        // The orbit's look-at target is the follow point that the record keeps.
+        // The orbit's look-at target is the follow point, which the call stores in the record; its copy is not needed.
         (void)GameCameraFollowPoint(camera);
         if (Has(camera, CameraFlag::PlaceAtOnce)) {
             GameCameraPlaceNow(camera);
@@ -603,6 +606,7 @@ void GameCameraApplyAngles(GameCamera& camera, const CameraAngles& angles, bool 
         m.targetAngles = m.angles;
         return;
     }
+    // Whether an angle has arrived is not needed: the next turn steps on from wherever it stands.
     for (size_t axis = 0; axis < 3; ++axis)
         (void)CameraApproachAngle(m.angles[axis], m.angleVelocity[axis], Wrap(angles[axis]), m.angleRate[axis],
                                   m.angleAcceleration[axis]);

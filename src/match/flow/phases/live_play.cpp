@@ -323,7 +323,7 @@ public:
         SoundEventPost(kSoundPostPlay);
         BallStateBitsClearForPlay();
         if (ReplayRecorder::IsRecording(recorder))
-            (void)RecordReplayEvent(recorder, kReplayEventPostPlay, nullptr, nullptr);
+            (void)RecordReplayEvent(recorder, kReplayEventPostPlay, nullptr, nullptr);  // kept whatever it answers
         b.hurryState = HurryState::None;
         b.hurryAnnounced = 0;
         b.reviewDeclined = 0;

@@ -235,7 +235,7 @@ void IncompletionDetails(IGStateEvent& event, const FieldEntity& receiver)
     event.detailA = static_cast<uint32_t>(static_cast<int32_t>(receiver.position.x));
     event.detailB = static_cast<uint32_t>(static_cast<int32_t>(receiver.position.y));
     float distance = 0;
-    // Only the distance to him is wanted.
+    // Only the distance to him is wanted, not who stood there; with nobody on that side it stays 0.
     (void)NearestTeamPlayer({receiver.position.x, receiver.position.y}, &distance,
                             static_cast<uint8_t>(receiver.team == 0 ? 1 : 0));
     event.extra = static_cast<uint16_t>(std::max(0.0f, distance));

@@ -317,6 +317,7 @@ void StartStepActor(int32_t index)
     if (step.actorKind == kLineupScriptEnd)
         return;
     if (pregame.block->memoryClass == 1 && Online()) {
+        // Online a class-1 step starts no actor, yet uses its buffer's turn, so that the rotation stays in step.
         (void)TakeActorBuffer();
         return;
     }
